@@ -1,0 +1,165 @@
+#include "runtime/Assets.h"
+
+#include <SimpleIni.h>
+
+#include <charconv>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readHead(const fs::path& file, size_t limit) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw AssetError("cannot read " + file.string());
+  std::string text(limit, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(limit));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
+
+double attributeNumber(const std::string& tag, const char* name, const fs::path& file) {
+  std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+  std::smatch m;
+  if (!std::regex_search(tag, m, re))
+    throw AssetError(file.string() + ": the <svg> element has no numeric " + name);
+  return std::stod(m[1].str());
+}
+
+void loadIni(CSimpleIniA& ini, const fs::path& file) {
+  ini.SetUnicode(true);
+  ini.SetMultiKey(false);
+  ini.SetMultiLine(false);
+  if (ini.LoadFile(file.string().c_str()) < 0) throw AssetError("cannot read " + file.string());
+}
+
+// Splits "spr_N26.3" into ("spr_N26", 3); a name without a numeric suffix is a single frame.
+bool splitFrame(const std::string& stem, std::string& name, int& frame) {
+  auto dot = stem.rfind('.');
+  if (dot == std::string::npos || dot + 1 == stem.size()) return false;
+  const char* first = stem.data() + dot + 1;
+  const char* last = stem.data() + stem.size();
+  auto [ptr, ec] = std::from_chars(first, last, frame);
+  if (ec != std::errc() || ptr != last) return false;
+  name = stem.substr(0, dot);
+  return true;
+}
+
+}  // namespace
+
+Size svgSize(const fs::path& file) {
+  std::string head = readHead(file, 8192);
+  auto start = head.find("<svg");
+  if (start == std::string::npos) throw AssetError(file.string() + ": not an SVG image");
+  auto end = head.find('>', start);
+  if (end == std::string::npos) throw AssetError(file.string() + ": the <svg> element is not closed");
+  std::string tag = head.substr(start, end - start);
+  return {attributeNumber(tag, "width", file), attributeNumber(tag, "height", file)};
+}
+
+AssetCatalog AssetCatalog::load(const fs::path& folder) {
+  AssetCatalog cat;
+  cat.folder_ = folder;
+  const fs::path images = folder / "images";
+  std::error_code ec;
+  if (!fs::is_directory(images, ec)) throw AssetError("missing folder " + images.string());
+
+  std::map<std::string, std::map<int, fs::path>> frames;
+  for (const auto& entry : fs::directory_iterator(images)) {
+    if (entry.path().extension() != ".svg") continue;
+    std::string stem = entry.path().stem().string();
+    std::string name;
+    int frame = 0;
+    if (splitFrame(stem, name, frame))
+      frames[name][frame] = entry.path();
+    else
+      frames[stem][0] = entry.path();
+  }
+  for (auto& [name, byFrame] : frames) {
+    SpriteInfo info;
+    info.name = name;
+    int expected = 0;
+    for (auto& [k, path] : byFrame) {
+      if (k != expected) throw AssetError(name + ": frame " + std::to_string(expected) + " is missing");
+      info.frames.push_back(path);
+      ++expected;
+    }
+    Size size = svgSize(info.frames.front());
+    for (size_t k = 1; k < info.frames.size(); ++k) {
+      Size other = svgSize(info.frames[k]);
+      if (other.w != size.w || other.h != size.h)
+        throw AssetError(info.frames[k].string() + ": frame size differs from frame 0");
+    }
+    info.width = size.w;
+    info.height = size.h;
+    info.originX = size.w / 2;
+    info.originY = size.h / 2;
+    cat.sprites_.emplace(name, std::move(info));
+  }
+
+  const fs::path spritesIni = folder / "sprites.ini";
+  if (fs::exists(spritesIni, ec)) {
+    CSimpleIniA ini;
+    loadIni(ini, spritesIni);
+    CSimpleIniA::TNamesDepend sections;
+    ini.GetAllSections(sections);
+    for (const auto& s : sections) {
+      auto it = cat.sprites_.find(s.pItem);
+      if (it == cat.sprites_.end())
+        throw AssetError(spritesIni.string() + ": [" + s.pItem + "] names no image in " + images.string());
+      if (const char* origin = ini.GetValue(s.pItem, "origin")) {
+        std::istringstream in(origin);
+        if (!(in >> it->second.originX >> it->second.originY))
+          throw AssetError(spritesIni.string() + ": [" + s.pItem + "] origin must be two numbers");
+      }
+    }
+  }
+
+  const fs::path fontsIni = folder / "fonts.ini";
+  if (!fs::exists(fontsIni, ec)) throw AssetError("missing " + fontsIni.string());
+  CSimpleIniA fonts;
+  loadIni(fonts, fontsIni);
+  CSimpleIniA::TNamesDepend sections;
+  fonts.GetAllSections(sections);
+  for (const auto& s : sections) {
+    FontInfo info;
+    info.name = s.pItem;
+    const char* file = fonts.GetValue(s.pItem, "file");
+    if (!file) throw AssetError(fontsIni.string() + ": [" + info.name + "] has no file");
+    info.file = folder / file;
+    info.size = fonts.GetDoubleValue(s.pItem, "size", 0);
+    if (info.size <= 0) throw AssetError(fontsIni.string() + ": [" + info.name + "] needs a size above 0");
+    if (!fs::is_regular_file(info.file, ec)) throw AssetError("missing " + info.file.string());
+    cat.fonts_.emplace(info.name, std::move(info));
+  }
+
+  const fs::path sounds = folder / "sounds";
+  if (fs::is_directory(sounds, ec)) {
+    for (const auto& entry : fs::directory_iterator(sounds)) {
+      auto ext = entry.path().extension();
+      if (ext == ".wav" || ext == ".ogg") cat.sounds_[entry.path().stem().string()] = entry.path();
+    }
+  }
+  return cat;
+}
+
+const SpriteInfo* AssetCatalog::sprite(std::string_view name) const {
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+const FontInfo* AssetCatalog::font(std::string_view name) const {
+  auto it = fonts_.find(name);
+  return it == fonts_.end() ? nullptr : &it->second;
+}
+
+fs::path AssetCatalog::sound(std::string_view name) const {
+  auto it = sounds_.find(name);
+  return it == sounds_.end() ? fs::path() : it->second;
+}
+
+}  // namespace rt

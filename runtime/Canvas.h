@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/Platform.h"
+
+namespace rt {
+
+// The drawing surface both real backends share: the same code draws into a window or offscreen.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void beginFrame() = 0;
+  virtual void drawSprite(const SpriteDraw& draw) = 0;
+  virtual void drawText(const TextDraw& draw) = 0;
+  // Draws the running effects over everything, then presents.
+  virtual void endFrame() = 0;
+  virtual void newScreenVisit() = 0;
+  virtual void smoke(double x, double y, double size, Color color) = 0;
+  virtual bool writePng(const std::string& file) = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace rt {
+
+struct Color {
+  std::uint8_t r = 255, g = 255, b = 255;
+  bool operator==(const Color&) const = default;
+};
+
+struct Point {
+  double x = 0, y = 0;
+};
+
+struct Size {
+  double w = 0, h = 0;
+};
+
+struct Rect {
+  double left = 0, top = 0, width = 0, height = 0;
+  double right() const { return left + width; }
+  double bottom() const { return top + height; }
+  bool contains(Point p) const { return p.x >= left && p.x < right() && p.y >= top && p.y < bottom(); }
+};
+
+// The view every screen is laid out in; the backends scale it to the display.
+inline constexpr double kViewWidth = 480;
+inline constexpr double kViewHeight = 800;
+
+// Reals that the rules compare are equal within this tolerance, so that ten additions of 0.1 reach 1.
+inline constexpr double kTolerance = 0.00001;
+inline bool approxEqual(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+inline bool approxLess(double a, double b) { return a < b && !approxEqual(a, b); }
+inline bool approxGreater(double a, double b) { return a > b && !approxEqual(a, b); }
+
+inline constexpr int kBackKey = 8;
+
+}  // namespace rt

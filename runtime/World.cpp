@@ -1,0 +1,332 @@
+#include "runtime/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace rt {
+
+namespace {
+
+// Runs a dispatch; a screen change or sweep it asks for waits until the outermost one ends.
+class DispatchScope {
+ public:
+  explicit DispatchScope(int& depth) : depth_(depth) { ++depth_; }
+  ~DispatchScope() { --depth_; }
+  DispatchScope(const DispatchScope&) = delete;
+  DispatchScope& operator=(const DispatchScope&) = delete;
+
+ private:
+  int& depth_;
+};
+
+}  // namespace
+
+World::World(Platform& platform, const AssetCatalog& assets) : platform_(platform), assets_(assets) {}
+
+void World::defineType(WidgetType type) {
+  std::string name = type.name;
+  types_[name] = std::move(type);
+}
+
+void World::defineScreen(Screen screen) {
+  std::string name = screen.name;
+  screens_[name] = std::move(screen);
+}
+
+const WidgetType* World::findType(std::string_view name) const {
+  auto it = types_.find(std::string(name));
+  return it == types_.end() ? nullptr : &it->second;
+}
+
+void World::enterScreen(std::string_view name) {
+  auto it = screens_.find(std::string(name));
+  assert(it != screens_.end() && "unknown screen");
+  if (it == screens_.end()) return;
+  pending_ = nullptr;
+  switchScreen(it->second);
+}
+
+void World::gotoScreen(std::string_view name) {
+  auto it = screens_.find(std::string(name));
+  assert(it != screens_.end() && "unknown screen");
+  if (it == screens_.end()) return;
+  pending_ = &it->second;
+  if (dispatchDepth_ == 0) endDispatch();
+}
+
+void World::endGame() {
+  if (ended_) return;
+  ended_ = true;
+  if (observer_) observer_->gameEnded();
+}
+
+void World::switchScreen(const Screen& screen) {
+  // Leaving discards every widget, hidden and inactive ones included.
+  widgets_.clear();
+  platform_.newScreenVisit();
+  screen_ = &screen;
+  {
+    DispatchScope scope(dispatchDepth_);
+    for (const Placement& p : screen.placements) create(p.type, p.x, p.y);
+    if (screen.start) screen.start();
+  }
+  if (observer_) observer_->screenEntered(screen.name);
+  endDispatch();
+}
+
+void World::endDispatch() {
+  if (dispatchDepth_ > 0) return;
+  std::erase_if(widgets_, [](const std::unique_ptr<Widget>& w) { return w->dead; });
+  // A screen entered here may ask for another one in its own entry (an end marker does).
+  while (pending_ && !ended_) {
+    const Screen* next = pending_;
+    pending_ = nullptr;
+    switchScreen(*next);
+  }
+}
+
+Widget& World::create(std::string_view typeName, double x, double y) {
+  const WidgetType* type = findType(typeName);
+  assert(type && "unknown widget type");
+  if (!type) {
+    // A programmer error; keep release builds alive with an inert type.
+    static const WidgetType inert = [] {
+      WidgetType t;
+      t.name = "?";
+      return t;
+    }();
+    type = &inert;
+  }
+  auto widget = std::make_unique<Widget>();
+  widget->id = nextId_++;
+  widget->type = type;
+  widget->x = x;
+  widget->y = y;
+  widget->sprite = type->sprite;
+  Widget& ref = *widget;
+  widgets_.push_back(std::move(widget));
+  if (type->create) {
+    DispatchScope scope(dispatchDepth_);
+    type->create(ref);
+  }
+  endDispatch();
+  return ref;
+}
+
+void World::destroy(Widget& widget) {
+  widget.dead = true;
+  endDispatch();
+}
+
+void World::destroyAll(std::string_view type) {
+  forEach(type, [](Widget& w) { w.dead = true; });
+  endDispatch();
+}
+
+void World::forEach(std::string_view type, const std::function<void(Widget&)>& fn) {
+  DispatchScope scope(dispatchDepth_);
+  // Widgets created during the visit are not visited; destroyed ones are skipped.
+  const size_t n = widgets_.size();
+  for (size_t i = 0; i < n && i < widgets_.size(); ++i) {
+    Widget& w = *widgets_[i];
+    if (!w.dead && w.type->name == type) fn(w);
+  }
+}
+
+void World::setSprite(std::string_view type, std::string_view sprite) {
+  forEach(type, [&](Widget& w) { w.sprite = std::string(sprite); });
+}
+void World::setFrame(std::string_view type, double frame) {
+  forEach(type, [&](Widget& w) { w.frame = frame; });
+}
+void World::setAnimSpeed(std::string_view type, double speed) {
+  forEach(type, [&](Widget& w) { w.animSpeed = speed; });
+}
+void World::hide(std::string_view type) {
+  forEach(type, [](Widget& w) { w.visible = false; });
+}
+void World::show(std::string_view type) {
+  forEach(type, [](Widget& w) { w.visible = true; });
+}
+void World::activate(std::string_view type) {
+  forEach(type, [](Widget& w) { w.active = true; });
+}
+void World::activateAll() {
+  for (auto& w : widgets_)
+    if (!w->dead) w->active = true;
+}
+
+int World::count(std::string_view type) const {
+  return static_cast<int>(std::count_if(widgets_.begin(), widgets_.end(), [&](const std::unique_ptr<Widget>& w) {
+    return !w->dead && w->type->name == type;
+  }));
+}
+
+Widget* World::first(std::string_view type) {
+  for (auto& w : widgets_)
+    if (!w->dead && w->type->name == type) return w.get();
+  return nullptr;
+}
+
+std::vector<Widget*> World::widgets() const {
+  std::vector<Widget*> out;
+  out.reserve(widgets_.size());
+  for (auto& w : widgets_)
+    if (!w->dead) out.push_back(w.get());
+  return out;
+}
+
+int World::spriteFrames(const std::string& sprite) const {
+  const SpriteInfo* info = assets_.sprite(sprite);
+  return info ? info->frameCount() : 0;
+}
+
+Rect World::imageBox(const Widget& w) const {
+  const SpriteInfo* info = w.sprite.empty() ? nullptr : assets_.sprite(w.sprite);
+  if (!info) return {w.x, w.y, 0, 0};
+  double left = w.x - info->originX * w.xscale;
+  double top = w.y - info->originY * w.yscale;
+  double width = info->width * w.xscale;
+  double height = info->height * w.yscale;
+  // A mirrored widget still has a box with positive extent.
+  if (width < 0) {
+    left += width;
+    width = -width;
+  }
+  if (height < 0) {
+    top += height;
+    height = -height;
+  }
+  return {left, top, width, height};
+}
+
+void World::drawSprite(const SpriteDraw& d) {
+  if (d.sprite.empty()) return;
+  platform_.drawSprite(d);
+  DrawnItem item;
+  item.kind = DrawnItem::Kind::Sprite;
+  item.name = std::string(d.sprite);
+  item.frame = d.frame;
+  item.x = d.x;
+  item.y = d.y;
+  item.xscale = d.xscale;
+  item.yscale = d.yscale;
+  item.alpha = d.alpha;
+  item.color = d.blend;
+  drawing_.push_back(std::move(item));
+}
+
+void World::drawSelf(const Widget& w) {
+  if (w.sprite.empty()) return;
+  SpriteDraw d;
+  d.sprite = w.sprite;
+  int frames = spriteFrames(w.sprite);
+  d.frame = frames > 0 ? static_cast<int>(std::floor(w.frame)) % frames : 0;
+  if (d.frame < 0) d.frame += frames;
+  d.x = w.x;
+  d.y = w.y;
+  d.xscale = w.xscale;
+  d.yscale = w.yscale;
+  d.rotation = w.rotation;
+  d.blend = w.blend;
+  d.alpha = w.alpha;
+  drawSprite(d);
+}
+
+void World::drawText(std::string_view text, std::string_view font, Color color, double x, double y) {
+  TextDraw d{text, font, color, x, y};
+  platform_.drawText(d);
+  DrawnItem item;
+  item.kind = DrawnItem::Kind::Text;
+  item.name = std::string(text);
+  item.font = std::string(font);
+  item.x = x;
+  item.y = y;
+  item.color = color;
+  drawing_.push_back(std::move(item));
+}
+
+void World::deliverTap(Point p) {
+  {
+    DispatchScope scope(dispatchDepth_);
+    // Every active and visible widget under the pointer, in creation order, each seeing what the last left.
+    const size_t n = widgets_.size();
+    for (size_t i = 0; i < n && i < widgets_.size(); ++i) {
+      Widget& w = *widgets_[i];
+      if (w.dead || !w.active || !w.visible || !w.type->tap) continue;
+      if (!imageBox(w).contains(p)) continue;
+      w.type->tap(w);
+    }
+  }
+  endDispatch();
+}
+
+void World::deliverKey(int code) {
+  {
+    DispatchScope scope(dispatchDepth_);
+    const size_t n = widgets_.size();
+    for (size_t i = 0; i < n && i < widgets_.size(); ++i) {
+      Widget& w = *widgets_[i];
+      if (w.dead || !w.active || !w.type->key) continue;
+      w.type->key(w, code);
+    }
+  }
+  endDispatch();
+}
+
+bool World::frame(const FrameInput& input) {
+  if (ended_ || !screen_) return !ended_;
+  ++frames_;
+  for (Point p : input.taps) {
+    if (ended_) break;
+    deliverTap(p);
+  }
+  // The Back key acts once per press: only on the first frame it is down.
+  if (input.backDown && !backWasDown_ && !ended_) deliverKey(kBackKey);
+  backWasDown_ = input.backDown;
+
+  if (!ended_) {
+    {
+      DispatchScope scope(dispatchDepth_);
+      const size_t n = widgets_.size();
+      for (size_t i = 0; i < n && i < widgets_.size(); ++i) {
+        Widget& w = *widgets_[i];
+        if (!w.dead && w.active && w.type->step) w.type->step(w);
+      }
+    }
+    endDispatch();
+  }
+
+  // Draw pass, back to front by type depth, creation order within a depth.
+  drawing_.clear();
+  platform_.beginFrame();
+  if (!ended_) {
+    DispatchScope scope(dispatchDepth_);
+    std::vector<Widget*> order = widgets();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Widget* a, const Widget* b) { return a->type->depth > b->type->depth; });
+    for (Widget* w : order) {
+      if (w->dead || !w->active || !w->visible) continue;
+      if (w->type->draw)
+        w->type->draw(*w);
+      else
+        drawSelf(*w);
+    }
+  }
+  platform_.endFrame();
+  lastDrawn_.swap(drawing_);
+  endDispatch();
+
+  // Animations advance after the frame is drawn.
+  for (auto& w : widgets_) {
+    if (w->animSpeed == 0 || w->sprite.empty()) continue;
+    int frames = spriteFrames(w->sprite);
+    if (frames <= 1) continue;
+    w->frame = std::fmod(w->frame + w->animSpeed, frames);
+    if (w->frame < 0) w->frame += frames;
+  }
+  return !ended_;
+}
+
+}  // namespace rt

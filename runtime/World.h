@@ -1,0 +1,129 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Assets.h"
+#include "runtime/Platform.h"
+#include "runtime/Widget.h"
+
+namespace rt {
+
+// A widget placed on a screen: created afresh, in placement order, on every entry.
+struct Placement {
+  std::string type;
+  double x = 0, y = 0;
+};
+
+struct Screen {
+  std::string name;
+  std::vector<Placement> placements;
+  std::function<void()> start;  // runs after every placed widget's create handler
+};
+
+// What the last frame drew, in order (for state dumps and tests).
+struct DrawnItem {
+  enum class Kind { Sprite, Text } kind = Kind::Sprite;
+  std::string name;  // sprite name or text
+  std::string font;
+  int frame = 0;
+  double x = 0, y = 0, xscale = 1, yscale = 1, alpha = 1;
+  Color color;
+};
+
+class WorldObserver {
+ public:
+  virtual ~WorldObserver() = default;
+  virtual void screenEntered(const std::string& name) = 0;
+  virtual void gameEnded() = 0;
+};
+
+// The screens, the widgets of the current one, and the frame loop. Knows nothing of the game's rules.
+class World {
+ public:
+  World(Platform& platform, const AssetCatalog& assets);
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Platform& platform() { return platform_; }
+  const AssetCatalog& assets() const { return assets_; }
+  void setObserver(WorldObserver* observer) { observer_ = observer; }
+
+  // Definitions, before the first screen is entered.
+  void defineType(WidgetType type);
+  void defineScreen(Screen screen);
+  const WidgetType* findType(std::string_view name) const;
+
+  // Screens. gotoScreen is applied when the running dispatch ends; enterScreen at once (start-up only).
+  void enterScreen(std::string_view name);
+  void gotoScreen(std::string_view name);
+  const std::string& screenName() const { return screen_ ? screen_->name : noScreen_; }
+  void endGame();
+  bool ended() const { return ended_; }
+
+  // Widgets. create runs the type's create handler before it returns.
+  Widget& create(std::string_view type, double x, double y);
+  void destroy(Widget& widget);
+  void destroyAll(std::string_view type);
+  void deactivate(Widget& widget) { widget.active = false; }
+
+  // Type-wide operations: every living widget of the type on this screen; none when none exists.
+  void forEach(std::string_view type, const std::function<void(Widget&)>& fn);
+  void setSprite(std::string_view type, std::string_view sprite);
+  void setFrame(std::string_view type, double frame);
+  void setAnimSpeed(std::string_view type, double speed);
+  void hide(std::string_view type);
+  void show(std::string_view type);
+  void activate(std::string_view type);  // inactive widgets of the type become active
+  void activateAll();                    // every inactive widget becomes active (hidden ones stay hidden)
+  int count(std::string_view type) const;
+  Widget* first(std::string_view type);
+  // Every living widget in creation order.
+  std::vector<Widget*> widgets() const;
+
+  // The view (always 480 x 800 view pixels) and the display in display pixels.
+  Rect view() const { return {0, 0, kViewWidth, kViewHeight}; }
+  Size displaySize() const { return platform_.displaySize(); }
+
+  // Drawing helpers for draw handlers.
+  void drawSelf(const Widget& widget);
+  void drawSprite(const SpriteDraw& draw);
+  void drawText(std::string_view text, std::string_view font, Color color, double x, double y);
+
+  // The tappable image box of a widget, in view pixels; empty when it has no image.
+  Rect imageBox(const Widget& widget) const;
+
+  // One frame: input, steps, draws. Returns false once the game has ended.
+  bool frame(const FrameInput& input);
+  long framesRun() const { return frames_; }
+  const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
+
+ private:
+  void deliverTap(Point p);
+  void deliverKey(int code);
+  void endDispatch();  // sweeps the dead and applies a pending screen change
+  void switchScreen(const Screen& screen);
+  int spriteFrames(const std::string& sprite) const;
+
+  Platform& platform_;
+  const AssetCatalog& assets_;
+  WorldObserver* observer_ = nullptr;
+  std::unordered_map<std::string, WidgetType> types_;
+  std::unordered_map<std::string, Screen> screens_;
+  const Screen* screen_ = nullptr;
+  const Screen* pending_ = nullptr;
+  std::string noScreen_;
+  std::vector<std::unique_ptr<Widget>> widgets_;
+  std::uint64_t nextId_ = 1;
+  int dispatchDepth_ = 0;
+  bool ended_ = false;
+  bool backWasDown_ = false;
+  long frames_ = 0;
+  std::vector<DrawnItem> drawing_, lastDrawn_;
+};
+
+}  // namespace rt

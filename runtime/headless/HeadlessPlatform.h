@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Assets.h"
+#include "runtime/Platform.h"
+
+namespace rt {
+
+class Canvas;
+
+// A backend without a display: input is queued by the caller (a script, a test), sounds and effects
+// are remembered, and with a canvas attached each frame is rendered offscreen for screenshots.
+class HeadlessPlatform : public Platform {
+ public:
+  struct Sound {
+    std::string name;
+    int priority = 0;
+    bool loop = false;
+  };
+  struct Smoke {
+    double x = 0, y = 0, size = 0;
+    Color color;
+  };
+
+  HeadlessPlatform(const AssetCatalog& assets, IniStore& ini, AdService& ads, Size display = {kViewWidth, kViewHeight});
+  ~HeadlessPlatform() override;
+
+  // Renders frames offscreen (needed for screenshots); without it drawing is only recorded by the world.
+  void attachCanvas(std::unique_ptr<Canvas> canvas);
+
+  // Input for the next frame.
+  void queueTap(Point p) { pending_.taps.push_back(p); }
+  void setBackDown(bool down) { pending_.backDown = down; }
+  void setDisplaySize(Size size) { display_ = size; }
+
+  const std::vector<Sound>& sounds() const { return sounds_; }
+  const std::vector<Smoke>& smokes() const { return smokes_; }
+  const std::vector<std::string>& urls() const { return urls_; }
+  void clearRecords() {
+    sounds_.clear();
+    smokes_.clear();
+    urls_.clear();
+  }
+
+  Size displaySize() const override { return display_; }
+  void beginFrame() override;
+  void drawSprite(const SpriteDraw& draw) override;
+  void drawText(const TextDraw& draw) override;
+  void endFrame() override;
+  void newScreenVisit() override;
+  bool writeScreenshot(const std::string& file) override;
+  void pollInput(FrameInput& input) override;
+  void playSound(std::string_view name, int priority, bool loop) override;
+  void smoke(double x, double y, double size, Color color) override;
+  void openUrl(const std::string& url) override { urls_.push_back(url); }
+  IniStore& ini() override { return ini_; }
+  AdService& ads() override { return ads_; }
+
+ private:
+  const AssetCatalog& assets_;
+  IniStore& ini_;
+  AdService& ads_;
+  Size display_;
+  std::unique_ptr<Canvas> canvas_;
+  FrameInput pending_;
+  std::vector<Sound> sounds_;
+  std::vector<Smoke> smokes_;
+  std::vector<std::string> urls_;
+};
+
+}  // namespace rt

@@ -1,0 +1,179 @@
+// The widget runtime's rules: deferred screen changes, tap delivery, type-wide operations, Back per press.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/DesktopAds.h"
+#include "runtime/World.h"
+#include "runtime/headless/HeadlessPlatform.h"
+
+namespace {
+
+class NoIni : public rt::IniStore, public rt::IniFile {
+ public:
+  rt::IniFile& open(std::string_view) override { return *this; }
+  bool hasKey(std::string_view, std::string_view) override { return false; }
+  double readNumber(std::string_view, std::string_view, double fallback) override { return fallback; }
+  void writeNumber(std::string_view, std::string_view, double) override {}
+};
+
+struct RuntimeFixture : ::testing::Test {
+  RuntimeFixture() : platform(assets, ini, ads), world(platform, assets) {
+    rt::SpriteInfo box;
+    box.name = "box";
+    box.width = box.height = 100;
+    box.originX = box.originY = 50;
+    box.frames.resize(3);
+    assets.addSprite(box);
+  }
+  // A widget type that writes its name to the log when tapped.
+  void tapLogger(const std::string& name, int depth = 0) {
+    rt::WidgetType t{name, "box", depth};
+    t.tap = [this](rt::Widget& w) { log.push_back(w.typeName() + "@" + world.screenName()); };
+    world.defineType(t);
+  }
+  void frame() {
+    rt::FrameInput in;
+    platform.pollInput(in);
+    world.frame(in);
+  }
+
+  rt::AssetCatalog assets;
+  NoIni ini;
+  rt::DesktopAds ads;
+  rt::HeadlessPlatform platform;
+  rt::World world;
+  std::vector<std::string> log;
+};
+
+TEST_F(RuntimeFixture, ScreenChangeWaitsForTheDispatchToEnd) {
+  // The first widget asks for another screen; the rest of its handler and the widget after it
+  // still run on the old screen.
+  rt::WidgetType leaver{"leaver", "box"};
+  leaver.tap = [this](rt::Widget&) {
+    world.gotoScreen("b");
+    log.push_back("leaver@" + world.screenName());
+  };
+  world.defineType(leaver);
+  tapLogger("after");
+  world.defineScreen({"a", {{"leaver", 100, 100}, {"after", 100, 100}}, [this] { log.push_back("start a"); }});
+  world.defineScreen({"b", {}, [this] { log.push_back("start b"); }});
+  world.enterScreen("a");
+  platform.queueTap({100, 100});
+  frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"start a", "leaver@a", "after@a", "start b"}));
+  EXPECT_EQ(world.screenName(), "b");
+}
+
+TEST_F(RuntimeFixture, TapsReachActiveVisibleWidgetsUnderThePointerInCreationOrder) {
+  tapLogger("first", 5);
+  tapLogger("hidden");
+  tapLogger("asleep");
+  tapLogger("last", -5);
+  tapLogger("elsewhere");
+  world.defineScreen({"a",
+                      {{"first", 100, 100}, {"hidden", 120, 100}, {"asleep", 100, 120}, {"last", 90, 90},
+                       {"elsewhere", 400, 400}},
+                      nullptr});
+  world.enterScreen("a");
+  world.hide("hidden");
+  world.deactivate(*world.first("asleep"));
+  platform.queueTap({101, 101});
+  frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"first@a", "last@a"}));
+
+  // A tap outside every image box reaches nothing, and the edges follow the box.
+  log.clear();
+  platform.queueTap({139.9, 100});
+  platform.queueTap({-5, 900});
+  frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"first@a", "last@a"}));
+}
+
+TEST_F(RuntimeFixture, TypeWideOperations) {
+  world.defineType({"t", "box"});
+  world.defineType({"u", "box"});
+  world.defineScreen({"a", {{"t", 0, 0}, {"t", 10, 0}, {"u", 20, 0}}, nullptr});
+  world.enterScreen("a");
+
+  world.setSprite("t", "other");
+  world.setFrame("t", 2);
+  world.hide("t");
+  int visited = 0;
+  world.forEach("t", [&](rt::Widget& w) {
+    ++visited;
+    EXPECT_EQ(w.sprite, "other");
+    EXPECT_EQ(w.frame, 2);
+    EXPECT_FALSE(w.visible);
+  });
+  EXPECT_EQ(visited, 2);
+  EXPECT_TRUE(world.first("u")->visible);
+  EXPECT_EQ(world.first("u")->sprite, "box");
+
+  // Nothing happens for a type with no widget on the screen.
+  world.defineType({"none"});
+  world.hide("none");
+  world.forEach("none", [&](rt::Widget&) { ADD_FAILURE(); });
+
+  // Waking every inactive widget keeps hidden ones hidden.
+  for (rt::Widget* w : world.widgets()) world.deactivate(*w);
+  world.activateAll();
+  for (rt::Widget* w : world.widgets()) EXPECT_TRUE(w->active);
+  EXPECT_FALSE(world.first("t")->visible);
+
+  // Creating and destroying while a visit runs is safe; new widgets wait for the next visit.
+  world.forEach("t", [&](rt::Widget& w) {
+    world.create("t", 99, 99);
+    world.destroy(w);
+  });
+  EXPECT_EQ(world.count("t"), 2);
+  for (rt::Widget* w : world.widgets()) {
+    if (w->is("t")) {
+      EXPECT_EQ(w->x, 99);
+    }
+  }
+}
+
+TEST_F(RuntimeFixture, BackActsOncePerPressAndNotAgainOnTheNextScreen) {
+  rt::WidgetType back{"back"};
+  back.key = [this](rt::Widget&, int code) {
+    log.push_back(std::to_string(code) + "@" + world.screenName());
+    if (world.screenName() == "a") world.gotoScreen("b");
+  };
+  world.defineType(back);
+  world.defineScreen({"a", {{"back", 0, 0}}, nullptr});
+  world.defineScreen({"b", {{"back", 0, 0}}, nullptr});
+  world.enterScreen("a");
+  platform.setBackDown(true);
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"8@a"}));
+  platform.setBackDown(false);
+  frame();
+  platform.setBackDown(true);
+  frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"8@a", "8@b"}));
+}
+
+TEST_F(RuntimeFixture, LeavingAScreenDiscardsHiddenAndInactiveWidgets) {
+  world.defineType({"t", "box"});
+  world.defineScreen({"a", {{"t", 0, 0}, {"t", 0, 0}}, nullptr});
+  world.enterScreen("a");
+  world.hide("t");
+  world.deactivate(*world.first("t"));
+  world.enterScreen("a");
+  EXPECT_EQ(world.count("t"), 2);
+  for (rt::Widget* w : world.widgets()) EXPECT_TRUE(w->visible && w->active);
+}
+
+TEST(Tolerance, TenTenthsMakeOne) {
+  double v = 0;
+  for (int i = 0; i < 10; ++i) v += 0.1;
+  EXPECT_NE(v, 1.0);
+  EXPECT_TRUE(rt::approxEqual(v, 1.0));
+  EXPECT_FALSE(rt::approxLess(v, 1.0));
+  EXPECT_FALSE(rt::approxGreater(1.2 - 0.2, 1.0));
+  EXPECT_TRUE(rt::approxLess(0.99998, 1.0));
+}
+
+}  // namespace
