@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace teselas {
+
+// One level: a puzzle (answer, letter count, twelve letters) or an end marker (tiles it blanks).
+struct LevelEntry {
+  bool endMarker = false;
+  int count = 0;                      // NumeroDeLetras
+  std::string answer;                 // Palabra
+  std::array<std::string, 12> letters;  // Letra1 .. Letra12
+  std::vector<int> blanked;           // end markers: tile numbers whose letter becomes ""
+};
+
+class LevelTable {
+ public:
+  // Reads levels.ini; throws rt::AssetError naming the level and the rule it breaks.
+  static LevelTable load(const std::filesystem::path& file);
+  // The entry of a whole level number from 1 to 61, or nothing.
+  const LevelEntry* find(double level) const;
+
+ private:
+  std::vector<LevelEntry> entries_;  // index 0 is level 1
+};
+
+}  // namespace teselas

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/Assets.h"
+#include "runtime/Platform.h"
+
+namespace rt {
+
+// The desktop backend: a resizable SDL2 window with the view letterboxed in it, mouse and touch taps,
+// Escape/Backspace/Android Back as the Back key, sound through SDL2_mixer, addresses via SDL_OpenURL.
+class DesktopPlatform : public Platform {
+ public:
+  // Opens the window; returns null and sets error when no display can be reached.
+  static std::unique_ptr<DesktopPlatform> open(const AssetCatalog& assets, IniStore& ini, AdService& ads,
+                                               std::string& error);
+  // Waits until the next 1/60 s frame boundary.
+  virtual void waitForNextFrame() = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,24 @@
+#include "screens/Teselas.h"
+
+#include "puzzle/LevelTable.h"
+
+namespace teselas {
+
+BuildSettings Teselas::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
+
+Teselas::Teselas(rt::World& world, rt::AdService& ads, BuildSettings settings)
+    : levels_(std::make_unique<LevelTable>(LevelTable::load(world.assets().folder() / "levels.ini"))),
+      game_(std::make_unique<Game>(Game{world, {}, ProgressStore(world.platform().ini()), *levels_, ads,
+                                        std::move(settings)})) {
+  // The four screens; their widgets are added by the folders that own them.
+  world.defineScreen({"room2", {}, [this] { game_->state.Room = 1; }});
+  world.defineScreen({"room1", {}, [this] { game_->state.Room = 2; }});
+  world.defineScreen({"room3", {}, [this] { game_->state.Room = 3; }});
+  world.defineScreen({"room4", {}, [this] { game_->state.Room = 4; }});
+}
+
+Teselas::~Teselas() = default;
+
+void Teselas::start() { game_->world.enterScreen("room2"); }
+
+}  // namespace teselas
