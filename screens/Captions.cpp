@@ -1,0 +1,92 @@
+#include "screens/Captions.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace teselas {
+
+namespace {
+
+constexpr rt::Color kWhite{255, 255, 255};
+constexpr rt::Color kYellow{255, 255, 0};
+
+// Captions and counters stand above the backgrounds and the pictures, below the hint popup.
+constexpr int kTextDepth = -10;
+
+struct Caption {
+  const char* type;
+  const char* text;
+  const char* font;
+  rt::Color color;
+};
+
+constexpr Caption kCaptions[] = {
+    {"Titulo", "NIVEL", "Carter", kWhite},
+    {"Titulo_Desbloqueado", "PERFECTO!!!", "Nevis3", kWhite},
+    {"Subtitulo_Desbloqueado", "Respuesta Correcta", "Nevis", kWhite},
+    {"TituloCompleto", "Muy Bien", "Nevis2", kYellow},
+    {"Subtitulo1Completo", "Haz Completado", "Nevis", kWhite},
+    {"Subtitulo2Completo", "Todos los Niveles", "Nevis", kWhite},
+    {"Subtitulo3Completo", "Mas Juegos", "Nevis", kYellow},
+    {"Subtitulo4Completo", "Pronto Mas Niveles", "Nevis", kWhite},
+};
+
+}  // namespace
+
+std::string wholeNumber(double value) {
+  if (!std::isfinite(value)) return "0";
+  // %.0f prints any finite double exactly as digits, so a huge stored level cannot overflow an integer.
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.0f", std::round(value));
+  std::string text = buffer;
+  return text == "-0" ? "0" : text;
+}
+
+void registerCaptionTypes(Game& game) {
+  rt::World& world = game.world;
+  for (const Caption& c : kCaptions) {
+    rt::WidgetType type;
+    type.name = c.type;
+    type.depth = kTextDepth;
+    // A caption draws its text only, whatever image its type may carry.
+    type.draw = [&world, c](rt::Widget& self) { world.drawText(c.text, c.font, c.color, self.x, self.y); };
+    world.defineType(std::move(type));
+  }
+
+  // Level counter: loads the level (writing 1 back on a new installation) and shows it.
+  rt::WidgetType nivel;
+  nivel.name = "Nivel";
+  nivel.sprite = "spr_Nivel";
+  nivel.depth = kTextDepth;
+  nivel.create = [&game](rt::Widget&) { game.store.LoadLevel(game.state, true); };
+  nivel.draw = [&game](rt::Widget& self) {
+    game.world.drawSelf(self);
+    game.world.drawText(wholeNumber(num(game.state.Nivel)), "Nevis2", {189, 183, 73}, self.x - 5, self.y - 80);
+  };
+  world.defineType(std::move(nivel));
+
+  // Level display of the game screen: shows the level the puzzle setup loaded.
+  rt::WidgetType nivelRoom;
+  nivelRoom.name = "Nivel_Room";
+  nivelRoom.sprite = "spr_NivelRoom";
+  nivelRoom.depth = kTextDepth;
+  nivelRoom.draw = [&game](rt::Widget& self) {
+    game.world.drawSelf(self);
+    game.world.drawText(wholeNumber(num(game.state.Nivel)), "NevisChica", {25, 55, 93}, self.x + 5, self.y - 10);
+  };
+  world.defineType(std::move(nivelRoom));
+
+  // Coin counter: loads the coins (writing 100 back on a new installation) and shows them.
+  rt::WidgetType monedas;
+  monedas.name = "Monedas";
+  monedas.sprite = "spr_Monedas";
+  monedas.depth = kTextDepth;
+  monedas.create = [&game](rt::Widget&) { game.store.LoadCoins(game.state); };
+  monedas.draw = [&game](rt::Widget& self) {
+    game.world.drawSelf(self);
+    game.world.drawText(wholeNumber(num(game.state.Monedas)), "NevisChica", kWhite, self.x + 50, self.y - 10);
+  };
+  world.defineType(std::move(monedas));
+}
+
+}  // namespace teselas

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "state/Game.h"
+
+namespace teselas {
+
+// The Play button `Jugar`, the Back-key widget `Atras`, the screens' backgrounds and the menu title.
+void registerNavigationTypes(Game& game);
+
+// The app store's search page for the maker's other games.
+std::string storeLink(const BuildSettings& settings);
+
+}  // namespace teselas
