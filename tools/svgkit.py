@@ -1,0 +1,258 @@
+"""Small helpers shared by the image builders: number formatting, SVG documents that the game's
+rasteriser (nanosvg) draws well, text as outline paths, smooth profiles and Twemoji inlining."""
+import math
+import os
+import re
+import xml.etree.ElementTree as ET
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+IMAGES = os.path.join(ROOT, "assets", "images")
+FONTS = os.path.join(ROOT, "assets", "fonts")
+TWEMOJI = os.path.join(ROOT, "art", "twemoji")
+
+CARTER = os.path.join(FONTS, "CarterOne-Regular.ttf")
+FREDOKA = os.path.join(FONTS, "FredokaOne-Regular.ttf")
+
+
+def num(v):
+    """Shortest plain decimal for v (two places at most)."""
+    s = f"{v:.2f}".rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def attrs(**kw):
+    """Keyword arguments as SVG attributes; a trailing underscore is dropped and _ becomes -."""
+    out = []
+    for k, v in kw.items():
+        if v is None:
+            continue
+        k = k.rstrip("_").replace("_", "-")
+        if isinstance(v, float):
+            v = num(v)
+        out.append(f'{k}="{v}"')
+    return " ".join(out)
+
+
+def el(tag, **kw):
+    return f"<{tag} {attrs(**kw)}/>"
+
+
+class Doc:
+    """An SVG document: gradients go into <defs> first, then the body in drawing order."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        self.defs = []
+        self.body = []
+        self._ids = 0
+
+    def add(self, *parts):
+        self.body.extend(parts)
+
+    def _id(self, prefix):
+        self._ids += 1
+        return f"{prefix}{self._ids}"
+
+    def linear(self, stops, x1=0, y1=0, x2=0, y2=1, units=None):
+        """A linear gradient; stops are (offset, colour[, opacity]). Returns 'url(#id)'."""
+        gid = self._id("g")
+        s = "".join(_stop(st) for st in stops)
+        u = f' gradientUnits="{units}"' if units else ""
+        c = _coord if not units else num
+        self.defs.append(f'<linearGradient id="{gid}" x1="{c(x1)}" y1="{c(y1)}" x2="{c(x2)}" '
+                         f'y2="{c(y2)}"{u}>{s}</linearGradient>')
+        return f"url(#{gid})"
+
+    def radial(self, stops, cx=0.5, cy=0.5, r=0.5, units=None):
+        gid = self._id("r")
+        s = "".join(_stop(st) for st in stops)
+        u = f' gradientUnits="{units}"' if units else ""
+        c = _coord if not units else num
+        self.defs.append(f'<radialGradient id="{gid}" cx="{c(cx)}" cy="{c(cy)}" r="{c(r)}"{u}>'
+                         f"{s}</radialGradient>")
+        return f"url(#{gid})"
+
+    def text(self):
+        head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{num(self.width)}" '
+                f'height="{num(self.height)}" viewBox="0 0 {num(self.width)} {num(self.height)}">')
+        defs = f"<defs>{''.join(self.defs)}</defs>" if self.defs else ""
+        return head + defs + "\n".join(self.body) + "</svg>\n"
+
+    def save(self, name):
+        os.makedirs(IMAGES, exist_ok=True)
+        with open(os.path.join(IMAGES, name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(self.text())
+
+
+def _coord(v):
+    """A gradient coordinate relative to the shape's box. Written as a percentage: nanosvg reads a
+    plain number there as pixels."""
+    return num(v * 100) + "%"
+
+
+def _stop(st):
+    off, col = st[0], st[1]
+    op = f' stop-opacity="{num(st[2])}"' if len(st) > 2 else ""
+    return f'<stop offset="{num(off)}" stop-color="{col}"{op}/>'
+
+
+def rrect(x, y, w, h, r, **kw):
+    return el("rect", x=float(x), y=float(y), width=float(w), height=float(h), rx=float(r), ry=float(r), **kw)
+
+
+def circle(cx, cy, r, **kw):
+    return el("circle", cx=float(cx), cy=float(cy), r=float(r), **kw)
+
+
+def ellipse(cx, cy, rx, ry, **kw):
+    return el("ellipse", cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry), **kw)
+
+
+def path(d, **kw):
+    return el("path", d=d, **kw)
+
+
+def poly(points):
+    """Closed path through the points."""
+    return "M" + " L".join(f"{num(x)} {num(y)}" for x, y in points) + " Z"
+
+
+def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
+    pts = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180 / n)
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def smooth(points, closed=False):
+    """Catmull-Rom curve through the points as cubic Bezier path data (without the leading M)."""
+    pts = list(points)
+    if closed:
+        pts = [pts[-1]] + pts + pts[:2]
+    else:
+        pts = [pts[0]] + pts + [pts[-1]]
+    out = []
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        out.append(f"C{num(c1[0])} {num(c1[1])} {num(c2[0])} {num(c2[1])} {num(p2[0])} {num(p2[1])}")
+    return " ".join(out)
+
+
+# ---------------------------------------------------------------- text as paths
+
+_fonts = {}
+
+
+def _font(file):
+    if file not in _fonts:
+        from fontTools.ttLib import TTFont  # Debian: python3-fonttools
+        f = TTFont(file)
+        _fonts[file] = (f, f.getGlyphSet(), f.getBestCmap(), f["head"].unitsPerEm)
+    return _fonts[file]
+
+
+def text_width(text, size, font=CARTER, tracking=0.0):
+    f, gs, cmap, upm = _font(font)
+    hmtx = f["hmtx"]
+    w = sum(hmtx[cmap[ord(c)]][0] for c in text) * size / upm
+    return w + tracking * size * max(0, len(text) - 1)
+
+
+def text_path(text, size, x, y, font=CARTER, anchor="middle", tracking=0.0):
+    """Outline path data for text set at pixel size with its baseline at y.
+    anchor: start, middle or end at x. tracking: extra space between letters, in ems."""
+    from fontTools.pens.svgPathPen import SVGPathPen
+    from fontTools.pens.transformPen import TransformPen
+    f, gs, cmap, upm = _font(font)
+    hmtx = f["hmtx"]
+    width = text_width(text, size, font, tracking)
+    pen_x = x - {"start": 0, "middle": width / 2, "end": width}[anchor]
+    k = size / upm
+    parts = []
+    for c in text:
+        g = cmap[ord(c)]
+        pen = SVGPathPen(gs, ntos=num)
+        gs[g].draw(TransformPen(pen, (k, 0, 0, -k, pen_x, y)))
+        parts.append(pen.getCommands())
+        pen_x += hmtx[g][0] * k + tracking * size
+    return "".join(parts)
+
+
+def glyph_bounds(char, font=CARTER):
+    """(xMin, yMin, xMax, yMax) of one glyph in font units, and the units per em."""
+    from fontTools.pens.boundsPen import BoundsPen
+    f, gs, cmap, upm = _font(font)
+    pen = BoundsPen(gs)
+    gs[cmap[ord(char)]].draw(pen)
+    return pen.bounds, upm
+
+
+def cap_height(size, font=CARTER):
+    (x0, y0, x1, y1), upm = glyph_bounds("H", font)
+    return y1 * size / upm
+
+
+# ---------------------------------------------------------------- Twemoji
+
+_emoji_cache = {}
+_SKIP = {"defs", "clipPath", "title", "desc", "metadata"}
+
+
+def emoji_body(code, recolor=None):
+    """The drawing elements of art/twemoji/<code>.svg (a 36 x 36 view box) as SVG text,
+    with fill colours mapped through recolor (a dict, keys in lower case)."""
+    if code not in _emoji_cache:
+        tree = ET.parse(os.path.join(TWEMOJI, code + ".svg"))
+        _emoji_cache[code] = tree.getroot()
+    root = _emoji_cache[code]
+    vb = root.get("viewBox", "0 0 36 36").split()
+    if vb != ["0", "0", "36", "36"]:
+        raise ValueError(f"{code}: unexpected viewBox {vb}")
+    recolor = {k.lower(): v for k, v in (recolor or {}).items()}
+    return "".join(_emit(child, recolor) for child in root)
+
+
+def _local(tag):
+    return tag.split("}", 1)[-1]
+
+
+def _emit(node, recolor):
+    tag = _local(node.tag)
+    if tag in _SKIP:
+        return ""
+    if node.get("clip-path") or node.get("mask") or node.get("filter"):
+        raise ValueError("Twemoji graphic relies on clipping; pick another")
+    a = []
+    for k, v in node.attrib.items():
+        k = _local(k)
+        if k in ("space", "id"):
+            continue
+        if k in ("fill", "stroke") and v.lower() in recolor:
+            v = recolor[v.lower()]
+        a.append(f'{k}="{v}"')
+    # An element without fill is black in SVG; recolouring may target it as "#000".
+    if tag in ("path", "circle", "ellipse", "rect", "polygon") and node.get("fill") is None and "#000" in recolor:
+        a.append(f'fill="{recolor["#000"]}"')
+    inner = "".join(_emit(c, recolor) for c in node)
+    if inner:
+        return f"<{tag} {' '.join(a)}>{inner}</{tag}>"
+    return f"<{tag} {' '.join(a)}/>"
+
+
+def emoji(code, x, y, size, rot=0.0, flip=False, opacity=None, recolor=None):
+    """A Twemoji graphic centred at (x, y), size pixels wide, rotated rot degrees, mirrored if flip."""
+    k = size / 36
+    t = f"translate({num(x)} {num(y)})"
+    if rot:
+        t += f" rotate({num(rot)})"
+    t += f" scale({num(-k if flip else k)} {num(k)}) translate(-18 -18)"
+    op = f' opacity="{num(opacity)}"' if opacity is not None else ""
+    return f'<g transform="{t}"{op}>{emoji_body(code, recolor)}</g>'
+
+
+def used_emoji_codes(text):
+    return sorted(set(re.findall(r"[0-9a-f]{4,5}(?:-[0-9a-f]{4,5})*", text)))
