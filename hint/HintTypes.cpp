@@ -1,0 +1,138 @@
+#include "hint/HintTypes.h"
+
+#include "hint/HintPicture.h"
+
+namespace teselas {
+
+namespace {
+
+// The popup's phases, kept in values["open"].
+enum Phase { kGrow = 0, kSettle, kFirstDelay, kSecondDelay, kPutUpClose, kOpen, kSwell, kFade, kEnd };
+
+bool phaseIs(const rt::Widget& w, Phase phase) { return rt::approxEqual(w.valueOr("open", 0), phase); }
+
+void setScale(rt::Widget& w, double scale) { w.xscale = w.yscale = scale; }
+
+void createAyuda(Game& game, rt::Widget& w) {
+  setScale(w, 0);
+  w.alpha = 0;
+  w.value("open") = kGrow;
+  w.value("txtalph") = 0;
+  w.value("txtalpha") = 0;
+  game.world.platform().playSound("Burbuja", 9, false);
+  // Nivel is read once: a popup keeps its picture whatever the level becomes later.
+  if (auto picture = HintPicture(num(game.state.Nivel))) {
+    w.sprite = picture->sprite;
+    if (picture->frame) w.frame = *picture->frame;
+    if (picture->stopAnimation) w.animSpeed = 0;
+  }
+}
+
+// One step of the phase machine. Each test sees `open` as the tests before it left it, so a phase that
+// ends hands over to the next one within the same step. Phase 5 has no test: the popup waits.
+void stepAyuda(Game& game, rt::Widget& w) {
+  double& open = w.value("open");
+  if (phaseIs(w, kGrow)) {
+    if (rt::approxLess(w.xscale, 1.2)) {
+      setScale(w, w.xscale + 0.2);
+      w.alpha += 0.2;
+    } else {
+      open = kSettle;
+    }
+  }
+  if (phaseIs(w, kSettle)) {
+    if (rt::approxGreater(w.xscale, 1))
+      setScale(w, w.xscale - 0.1);
+    else
+      open = kFirstDelay;
+  }
+  if (phaseIs(w, kFirstDelay)) {
+    double& counter = w.value("txtalph");
+    if (rt::approxLess(counter, 1))
+      counter += 0.1;
+    else
+      open = kSecondDelay;
+  }
+  if (phaseIs(w, kSecondDelay)) {
+    double& counter = w.value("txtalpha");
+    if (rt::approxLess(counter, 1))
+      counter += 0.1;
+    else
+      open = kPutUpClose;
+  }
+  if (phaseIs(w, kPutUpClose)) {
+    game.world.create("CerrarAyuda", w.x + 50, w.y - 90);
+    open = kOpen;
+  }
+  if (phaseIs(w, kSwell)) {
+    if (rt::approxLess(w.xscale, 1.2)) {
+      setScale(w, w.xscale + 0.2);
+      w.alpha += 0.2;
+    } else {
+      open = kFade;
+    }
+  }
+  if (phaseIs(w, kFade)) {
+    if (rt::approxGreater(w.alpha, 0)) {
+      setScale(w, w.xscale - 0.2);
+      w.alpha -= 0.2;
+    } else {
+      open = kEnd;
+    }
+  }
+  if (phaseIs(w, kEnd)) {
+    // Wakes every inactive widget of the screen, the hint button and placed (hidden) tiles alike.
+    game.world.activateAll();
+    game.world.destroy(w);
+  }
+}
+
+// The picture about its origin at the real alpha (the canvas clamps above 1); nothing at scale 0 or below.
+void drawAyuda(Game& game, rt::Widget& w) {
+  if (!rt::approxGreater(w.xscale, 0)) return;
+  game.world.drawSelf(w);
+}
+
+void tapBiblia(Game& game, rt::Widget& w) {
+  const rt::Rect view = game.world.view();
+  msgBox(game, view.left + view.width / 2, view.top + view.height / 2 - 100);
+  game.world.deactivate(w);
+}
+
+// Closes every popup, not only the one that put this button up.
+void tapCerrarAyuda(Game& game, rt::Widget& w) {
+  game.world.forEach("Ayuda", [](rt::Widget& popup) { popup.value("open") = kSwell; });
+  game.world.destroy(w);
+  game.world.destroyAll("CerrarAyuda");
+  game.world.destroyAll("Mascara");
+  game.world.activate("Biblia");
+}
+
+}  // namespace
+
+void msgBox(Game& game, double x, double y) {
+  game.world.create("Mascara", 0, 0);
+  game.world.create("Ayuda", x, y);
+}
+
+void registerHintTypes(Game& game) {
+  rt::World& world = game.world;
+
+  rt::WidgetType biblia{"Biblia", "spr_Biblia"};
+  biblia.tap = [&game](rt::Widget& w) { tapBiblia(game, w); };
+  world.defineType(biblia);
+
+  world.defineType({"Mascara", "spr_Mascara", kMascaraDepth});
+
+  rt::WidgetType ayuda{"Ayuda", "", kAyudaDepth};
+  ayuda.create = [&game](rt::Widget& w) { createAyuda(game, w); };
+  ayuda.step = [&game](rt::Widget& w) { stepAyuda(game, w); };
+  ayuda.draw = [&game](rt::Widget& w) { drawAyuda(game, w); };
+  world.defineType(ayuda);
+
+  rt::WidgetType cerrar{"CerrarAyuda", "spr_CerrarAyuda", kCerrarAyudaDepth};
+  cerrar.tap = [&game](rt::Widget& w) { tapCerrarAyuda(game, w); };
+  world.defineType(cerrar);
+}
+
+}  // namespace teselas
