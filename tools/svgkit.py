@@ -100,6 +100,14 @@ def rrect(x, y, w, h, r, **kw):
     return el("rect", x=float(x), y=float(y), width=float(w), height=float(h), rx=float(r), ry=float(r), **kw)
 
 
+def rrect_d(x, y, w, h, r):
+    """Path data of a rounded rectangle (clockwise)."""
+    return (f"M{num(x + r)} {num(y)} H{num(x + w - r)} A{num(r)} {num(r)} 0 0 1 {num(x + w)} {num(y + r)} "
+            f"V{num(y + h - r)} A{num(r)} {num(r)} 0 0 1 {num(x + w - r)} {num(y + h)} H{num(x + r)} "
+            f"A{num(r)} {num(r)} 0 0 1 {num(x)} {num(y + h - r)} V{num(y + r)} A{num(r)} {num(r)} 0 0 1 "
+            f"{num(x + r)} {num(y)} Z")
+
+
 def circle(cx, cy, r, **kw):
     return el("circle", cx=float(cx), cy=float(cy), r=float(r), **kw)
 

@@ -1,0 +1,307 @@
+#!/usr/bin/python3
+"""Builds the level pictures and the hint cards from the composition files.
+
+  art/pictures.json  what each level picture shows: a scene (sky, ground bands), then items in
+                     drawing order: Twemoji graphics from art/twemoji/ and our own shapes.
+  art/hints.json     the book and chapter written on each level's hint card.
+
+Use: /usr/bin/python3 tools/build_pictures.py [--copy-twemoji DIR]
+  --copy-twemoji DIR  first copies every Twemoji graphic the compositions name from DIR (the svg/
+                      folder of the @twemoji/svg package) into art/twemoji/, and removes unused ones.
+Needs Debian's python3-fonttools (the hint cards' words are drawn as outlines).
+
+Which file a level needs: levels 1-25 use spr_N<n>_1 (picture) and spr_N<n>_5 (hint); levels
+26-60 use the five frames of spr_N<n>: frames 0-3 the picture, frame 4 the hint.
+"""
+import json
+import os
+import shutil
+import sys
+
+import svgkit
+from svgkit import (CARTER, FREDOKA, Doc, circle, el, ellipse, emoji, num, path, rrect, rrect_d, smooth,
+                    text_path, text_width)
+
+ART = os.path.join(svgkit.ROOT, "art")
+SIZE = 320
+INNER = (10, 10, 310, 306)   # the picture area inside the frame
+INNER_R = 22
+
+FIRST_MULTI = 26             # from this level on, a level's images are frames of spr_N<n>
+LAST_LEVEL = 60
+QUADRANTS = [(0, 0), (164, 0), (0, 164), (164, 164)]   # level 47's four pictures
+QUAD_SCALE = 156 / SIZE
+
+
+def load(name):
+    with open(os.path.join(ART, name), encoding="utf-8") as f:
+        return json.load(f)
+
+
+# ---------------------------------------------------------------- level pictures
+
+def fill_of(doc, spec, vertical=True):
+    """A colour, or [top, bottom] for a vertical gradient."""
+    if isinstance(spec, list):
+        stops = [(i / (len(spec) - 1), c) for i, c in enumerate(spec)]
+        return doc.linear(stops, 0, 0, 0, 1) if vertical else doc.linear(stops, 0, 0, 1, 0)
+    return spec
+
+
+def band(ys):
+    """Closed path: a smooth top edge through heights ys (spread evenly from the left edge of the
+    picture area to the right), down to the bottom with the area's rounded corners."""
+    x0, y0, x1, y1 = INNER
+    n = len(ys)
+    pts = [(x0 + (x1 - x0) * i / (n - 1), y) for i, y in enumerate(ys)]
+    r = INNER_R
+    d = f"M{num(pts[0][0])} {num(pts[0][1])} " + smooth(pts)
+    d += (f" L{x1} {y1 - r} A{r} {r} 0 0 1 {x1 - r} {y1} L{x0 + r} {y1}"
+          f" A{r} {r} 0 0 1 {x0} {y1 - r} Z")
+    return d
+
+
+def shape_item(shapes, item):
+    name = item["shape"]
+    if name not in shapes:
+        raise KeyError(f"unknown shape {name}")
+    k = item.get("s", 1)
+    t = f"translate({num(item['x'])} {num(item['y'])})"
+    if item.get("rot"):
+        t += f" rotate({num(item['rot'])})"
+    sx = -k if item.get("flip") else k
+    sy = k * item.get("sy", 1)
+    t += f" scale({num(sx)} {num(sy)})"
+    body = "".join(shapes[name]).replace("'", '"')
+    for old, new in item.get("recolor", {}).items():
+        body = body.replace(old, new)
+    op = f' opacity="{num(item["op"])}"' if "op" in item else ""
+    return f'<g transform="{t}"{op}>{body}</g>'
+
+
+def colours(palettes, spec):
+    """A recolour map from a palette name, a {from: to} map, or a list of those."""
+    if spec is None:
+        return None
+    if isinstance(spec, str):
+        return palettes[spec]
+    if isinstance(spec, dict):
+        return spec
+    out = {}
+    for part in spec:
+        out.update(colours(palettes, part))
+    return out
+
+
+def figure(it):
+    """A person: a Twemoji head over one of our robes; the robe is sized to the head."""
+    s = it["s"]
+    robe = {"shape": "robe", "x": it["x"], "y": it["y"] + 0.40 * s, "s": s / 80,
+            "recolor": {"#ROBE": it.get("robe", "#b07a4a"), "#BELT": it.get("belt", "#6b4424")}}
+    head = {k: v for k, v in it.items() if k not in ("figure", "robe", "belt")}
+    head["e"] = it["figure"]
+    return [robe, head]
+
+
+def draw_items(doc, comp, items):
+    shapes, palettes = comp["shapes"], comp["palettes"]
+    out = []
+    expanded = []
+    for it in items:
+        expanded.extend(figure(it) if "figure" in it else [it])
+    for it in expanded:
+        if "e" in it:
+            out.append(emoji(it["e"], it["x"], it["y"], it["s"], rot=it.get("rot", 0),
+                             flip=it.get("flip", False), opacity=it.get("op"),
+                             recolor=colours(palettes, it.get("recolor"))))
+        elif "shape" in it:
+            out.append(shape_item(shapes, it))
+        elif "band" in it:
+            out.append(path(band(it["band"]), fill=fill_of(doc, it["fill"]), opacity=it.get("op")))
+        else:
+            raise ValueError(f"item without e, shape or band: {it}")
+    return out
+
+
+def picture_body(doc, comp, spec):
+    """The framed picture as SVG text in the 320 x 320 box."""
+    scene = comp["scenes"][spec["scene"]]
+    x0, y0, x1, y1 = INNER
+    wood = doc.linear([(0, "#e7b86a"), (0.5, "#c98b45"), (1, "#9a6230")], 0, 0, 1, 1)
+    parts = [rrect(2, 5, 316, 314, 30, fill="#000000", opacity=0.22)]
+    parts.append(rrect(x0, y0, x1 - x0, y1 - y0, INNER_R, fill=fill_of(doc, scene["sky"])))
+    parts.extend(draw_items(doc, comp, scene.get("items", []) + spec.get("items", [])))
+    # The frame is drawn last, as a ring, so it covers whatever strays over the picture's edge.
+    ring = rrect_d(1, 1, 318, 314, 30) + " " + rrect_d(x0, y0, x1 - x0, y1 - y0, INNER_R)
+    parts.append(path(ring, fill=wood, fill_rule="evenodd", stroke="#6e421c", stroke_width=2))
+    parts.append(rrect(x0, y0, x1 - x0, y1 - y0, INNER_R, fill="none", stroke="#5b3716",
+                       stroke_width=2.5))
+    parts.append(rrect(4.5, 4.5, 311, 306, 27, fill="none", stroke="#fff2c8", stroke_width=1.5, opacity=0.55))
+    return "".join(parts)
+
+
+def build_picture(comp, name, spec):
+    doc = Doc(SIZE, SIZE)
+    doc.add(picture_body(doc, comp, spec))
+    return doc
+
+
+def build_quadrant(comp, spec, k):
+    doc = Doc(SIZE, SIZE)
+    qx, qy = QUADRANTS[k]
+    body = picture_body(doc, comp, spec)
+    doc.add(f'<g transform="translate({qx} {qy}) scale({num(QUAD_SCALE)})">{body}</g>')
+    return doc
+
+
+# ---------------------------------------------------------------- hint cards
+
+INK = "#5a3418"
+RED = "#a8322a"
+
+
+def open_book(cx, cy, k=1.0):
+    """Our small drawing of an open Bible with a ribbon, centred on (cx, cy), about 120 x 70."""
+    g = [
+        path("M-62 -22 Q-30 -34 0 -24 Q30 -34 62 -22 L62 34 Q30 24 0 34 Q-30 24 -62 34 Z",
+             fill="#7b2d26"),
+        path("M-56 -28 Q-28 -38 0 -26 L0 30 Q-28 20 -56 28 Z", fill="#fffaf0", stroke="#b69768",
+             stroke_width=1.2),
+        path("M56 -28 Q28 -38 0 -26 L0 30 Q28 20 56 28 Z", fill="#fffaf0", stroke="#b69768",
+             stroke_width=1.2),
+    ]
+    for i in range(5):
+        y = -16 + i * 9
+        g.append(path(f"M-48 {y - 1} Q-26 {y - 8} -8 {y}", fill="none", stroke="#c9b48e", stroke_width=2,
+                      stroke_linecap="round"))
+        g.append(path(f"M48 {y - 1} Q26 {y - 8} 8 {y}", fill="none", stroke="#c9b48e", stroke_width=2,
+                      stroke_linecap="round"))
+    g.append(path("M0 -26 L0 30", stroke="#b69768", stroke_width=1.5, fill="none"))
+    g.append(path("M14 -30 L14 2 L19 -3 L24 2 L24 -31 Z", fill=RED))
+    return f'<g transform="translate({num(cx)} {num(cy)}) scale({num(k)})">{"".join(g)}</g>'
+
+
+def parchment(doc):
+    paper = doc.radial([(0, "#fff8e6"), (0.7, "#f6e4bb"), (1, "#e3c48a")], 0.5, 0.45, 0.75)
+    return [rrect(2, 5, 316, 314, 28, fill="#000000", opacity=0.22),
+            rrect(1, 1, 318, 314, 28, fill=paper, stroke="#8a5a2b", stroke_width=2.5),
+            rrect(11, 11, 298, 294, 20, fill="none", stroke="#b98a4e", stroke_width=1.5),
+            rrect(16, 16, 288, 284, 16, fill="none", stroke="#b98a4e", stroke_width=0.8, opacity=0.8)]
+
+
+def corner_marks():
+    out = []
+    for cx, cy in ((34, 34), (286, 34), (34, 282), (286, 282)):
+        out.append(path(f"M{cx} {cy - 7} L{cx + 7} {cy} L{cx} {cy + 7} L{cx - 7} {cy} Z", fill="#d08a3c",
+                        stroke="#8a5a2b", stroke_width=1))
+    return out
+
+
+def fitted_text(text, size, max_w, font=CARTER):
+    w = text_width(text, size, font)
+    return size if w <= max_w else size * max_w / w
+
+
+def build_hint(book, chapter):
+    doc = Doc(SIZE, SIZE)
+    doc.add(*parchment(doc), *corner_marks())
+    doc.add(open_book(160, 88, 1.0))
+    bsize = fitted_text(book, 50, 250)
+    doc.add(path(text_path(book, bsize, 160, 196, font=CARTER), fill=INK))
+    csize = fitted_text(chapter, 58, 230)
+    cw = text_width(chapter, csize, CARTER)
+    # the chapter on a red ribbon
+    rw = max(cw + 56, 130)
+    doc.add(path(f"M{num(160 - rw / 2 - 16)} 222 L{num(160 - rw / 2)} 222 L{num(160 - rw / 2)} 286 "
+                 f"L{num(160 - rw / 2 - 16)} 286 L{num(160 - rw / 2 - 6)} 254 Z", fill="#7e231d"),
+            path(f"M{num(160 + rw / 2 + 16)} 222 L{num(160 + rw / 2)} 222 L{num(160 + rw / 2)} 286 "
+                 f"L{num(160 + rw / 2 + 16)} 286 L{num(160 + rw / 2 + 6)} 254 Z", fill="#7e231d"),
+            rrect(160 - rw / 2, 216, rw, 64, 10, fill=RED, stroke="#6e1d17", stroke_width=2),
+            rrect(160 - rw / 2 + 5, 221, rw - 10, 54, 7, fill="none", stroke="#f0b27a", stroke_width=1.2,
+                  opacity=0.8))
+    doc.add(path(text_path(chapter, csize, 160, 248 + csize * 0.36, font=CARTER), fill="#fff4dc"))
+    return doc
+
+
+def build_neutral_card():
+    """Frames 0-3 of an end marker: a calm mosaic card with no picture to guess."""
+    doc = Doc(SIZE, SIZE)
+    doc.add(*parchment(doc))
+    cols = ["#e76f51", "#f4a261", "#e9c46a", "#2a9d8f", "#48b5c4", "#8ab17d"]
+    for r in range(7):
+        for c in range(7):
+            if (r - 3) ** 2 + (c - 3) ** 2 > 10:
+                continue
+            x, y = 160 + (c - 3) * 30, 160 + (r - 3) * 30
+            doc.add(f'<g transform="translate({x} {y}) rotate(45)">'
+                    + rrect(-11, -11, 22, 22, 4, fill=cols[(r + c) % len(cols)], stroke="#7b5a2c",
+                            stroke_width=1) + "</g>")
+    doc.add(*corner_marks())
+    return doc
+
+
+# ---------------------------------------------------------------- driver
+
+def image_names(level):
+    """(picture files, hint file) names for a level, without .svg."""
+    if level < FIRST_MULTI:
+        return [f"spr_N{level}_1"], f"spr_N{level}_5"
+    return [f"spr_N{level}.{k}" for k in range(4)], f"spr_N{level}.4"
+
+
+def emoji_codes(comp):
+    codes = set()
+    specs = list(comp["scenes"].values())
+    for spec in comp["pictures"].values():
+        specs.extend(spec.get("frames", [spec]))
+    for spec in specs:
+        for it in spec.get("items", []):
+            if "e" in it or "figure" in it:
+                codes.add(it.get("e") or it.get("figure"))
+    return codes
+
+
+def copy_twemoji(src, comp):
+    codes = emoji_codes(comp)
+    os.makedirs(svgkit.TWEMOJI, exist_ok=True)
+    for code in sorted(codes):
+        shutil.copyfile(os.path.join(src, code + ".svg"), os.path.join(svgkit.TWEMOJI, code + ".svg"))
+    for f in os.listdir(svgkit.TWEMOJI):
+        if f.endswith(".svg") and f[:-4] not in codes:
+            os.remove(os.path.join(svgkit.TWEMOJI, f))
+    print(f"{len(codes)} Twemoji graphics in art/twemoji/")
+
+
+def main():
+    comp = load("pictures.json")
+    hints = load("hints.json")
+    if len(sys.argv) == 3 and sys.argv[1] == "--copy-twemoji":
+        copy_twemoji(sys.argv[2], comp)
+    elif len(sys.argv) != 1:
+        sys.exit(__doc__)
+    written = 0
+    for key, spec in comp["pictures"].items():
+        level = int(key)
+        pictures, _ = image_names(level)
+        if "frames" in spec:          # several pictures shown together as a 2 x 2 board
+            for k, (name, frame) in enumerate(zip(pictures, spec["frames"])):
+                build_quadrant(comp, frame, k).save(name)
+                written += 1
+        else:
+            for name in pictures:
+                build_picture(comp, name, spec).save(name)
+                written += 1
+    for key, (book, chapter) in hints.items():
+        level = int(key)
+        pictures, hint = image_names(level)
+        build_hint(book, chapter).save(hint)
+        written += 1
+        if key not in comp["pictures"] and level >= FIRST_MULTI:   # an end marker among the frames
+            for name in pictures:
+                build_neutral_card().save(name)
+                written += 1
+    print(f"{written} images written to assets/images/")
+
+
+if __name__ == "__main__":
+    main()
