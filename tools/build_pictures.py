@@ -197,19 +197,49 @@ def corner_marks():
     return out
 
 
-def fitted_text(text, size, max_w, font=CARTER):
-    w = text_width(text, size, font)
+DIGITS = set("0123456789–:")
+
+
+def runs(text):
+    """Splits text into (run, font): figures in Fredoka One, whose 1 cannot pass for an I,
+    words in Carter One."""
+    out = []
+    for c in text:
+        font = FREDOKA if c in DIGITS else CARTER
+        if out and out[-1][1] == font:
+            out[-1][0] += c
+        else:
+            out.append([c, font])
+    return out
+
+
+def mixed_width(text, size):
+    return sum(text_width(t, size * (1.08 if f == FREDOKA else 1), f) for t, f in runs(text))
+
+
+def mixed_path(text, size, cx, base):
+    x = cx - mixed_width(text, size) / 2
+    d = []
+    for t, f in runs(text):
+        k = size * (1.08 if f == FREDOKA else 1)
+        d.append(text_path(t, k, x, base, font=f, anchor="start"))
+        x += text_width(t, k, f)
+    return "".join(d)
+
+
+def fitted_text(text, size, max_w):
+    w = mixed_width(text, size)
     return size if w <= max_w else size * max_w / w
 
 
 def build_hint(book, chapter):
     doc = Doc(SIZE, SIZE)
     doc.add(*parchment(doc), *corner_marks())
-    doc.add(open_book(160, 88, 1.0))
+    doc.add(open_book(160, 90, 1.25))
     bsize = fitted_text(book, 50, 250)
-    doc.add(path(text_path(book, bsize, 160, 196, font=CARTER), fill=INK))
-    csize = fitted_text(chapter, 58, 230)
-    cw = text_width(chapter, csize, CARTER)
+    doc.add(path(mixed_path(book, bsize, 160, 196), fill=INK))
+    csize = fitted_text(chapter, 54, 230)
+    cw = mixed_width(chapter, csize)
     # the chapter on a red ribbon
     rw = max(cw + 56, 130)
     doc.add(path(f"M{num(160 - rw / 2 - 16)} 222 L{num(160 - rw / 2)} 222 L{num(160 - rw / 2)} 286 "
@@ -219,7 +249,7 @@ def build_hint(book, chapter):
             rrect(160 - rw / 2, 216, rw, 64, 10, fill=RED, stroke="#6e1d17", stroke_width=2),
             rrect(160 - rw / 2 + 5, 221, rw - 10, 54, 7, fill="none", stroke="#f0b27a", stroke_width=1.2,
                   opacity=0.8))
-    doc.add(path(text_path(chapter, csize, 160, 248 + csize * 0.36, font=CARTER), fill="#fff4dc"))
+    doc.add(path(mixed_path(chapter, csize, 160, 248 + csize * 0.36), fill="#fff4dc"))
     return doc
 
 
