@@ -4,7 +4,7 @@
 
 #include <charconv>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 namespace rt {
@@ -22,12 +22,29 @@ std::string readHead(const fs::path& file, size_t limit) {
   return text;
 }
 
+// The number of a plain attribute such as width="320" or width='320px' in the <svg> start tag.
 double attributeNumber(const std::string& tag, const char* name, const fs::path& file) {
-  std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
-  std::smatch m;
-  if (!std::regex_search(tag, m, re))
-    throw AssetError(file.string() + ": the <svg> element has no numeric " + name);
-  return std::stod(m[1].str());
+  const std::string key = name;
+  for (size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1)) {
+    // The name must stand alone (not "stroke-width"), followed by = and a quoted value.
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    size_t p = at + key.size();
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+    const char quote = tag[p++];
+    const size_t close = tag.find(quote, p);
+    if (close == std::string::npos) break;
+    std::string value = tag.substr(p, close - p);
+    if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+    double number = 0;
+    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec == std::errc() && ptr == value.data() + value.size() && number > 0) return number;
+    break;
+  }
+  throw AssetError(file.string() + ": the <svg> element has no numeric " + key);
 }
 
 void loadIni(CSimpleIniA& ini, const fs::path& file) {
