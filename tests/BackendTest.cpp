@@ -1,9 +1,9 @@
 // The SDL backends: what the offscreen canvas draws (read back from its PNG), the headless backend
 // rendering through it, and the desktop window's input when a display is there.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,9 @@ namespace {
 const rt::Color kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
 std::string solidSvg(int w, int h, const std::string& fill) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\" fill=\"" + fill + "\"/></svg>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+         "\"><rect x=\"0\" y=\"0\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" +
+         fill + "\"/></svg>";
 }
 
 void writeFile(const fs::path& file, const std::string& text) {
@@ -90,16 +89,16 @@ Picture readPng(const fs::path& file) {
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                       << "), want (" << int(want.r) << ", " << int(want.g) << ", "
-                                       << int(want.b) << ")";
+                                       << "), want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b)
+                                       << ")";
 }
 
 // A small assets folder of known solid colours, a real font and a click.
 struct BackendFixture : ::testing::Test {
   BackendFixture() {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("teselas-backend-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+    dir =
+        fs::temp_directory_path() / ("teselas-backend-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     writeFile(dir / "images/red.svg", solidSvg(20, 10, "#ff0000"));
     writeFile(dir / "images/white.svg", solidSvg(40, 40, "#ffffff"));
@@ -160,12 +159,10 @@ TEST_F(BackendFixture, SpriteCoversItsOriginRelativeBoxAtEveryScale) {
     double scale, xscale, yscale, rotation;
     rt::Rect box;  // expected, in view pixels
   } cases[] = {
-      {1, 1, 1, 0, {95, 198, 20, 10}},
-      {2, 1, 1, 0, {95, 198, 20, 10}},
-      {1, 2, 1, 0, {90, 198, 40, 10}},
-      {1, -1, 1, 0, {85, 198, 20, 10}},  // mirrored about the origin
-      {2, 1, -1, 0, {95, 192, 20, 10}},
-      {1, 1, 1, 90, {98, 185, 10, 20}},  // a quarter turn counter-clockwise about the origin
+      {1, 1, 1, 0, {95, 198, 20, 10}},  {2, 1, 1, 0, {95, 198, 20, 10}},  {1, 2, 1, 0, {90, 198, 40, 10}},
+      {1, -1, 1, 0, {85, 198, 20, 10}},                                    // mirrored about the origin
+      {2, 1, -1, 0, {95, 192, 20, 10}}, {1, 1, 1, 90, {98, 185, 10, 20}},  // a quarter turn counter-clockwise about the
+                                                                           // origin
       {2, 1, 1, 90, {98, 185, 10, 20}},
   };
   for (const Case& k : cases) {
@@ -212,11 +209,11 @@ TEST_F(BackendFixture, AlphaAndBlendColour) {
     double alpha;
     rt::Color blend, expected;
   } cases[] = {
-      {0, kWhite, kBlack},                 // invisible
+      {0, kWhite, kBlack},  // invisible
       {-1, kWhite, kBlack},
-      {1.4, kWhite, kWhite},               // above 1 is opaque
+      {1.4, kWhite, kWhite},  // above 1 is opaque
       {0.5, kWhite, {128, 128, 128}},
-      {1, {0, 255, 0}, kGreen},            // white tinted by the blend colour
+      {1, {0, 255, 0}, kGreen},  // white tinted by the blend colour
       {1, {200, 100, 50}, {200, 100, 50}},
   };
   auto c = canvas();
@@ -301,7 +298,7 @@ TEST_F(BackendFixture, TextIsCentredAndWrappedAt460) {
       else
         EXPECT_GE(lines.size(), 2u);
       ASSERT_FALSE(lines.empty());
-      EXPECT_GE(lines.front().top, 100 * scale);       // the first line's top is at y
+      EXPECT_GE(lines.front().top, 100 * scale);  // the first line's top is at y
       EXPECT_LT(lines.front().top, (100 + 10) * scale);
       for (size_t i = 0; i < lines.size(); ++i) {
         const InkLine& l = lines[i];
@@ -429,11 +426,16 @@ TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
 }
 
 TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
   NoIni ini;
   rt::DesktopAds ads;
   std::string error;
   auto platform = rt::DesktopPlatform::open(catalog(), ini, ads, error);
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    // Without a display the window cannot open, and says so instead of failing later.
+    EXPECT_FALSE(platform);
+    EXPECT_FALSE(error.empty());
+    GTEST_SKIP() << "no display";
+  }
   ASSERT_TRUE(platform) << error;
   rt::Size out = platform->displaySize();
   ASSERT_GT(out.w, 0);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -98,6 +97,14 @@ bool SdlDesktop::openWindow(std::string& error) {
     return false;
   }
   videoStarted_ = true;
+  // SDL falls back to an invisible offscreen "display" when it finds none; that is no window for a player.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasestr(asked, driver))) {
+    error = "no display for a window";
+    return false;
+  }
 
   // 480 x 800, or the largest 3:5 window that fits the desktop's usable area.
   int w = static_cast<int>(kViewWidth), h = static_cast<int>(kViewHeight);
@@ -143,7 +150,8 @@ void SdlDesktop::openAudio() {
     std::fprintf(stderr, "teselas: no sound: %s\n", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 && Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 &&
+      Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::fprintf(stderr, "teselas: no sound: %s\n", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;

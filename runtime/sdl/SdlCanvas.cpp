@@ -117,8 +117,8 @@ void SdlCanvas::updateOutput() {
     if (target_) SDL_DestroyTexture(target_);
     target_ = nullptr;
     if (SDL_RenderTargetSupported(renderer_))
-      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewWidth_,
-                                  viewHeight_);
+      target_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewWidth_, viewHeight_);
   }
   setScale(scale);
 }
@@ -173,9 +173,7 @@ void SdlCanvas::dropTextures() {
   updateOutput();
 }
 
-Point SdlCanvas::toView(Point output) const {
-  return {(output.x - offsetX_) / scale_, (output.y - offsetY_) / scale_};
-}
+Point SdlCanvas::toView(Point output) const { return {(output.x - offsetX_) / scale_, (output.y - offsetY_) / scale_}; }
 
 void SdlCanvas::newScreenVisit() { dropCaches(); }
 
@@ -312,8 +310,7 @@ void SdlCanvas::drawText(const TextDraw& d) {
   double y = std::round(d.y * scale_);
   for (const Texture& line : block.lines) {
     if (line.texture) {
-      SDL_Rect dst{static_cast<int>(std::lround(x - line.width / 2.0)), static_cast<int>(y), line.width,
-                   line.height};
+      SDL_Rect dst{static_cast<int>(std::lround(x - line.width / 2.0)), static_cast<int>(y), line.width, line.height};
       SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
     }
     y += block.lineSkip;

@@ -76,12 +76,12 @@ class SdlCanvas : public Canvas {
 
   const AssetCatalog& assets_;
   SDL_Renderer* renderer_;
-  SDL_Surface* surface_;  // owned with the renderer when offscreen
+  SDL_Surface* surface_;           // owned with the renderer when offscreen
   SDL_Texture* target_ = nullptr;  // the view in a window
   double scale_ = 1;
   Size output_;
   int viewWidth_ = 0, viewHeight_ = 0;  // the view in output pixels
-  int offsetX_ = 0, offsetY_ = 0;        // where the view sits in the output
+  int offsetX_ = 0, offsetY_ = 0;       // where the view sits in the output
   std::map<std::string, TTF_Font*, std::less<>> fonts_;
   std::map<std::string, Texture, std::less<>> images_;
   std::map<std::string, TextBlock, std::less<>> texts_;
