@@ -1,14 +1,94 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/Assets.h"
 #include "runtime/Canvas.h"
+#include "runtime/Smoke.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
 
 namespace rt {
 
 // An offscreen canvas of the 480 x 800 view at the given pixel scale, drawn by the same code as the
 // window. Throws AssetError naming a file that cannot be loaded.
 std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, double scale = 1);
+
+// Draws the view through an SDL renderer. Offscreen it renders straight into a surface of the view's
+// size times the scale; in a window it renders into a texture of the letterboxed view, which is then
+// copied between black bars, so a screenshot is always the view alone.
+class SdlCanvas : public Canvas {
+ public:
+  // A canvas over a window's renderer (not owned); the scale follows the renderer's output size.
+  // Throws AssetError when a font cannot be opened.
+  static std::unique_ptr<SdlCanvas> forWindow(const AssetCatalog& assets, SDL_Renderer* renderer);
+  // A canvas that owns a software renderer on a surface; needs no video subsystem.
+  static std::unique_ptr<SdlCanvas> offscreen(const AssetCatalog& assets, double scale);
+  ~SdlCanvas() override;
+
+  // Output pixels per view pixel.
+  double outputScale() const { return scale_; }
+  // The whole output in pixels: the window's drawable size, or the offscreen surface.
+  Size outputSize() const { return output_; }
+  // A point in output pixels as a view point, through the letterbox.
+  Point toView(Point output) const;
+  // Rereads the output size; on a change the view is re-fitted and images and fonts re-rasterised.
+  void updateOutput();
+  // Textures were lost with the render device: forget them all.
+  void dropTextures();
+
+  void beginFrame() override;
+  void drawSprite(const SpriteDraw& draw) override;
+  void drawText(const TextDraw& draw) override;
+  void endFrame() override;
+  void newScreenVisit() override;
+  void smoke(double x, double y, double size, Color color) override;
+  bool writePng(const std::string& file) override;
+
+ private:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+  struct TextBlock {
+    std::vector<Texture> lines;
+    int lineSkip = 0;
+  };
+
+  SdlCanvas(const AssetCatalog& assets, SDL_Renderer* renderer, SDL_Surface* surface);
+  void setScale(double scale);
+  void openFonts();
+  void closeFonts();
+  void dropCaches();
+  void dropTexts();
+  void release();
+  const Texture& image(const SpriteInfo& sprite, int frame);
+  const TextBlock& textBlock(TTF_Font* font, const TextDraw& draw);
+  std::vector<std::string> wrap(TTF_Font* font, const std::string& text) const;
+  void drawSmoke();
+  SDL_Texture* softCircle();
+
+  const AssetCatalog& assets_;
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_;           // owned with the renderer when offscreen
+  SDL_Texture* target_ = nullptr;  // the view in a window
+  double scale_ = 1;
+  Size output_;
+  int viewWidth_ = 0, viewHeight_ = 0;  // the view in output pixels
+  int offsetX_ = 0, offsetY_ = 0;       // where the view sits in the output
+  std::map<std::string, TTF_Font*, std::less<>> fonts_;
+  std::map<std::string, Texture, std::less<>> images_;
+  std::map<std::string, TextBlock, std::less<>> texts_;
+  SDL_Texture* circle_ = nullptr;
+  Smoke smoke_;
+  bool ttfStarted_ = false;
+  bool fitted_ = false;  // the view has been fitted to the output at least once
+};
 
 }  // namespace rt

@@ -1,0 +1,279 @@
+#include "runtime/sdl/DesktopPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+
+#include "runtime/sdl/SdlCanvas.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int kChannels = 8;
+constexpr int kIconSize = 64;
+constexpr char kIconSprite[] = "spr_Icono";
+
+class SdlDesktop final : public DesktopPlatform {
+ public:
+  SdlDesktop(const AssetCatalog& assets, IniStore& ini, AdService& ads) : assets_(assets), ini_(ini), ads_(ads) {}
+  ~SdlDesktop() override;
+
+  // Window, renderer and canvas; false with error set when there is no display to show them on.
+  bool openWindow(std::string& error);
+  void openAudio();
+
+  Size displaySize() const override { return canvas_->outputSize(); }
+  void beginFrame() override { canvas_->beginFrame(); }
+  void drawSprite(const SpriteDraw& draw) override { canvas_->drawSprite(draw); }
+  void drawText(const TextDraw& draw) override { canvas_->drawText(draw); }
+  void endFrame() override { canvas_->endFrame(); }
+  void newScreenVisit() override { canvas_->newScreenVisit(); }
+  bool writeScreenshot(const std::string& file) override { return canvas_->writePng(file); }
+  void pollInput(FrameInput& input) override;
+  void playSound(std::string_view name, int priority, bool loop) override;
+  void smoke(double x, double y, double size, Color color) override { canvas_->smoke(x, y, size, color); }
+  void openUrl(const std::string& url) override { SDL_OpenURL(url.c_str()); }
+  IniStore& ini() override { return ini_; }
+  AdService& ads() override { return ads_; }
+  void waitForNextFrame() override;
+
+ private:
+  void setIcon();
+  void tapAt(double outputX, double outputY, FrameInput& input);
+  Mix_Chunk* chunk(std::string_view name);
+
+  const AssetCatalog& assets_;
+  IniStore& ini_;
+  AdService& ads_;
+  bool videoStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlCanvas> canvas_;
+
+  bool audio_ = false;
+  std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+  std::array<int, kChannels> channelPriority_{};
+
+  // Which of the Back keys are held: Escape, Backspace, the phone's Back.
+  std::array<bool, 3> backHeld_{};
+  bool quit_ = false;
+
+  Uint64 nextFrame_ = 0;
+  double frameRemainder_ = 0;  // sub-count part of the frame period, so 60 Hz does not drift
+};
+
+// Which Back key a key event is, or -1.
+int backKeyIndex(const SDL_Keysym& key) {
+  if (key.sym == SDLK_ESCAPE) return 0;
+  if (key.sym == SDLK_BACKSPACE) return 1;
+  if (key.sym == SDLK_AC_BACK || key.scancode == SDL_SCANCODE_AC_BACK) return 2;
+  return -1;
+}
+
+SdlDesktop::~SdlDesktop() {
+  canvas_.reset();
+  if (audio_) {
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : chunks_)
+      if (c) Mix_FreeChunk(c);
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlDesktop::openWindow(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("no display for a window: ") + SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  // SDL falls back to an invisible offscreen "display" when it finds none; that is no window for a player.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasestr(asked, driver))) {
+    error = "no display for a window";
+    return false;
+  }
+
+  // 480 x 800, or the largest 3:5 window that fits the desktop's usable area.
+  int w = static_cast<int>(kViewWidth), h = static_cast<int>(kViewHeight);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    double fit = std::min({1.0, usable.w / kViewWidth, usable.h / kViewHeight});
+    w = std::max(1, static_cast<int>(kViewWidth * fit));
+    h = std::max(1, static_cast<int>(kViewHeight * fit));
+  }
+  window_ = SDL_CreateWindow("Teselas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
+  setIcon();
+  canvas_ = SdlCanvas::forWindow(assets_, renderer_);
+  return true;
+}
+
+void SdlDesktop::setIcon() {
+  const SpriteInfo* icon = assets_.sprite(kIconSprite);
+  if (!icon || icon->frames.empty()) return;
+  const std::string file = icon->frames.front().string();
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) throw AssetError("cannot read image " + file);
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize);
+  SDL_RWclose(rw);
+  if (!surface) throw AssetError("cannot read image " + file + ": " + IMG_GetError());
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlDesktop::openAudio() {
+  // The game plays on without sound when there is no audio device.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "teselas: no sound: %s\n", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 &&
+      Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "teselas: no sound: %s\n", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  audio_ = true;
+  Mix_AllocateChannels(kChannels);
+}
+
+Mix_Chunk* SdlDesktop::chunk(std::string_view name) {
+  auto it = chunks_.find(name);
+  if (it != chunks_.end()) return it->second;
+  std::filesystem::path file = assets_.sound(name);
+  if (file.empty()) return nullptr;
+  // Sounds are fire-and-forget: a broken one is reported once and stays silent.
+  Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
+  if (!c) std::fprintf(stderr, "teselas: cannot read sound %s: %s\n", file.string().c_str(), Mix_GetError());
+  chunks_.emplace(std::string(name), c);
+  return c;
+}
+
+void SdlDesktop::playSound(std::string_view name, int priority, bool loop) {
+  if (!audio_) return;
+  Mix_Chunk* c = chunk(name);
+  if (!c) return;
+  int channel = -1;
+  for (int k = 0; k < kChannels && channel < 0; ++k)
+    if (!Mix_Playing(k)) channel = k;
+  if (channel < 0) {
+    // Every channel is busy: the lowest priority playing gives way to a higher one, else the new one is dropped.
+    int lowest = 0;
+    for (int k = 1; k < kChannels; ++k)
+      if (channelPriority_[k] < channelPriority_[lowest]) lowest = k;
+    if (channelPriority_[lowest] >= priority) return;
+    Mix_HaltChannel(lowest);
+    channel = lowest;
+  }
+  if (Mix_PlayChannel(channel, c, loop ? -1 : 0) >= 0) channelPriority_[channel] = priority;
+}
+
+void SdlDesktop::tapAt(double outputX, double outputY, FrameInput& input) {
+  Point p = canvas_->toView({outputX, outputY});
+  // A tap on the bars beside the view reaches nothing.
+  if (Rect{0, 0, kViewWidth, kViewHeight}.contains(p)) input.taps.push_back(p);
+}
+
+void SdlDesktop::pollInput(FrameInput& input) {
+  input.taps.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) canvas_->updateOutput();
+        // A key let go while another window had the focus would stay held.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) backHeld_.fill(false);
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        canvas_->dropTextures();
+        break;
+      case SDL_MOUSEBUTTONUP: {
+        // Touches also arrive as mouse events; they are taken as fingers below.
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Size out = canvas_->outputSize();
+        // Mouse positions are in window units, which a high-density display packs with more pixels.
+        double sx = ww > 0 ? out.w / ww : 1, sy = wh > 0 ? out.h / wh : 1;
+        tapAt(e.button.x * sx, e.button.y * sy, input);
+        break;
+      }
+      case SDL_FINGERUP: {
+        Size out = canvas_->outputSize();
+        tapAt(e.tfinger.x * out.w, e.tfinger.y * out.h, input);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        int k = backKeyIndex(e.key.keysym);
+        if (k >= 0) backHeld_[static_cast<size_t>(k)] = e.type == SDL_KEYDOWN;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  input.backDown = std::find(backHeld_.begin(), backHeld_.end(), true) != backHeld_.end();
+  input.quit = quit_;
+}
+
+void SdlDesktop::waitForNextFrame() {
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const double period = static_cast<double>(frequency) / 60;
+  Uint64 now = SDL_GetPerformanceCounter();
+  // The first frame, or one so late (a dragged window, a debugger) that catching up would race: restart.
+  if (nextFrame_ == 0 || now > nextFrame_ + static_cast<Uint64>(4 * period)) {
+    nextFrame_ = now;
+    frameRemainder_ = 0;
+  }
+  frameRemainder_ += period;
+  const auto whole = static_cast<Uint64>(frameRemainder_);
+  frameRemainder_ -= static_cast<double>(whole);
+  nextFrame_ += whole;
+  if (now >= nextFrame_) return;
+  const Uint64 left = nextFrame_ - now;
+  const auto ms = static_cast<Uint32>(left * 1000 / frequency);
+  if (ms > 0) SDL_Delay(ms);
+  // The last fraction of a millisecond is given back to the system without oversleeping.
+  while (SDL_GetPerformanceCounter() < nextFrame_) SDL_Delay(0);
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const AssetCatalog& assets, IniStore& ini, AdService& ads,
+                                                       std::string& error) {
+  auto platform = std::make_unique<SdlDesktop>(assets, ini, ads);
+  if (!platform->openWindow(error)) return nullptr;
+  platform->openAudio();
+  return platform;
+}
+
+}  // namespace rt

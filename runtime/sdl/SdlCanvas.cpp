@@ -1,0 +1,406 @@
+#include "runtime/sdl/SdlCanvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+namespace {
+
+// Text of one screen visit is cached; a screen that writes ever-new text gets a fresh cache now and then.
+constexpr size_t kMaxTexts = 256;
+constexpr char kSmokeSprite[] = "spr_Humo";
+
+std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// Takes the surface; null if the renderer cannot hold it.
+SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+std::string textKey(std::string_view font, std::string_view text, Color c) {
+  std::string key(font);
+  key += '\0';
+  key += text;
+  key += '\0';
+  key += static_cast<char>(c.r);
+  key += static_cast<char>(c.g);
+  key += static_cast<char>(c.b);
+  return key;
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, double scale) {
+  return SdlCanvas::offscreen(assets, scale);
+}
+
+std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetCatalog& assets, double scale) {
+  if (!(scale > 0)) scale = 1;
+  const int w = std::max(1, static_cast<int>(std::lround(kViewWidth * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(kViewHeight * scale)));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) throw std::runtime_error(sdlError("offscreen surface"));
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_FreeSurface(surface);
+    throw std::runtime_error(sdlError("offscreen renderer"));
+  }
+  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, renderer, surface));
+}
+
+std::unique_ptr<SdlCanvas> SdlCanvas::forWindow(const AssetCatalog& assets, SDL_Renderer* renderer) {
+  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, renderer, nullptr));
+}
+
+SdlCanvas::SdlCanvas(const AssetCatalog& assets, SDL_Renderer* renderer, SDL_Surface* surface)
+    : assets_(assets), renderer_(renderer), surface_(surface) {
+  try {
+    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    ttfStarted_ = true;
+    // Opens every font, so a broken one stops start-up rather than the first frame that uses it.
+    updateOutput();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderFlush(renderer_);
+  } catch (...) {
+    release();
+    throw;
+  }
+}
+
+SdlCanvas::~SdlCanvas() { release(); }
+
+void SdlCanvas::release() {
+  dropCaches();
+  closeFonts();
+  if (circle_) SDL_DestroyTexture(circle_);
+  circle_ = nullptr;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr;
+  if (surface_) {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
+  renderer_ = nullptr;
+  if (ttfStarted_) TTF_Quit();
+  ttfStarted_ = false;
+}
+
+void SdlCanvas::updateOutput() {
+  int w = 0, h = 0;
+  if (surface_) {
+    w = surface_->w;
+    h = surface_->h;
+  } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    return;  // a minimised window: keep the last fit
+  }
+  if (fitted_ && w == output_.w && h == output_.h) return;
+  fitted_ = true;
+  output_ = {static_cast<double>(w), static_cast<double>(h)};
+  const double scale = std::min(w / kViewWidth, h / kViewHeight);
+  viewWidth_ = std::clamp(static_cast<int>(std::lround(kViewWidth * scale)), 1, w);
+  viewHeight_ = std::clamp(static_cast<int>(std::lround(kViewHeight * scale)), 1, h);
+  offsetX_ = (w - viewWidth_) / 2;
+  offsetY_ = (h - viewHeight_) / 2;
+  if (!surface_) {
+    if (target_) SDL_DestroyTexture(target_);
+    target_ = nullptr;
+    if (SDL_RenderTargetSupported(renderer_))
+      target_ =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewWidth_, viewHeight_);
+  }
+  setScale(scale);
+}
+
+void SdlCanvas::setScale(double scale) {
+  if (fitted_ && scale == scale_ && fonts_.size() == assets_.fonts().size()) return;
+  scale_ = scale;
+  dropCaches();
+  closeFonts();
+  openFonts();
+}
+
+void SdlCanvas::openFonts() {
+  closeFonts();
+  for (const auto& [name, info] : assets_.fonts()) {
+    const int size = std::max(1, static_cast<int>(std::lround(info.size * scale_)));
+    TTF_Font* font = TTF_OpenFont(info.file.string().c_str(), size);
+    if (!font) {
+      closeFonts();
+      throw AssetError("cannot open font " + info.file.string() + ": " + TTF_GetError());
+    }
+    TTF_SetFontKerning(font, 1);
+    fonts_.emplace(name, font);
+  }
+}
+
+void SdlCanvas::closeFonts() {
+  for (auto& [name, font] : fonts_) TTF_CloseFont(font);
+  fonts_.clear();
+}
+
+void SdlCanvas::dropCaches() {
+  for (auto& [file, t] : images_) SDL_DestroyTexture(t.texture);
+  images_.clear();
+  dropTexts();
+}
+
+void SdlCanvas::dropTexts() {
+  for (auto& [key, block] : texts_)
+    for (Texture& t : block.lines)
+      if (t.texture) SDL_DestroyTexture(t.texture);
+  texts_.clear();
+}
+
+void SdlCanvas::dropTextures() {
+  dropCaches();
+  if (circle_) SDL_DestroyTexture(circle_);
+  circle_ = nullptr;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr;
+  fitted_ = false;
+  updateOutput();
+}
+
+Point SdlCanvas::toView(Point output) const { return {(output.x - offsetX_) / scale_, (output.y - offsetY_) / scale_}; }
+
+void SdlCanvas::newScreenVisit() { dropCaches(); }
+
+void SdlCanvas::beginFrame() {
+  if (!surface_) {
+    updateOutput();
+    if (target_) {
+      SDL_SetRenderTarget(renderer_, target_);
+    } else {
+      // Without render targets the view is drawn into the window through a viewport.
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_Rect view{offsetX_, offsetY_, viewWidth_, viewHeight_};
+      SDL_RenderSetViewport(renderer_, nullptr);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      SDL_RenderSetViewport(renderer_, &view);
+      return;
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+const SdlCanvas::Texture& SdlCanvas::image(const SpriteInfo& sprite, int frame) {
+  const std::string file = sprite.frames[static_cast<size_t>(frame)].string();
+  auto it = images_.find(file);
+  if (it != images_.end()) return it->second;
+  // Rasterised once per screen visit at the size it has on this output.
+  const int w = std::max(1, static_cast<int>(std::lround(sprite.width * scale_)));
+  const int h = std::max(1, static_cast<int>(std::lround(sprite.height * scale_)));
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) throw AssetError("cannot read image " + file);
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!surface) throw AssetError("cannot read image " + file + ": " + IMG_GetError());
+  Texture t{nullptr, surface->w, surface->h};
+  t.texture = toTexture(renderer_, surface);
+  if (!t.texture) throw std::runtime_error(sdlError("cannot hold image " + file));
+  return images_.emplace(file, t).first->second;
+}
+
+void SdlCanvas::drawSprite(const SpriteDraw& d) {
+  const SpriteInfo* info = assets_.sprite(d.sprite);
+  if (!info || info->frames.empty()) return;
+  if (d.xscale == 0 || d.yscale == 0 || !(d.alpha > 0)) return;
+  const int n = info->frameCount();
+  const int frame = ((d.frame % n) + n) % n;
+  const Texture& t = image(*info, frame);
+
+  // The box in output pixels, mirrored about the origin for a negative scale.
+  double left = (d.x - info->originX * d.xscale) * scale_;
+  double top = (d.y - info->originY * d.yscale) * scale_;
+  double width = info->width * d.xscale * scale_;
+  double height = info->height * d.yscale * scale_;
+  if (width < 0) left += width;
+  if (height < 0) top += height;
+  // Whole pixels keep an unrotated image as crisp as it was rasterised.
+  const double x0 = std::round(left), y0 = std::round(top);
+  const double x1 = std::round(left + std::fabs(width)), y1 = std::round(top + std::fabs(height));
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                static_cast<float>(y1 - y0)};
+  SDL_FPoint centre{static_cast<float>(d.x * scale_ - x0), static_cast<float>(d.y * scale_ - y0)};
+  int flip = SDL_FLIP_NONE;
+  if (d.xscale < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (d.yscale < 0) flip |= SDL_FLIP_VERTICAL;
+
+  SDL_SetTextureColorMod(t.texture, d.blend.r, d.blend.g, d.blend.b);
+  SDL_SetTextureAlphaMod(t.texture, static_cast<Uint8>(std::lround(std::min(d.alpha, 1.0) * 255)));
+  // The view turns counter-clockwise for a positive angle, SDL clockwise.
+  SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -d.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+std::vector<std::string> SdlCanvas::wrap(TTF_Font* font, const std::string& text) const {
+  const int limit = static_cast<int>(std::lround(kTextWrap * scale_));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string paragraph = text.substr(start, end - start);
+    std::string line;
+    size_t pos = 0;
+    while (pos <= paragraph.size()) {
+      size_t space = paragraph.find(' ', pos);
+      if (space == std::string::npos) space = paragraph.size();
+      std::string word = paragraph.substr(pos, space - pos);
+      std::string tried = line.empty() ? word : line + " " + word;
+      int w = 0, h = 0;
+      TTF_SizeUTF8(font, tried.c_str(), &w, &h);
+      // A word too wide for a line of its own stays on it.
+      if (w > limit && !line.empty()) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = tried;
+      }
+      pos = space + 1;
+    }
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+const SdlCanvas::TextBlock& SdlCanvas::textBlock(TTF_Font* font, const TextDraw& d) {
+  std::string key = textKey(d.font, d.text, d.color);
+  auto it = texts_.find(key);
+  if (it != texts_.end()) return it->second;
+  if (texts_.size() >= kMaxTexts) dropTexts();
+  TextBlock block;
+  block.lineSkip = TTF_FontLineSkip(font);
+  const SDL_Color colour{d.color.r, d.color.g, d.color.b, 255};
+  for (const std::string& line : wrap(font, std::string(d.text))) {
+    Texture t;
+    if (!line.empty()) {
+      if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, line.c_str(), colour)) {
+        t.width = surface->w;
+        t.height = surface->h;
+        t.texture = toTexture(renderer_, surface);
+      }
+    }
+    block.lines.push_back(t);
+  }
+  return texts_.emplace(std::move(key), std::move(block)).first->second;
+}
+
+void SdlCanvas::drawText(const TextDraw& d) {
+  if (d.text.empty()) return;
+  auto font = fonts_.find(d.font);
+  if (font == fonts_.end()) return;
+  const TextBlock& block = textBlock(font->second, d);
+  const double x = d.x * scale_;
+  double y = std::round(d.y * scale_);
+  for (const Texture& line : block.lines) {
+    if (line.texture) {
+      SDL_Rect dst{static_cast<int>(std::lround(x - line.width / 2.0)), static_cast<int>(y), line.width, line.height};
+      SDL_RenderCopy(renderer_, line.texture, nullptr, &dst);
+    }
+    y += block.lineSkip;
+  }
+}
+
+void SdlCanvas::smoke(double x, double y, double size, Color color) { smoke_.start(x, y, size, color); }
+
+SDL_Texture* SdlCanvas::softCircle() {
+  if (circle_) return circle_;
+  constexpr int kSize = 64;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  SDL_LockSurface(surface);
+  for (int j = 0; j < kSize; ++j) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + j * surface->pitch);
+    for (int i = 0; i < kSize; ++i) {
+      const double dx = (i + 0.5) / kSize * 2 - 1, dy = (j + 0.5) / kSize * 2 - 1;
+      const double r = std::sqrt(dx * dx + dy * dy);
+      const double a = r >= 1 ? 0 : (r < 0.45 ? 1 : 1 - (r - 0.45) / 0.55);
+      row[i] = SDL_MapRGBA(surface->format, 255, 255, 255, static_cast<Uint8>(std::lround(a * 255)));
+    }
+  }
+  SDL_UnlockSurface(surface);
+  circle_ = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_FreeSurface(surface);
+  if (circle_) SDL_SetTextureBlendMode(circle_, SDL_BLENDMODE_BLEND);
+  return circle_;
+}
+
+void SdlCanvas::drawSmoke() {
+  const SpriteInfo* puff = assets_.sprite(kSmokeSprite);
+  if (puff && (puff->frames.empty() || puff->width <= 0 || puff->height <= 0)) puff = nullptr;
+  for (const Smoke::Particle& p : smoke_.particles()) {
+    if (puff) {
+      // Centre the image on the particle whatever the image's own origin.
+      SpriteDraw d;
+      d.sprite = kSmokeSprite;
+      d.xscale = p.size / puff->width;
+      d.yscale = p.size / puff->height;
+      d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;
+      d.y = p.y - (puff->height / 2 - puff->originY) * d.yscale;
+      d.blend = p.color;
+      d.alpha = p.alpha;
+      drawSprite(d);
+    } else if (SDL_Texture* circle = softCircle()) {
+      const double r = p.size / 2 * scale_;
+      SDL_FRect dst{static_cast<float>(p.x * scale_ - r), static_cast<float>(p.y * scale_ - r),
+                    static_cast<float>(2 * r), static_cast<float>(2 * r)};
+      SDL_SetTextureColorMod(circle, p.color.r, p.color.g, p.color.b);
+      SDL_SetTextureAlphaMod(circle, static_cast<Uint8>(std::lround(std::clamp(p.alpha, 0.0, 1.0) * 255)));
+      SDL_RenderCopyF(renderer_, circle, nullptr, &dst);
+    }
+  }
+}
+
+void SdlCanvas::endFrame() {
+  // Effects in front of every widget, then one step so a puff's first frame is drawn as started.
+  drawSmoke();
+  smoke_.step();
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+    return;
+  }
+  if (target_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect view{offsetX_, offsetY_, viewWidth_, viewHeight_};
+    SDL_RenderCopy(renderer_, target_, nullptr, &view);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlCanvas::writePng(const std::string& file) {
+  if (surface_) {
+    SDL_RenderFlush(renderer_);
+    return IMG_SavePNG(surface_, file.c_str()) == 0;
+  }
+  // The window keeps its last view in the target texture; without one the frame is already gone.
+  if (!target_) return false;
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, viewWidth_, viewHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, target_);
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, file.c_str()) == 0;
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace rt
