@@ -1,0 +1,30 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace teselas {
+
+// The tile image of a letter: "A" to "Z" give spr_A to spr_Z, "Ñ" gives spr_N2; any other text none.
+std::optional<std::string> GlyphTable(std::string_view letter);
+
+// The letters the menu puts on the tiles, tile 1 first.
+inline constexpr std::array<std::string_view, 12> kDefaultLetters{"T", "E", "S", "E", "L", "A",
+                                                                  "S", "J", "U", "E", "G", "O"};
+
+// One picture slot's image for a level.
+struct PictureSetting {
+  std::string slot;              // Imagen1 .. Imagen4
+  std::string sprite;
+  std::optional<double> frame;   // set only for the picture sets of levels 26 to 60
+  bool stopAnimation = false;
+};
+
+// Levels 1 to 25 show spr_N<n>_1 in Imagen1; 26 to 60 hold frame 0 of spr_N<n>; level 47 also fills
+// Imagen2 to Imagen4 with frames 1 to 3. Any other level sets no picture.
+std::vector<PictureSetting> LevelPictures(double level);
+
+}  // namespace teselas

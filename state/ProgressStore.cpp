@@ -1,0 +1,44 @@
+#include "state/ProgressStore.h"
+
+#include <cmath>
+
+namespace teselas {
+
+namespace {
+
+constexpr const char* kFile = "niveles.ini";
+constexpr const char* kSection = "niveles";
+constexpr const char* kLevelKey = "actual";
+constexpr const char* kCoinsKey = "monedas";
+constexpr double kFirstLevel = 1;
+constexpr double kStartCoins = 100;
+
+}  // namespace
+
+void ProgressStore::LoadLevel(GameState& state, bool writeBack) {
+  rt::IniFile& file = ini_.open(kFile);
+  if (file.hasKey(kSection, kLevelKey)) {
+    state.Nivel = std::round(file.readNumber(kSection, kLevelKey, kFirstLevel));
+    return;
+  }
+  state.Nivel = kFirstLevel;
+  if (writeBack) file.writeNumber(kSection, kLevelKey, kFirstLevel);
+}
+
+void ProgressStore::LoadCoins(GameState& state) {
+  rt::IniFile& file = ini_.open(kFile);
+  if (file.hasKey(kSection, kCoinsKey)) {
+    state.Monedas = std::round(file.readNumber(kSection, kCoinsKey, kStartCoins));
+    return;
+  }
+  state.Monedas = kStartCoins;
+  file.writeNumber(kSection, kCoinsKey, kStartCoins);
+}
+
+void ProgressStore::SaveProgress(const GameState& state) {
+  rt::IniFile& file = ini_.open(kFile);
+  file.writeNumber(kSection, kLevelKey, num(state.Nivel));
+  file.writeNumber(kSection, kCoinsKey, num(state.Monedas));
+}
+
+}  // namespace teselas
