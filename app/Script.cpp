@@ -1,0 +1,120 @@
+#include "app/Script.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace teselas {
+
+namespace {
+
+std::vector<std::string> words(std::string_view line) {
+  std::vector<std::string> out;
+  std::istringstream in{std::string(line)};
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+long frameCount(const std::string& name, const std::string& text, int line) {
+  long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc::result_out_of_range) throw ScriptError(line, name + ": " + text + " frames is too many");
+  if (ec != std::errc() || end != text.data() + text.size())
+    throw ScriptError(line, name + ": '" + text + "' is not a whole number of frames");
+  if (value < 0) throw ScriptError(line, name + ": negative count " + text);
+  return value;
+}
+
+double coordinate(const std::string& text, int line) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    throw ScriptError(line, "tap: '" + text + "' is not a number");
+  return value;
+}
+
+std::string number(double v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+}  // namespace
+
+std::vector<ScriptCommand> parseScript(std::istream& in) {
+  using Kind = ScriptCommand::Kind;
+  std::vector<ScriptCommand> script;
+  std::string raw;
+  for (int line = 1; std::getline(in, raw); ++line) {
+    std::string_view text = raw;
+    if (auto hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+    std::vector<std::string> w = words(text);
+    if (w.empty()) continue;
+    const std::string& name = w[0];
+    const size_t args = w.size() - 1;
+    ScriptCommand c;
+    c.line = line;
+    if (name == "wait") {
+      if (args != 1) throw ScriptError(line, "wait takes one number of frames");
+      c.kind = Kind::Wait;
+      c.count = frameCount(name, w[1], line);
+    } else if (name == "tap") {
+      if (args != 2) throw ScriptError(line, "tap takes two numbers, X and Y");
+      c.kind = Kind::Tap;
+      c.at = {coordinate(w[1], line), coordinate(w[2], line)};
+    } else if (name == "back") {
+      if (args > 1) throw ScriptError(line, "back takes at most one number of frames");
+      c.kind = Kind::Back;
+      c.count = args == 1 ? frameCount(name, w[1], line) : 1;
+    } else if (name == "dump" || name == "quit") {
+      if (args != 0) throw ScriptError(line, name + " takes nothing after it");
+      c.kind = name == "dump" ? Kind::Dump : Kind::Quit;
+    } else if (name == "screenshot") {
+      if (args == 0) throw ScriptError(line, "screenshot needs a file name");
+      // The rest of the line is the file name, spaces included.
+      std::string_view rest = text.substr(text.find("screenshot") + name.size());
+      rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+      rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
+      c.kind = Kind::Screenshot;
+      c.file = std::string(rest);
+    } else {
+      throw ScriptError(line, "unknown command '" + name + "'");
+    }
+    script.push_back(std::move(c));
+  }
+  return script;
+}
+
+void ScriptWriter::frame(const std::optional<rt::Point>& tap, bool backDown) {
+  assert(!(tap && backDown) && "a tap is never delivered while Back is held");
+  if (tap) {
+    endRun();
+    out_ += "tap " + number(tap->x) + " " + number(tap->y) + "\n";
+    return;
+  }
+  const Run run = backDown ? Run::Back : Run::Wait;
+  if (run != run_) endRun();
+  run_ = run;
+  ++count_;
+}
+
+void ScriptWriter::command(std::string_view text) {
+  endRun();
+  out_ += text;
+  out_ += "\n";
+}
+
+std::string ScriptWriter::text() {
+  endRun();
+  return out_;
+}
+
+void ScriptWriter::endRun() {
+  if (run_ == Run::Wait) out_ += "wait " + std::to_string(count_) + "\n";
+  if (run_ == Run::Back) out_ += "back " + std::to_string(count_) + "\n";
+  run_ = Run::None;
+  count_ = 0;
+}
+
+}  // namespace teselas

@@ -1,0 +1,90 @@
+#include "runtime/Recording.h"
+
+namespace rt {
+
+namespace {
+
+PlatformEvent adCall(const char* call) { return {"ad", {{"call", std::string(call)}}}; }
+
+}  // namespace
+
+void RecordingAds::start(const std::string& appId) {
+  PlatformEvent e = adCall("start");
+  e.fields.emplace_back("id", appId);
+  sink_(e);
+  inner_.start(appId);
+}
+
+void RecordingAds::loadInterstitial() {
+  sink_(adCall("load_interstitial"));
+  inner_.loadInterstitial();
+}
+
+void RecordingAds::showInterstitial() {
+  sink_(adCall("show_interstitial"));
+  inner_.showInterstitial();
+}
+
+void RecordingAds::addBanner(const std::string& unitId, int type, double x, double y) {
+  PlatformEvent e = adCall("add_banner");
+  e.fields.emplace_back("id", unitId);
+  e.fields.emplace_back("type", static_cast<double>(type));
+  e.fields.emplace_back("x", x);
+  e.fields.emplace_back("y", y);
+  sink_(e);
+  inner_.addBanner(unitId, type, x, y);
+}
+
+class RecordingIniStore::File : public IniFile {
+ public:
+  File(std::string name, const EventSink& sink) : name_(std::move(name)), sink_(sink) {}
+  void retarget(IniFile& inner) { inner_ = &inner; }
+
+  bool hasKey(std::string_view section, std::string_view key) override { return inner_->hasKey(section, key); }
+  double readNumber(std::string_view section, std::string_view key, double fallback) override {
+    return inner_->readNumber(section, key, fallback);
+  }
+  void writeNumber(std::string_view section, std::string_view key, double value) override {
+    sink_({"ini_write",
+           {{"file", name_}, {"section", std::string(section)}, {"key", std::string(key)}, {"value", value}}});
+    inner_->writeNumber(section, key, value);
+  }
+
+ private:
+  std::string name_;
+  const EventSink& sink_;
+  IniFile* inner_ = nullptr;
+};
+
+RecordingIniStore::RecordingIniStore(IniStore& inner, EventSink sink) : inner_(inner), sink_(std::move(sink)) {}
+
+RecordingIniStore::~RecordingIniStore() = default;
+
+IniFile& RecordingIniStore::open(std::string_view fileName) {
+  auto it = files_.find(fileName);
+  if (it == files_.end())
+    it = files_.emplace(std::string(fileName), std::make_unique<File>(std::string(fileName), sink_)).first;
+  // Asked every time, so the wrapper follows whatever file object the store hands out now.
+  it->second->retarget(inner_.open(fileName));
+  return *it->second;
+}
+
+RecordingPlatform::RecordingPlatform(Platform& inner, EventSink sink)
+    : inner_(inner), sink_(std::move(sink)), ini_(inner.ini(), sink_), ads_(inner.ads(), sink_) {}
+
+void RecordingPlatform::playSound(std::string_view name, int priority, bool loop) {
+  sink_({"sound", {{"name", std::string(name)}, {"priority", static_cast<double>(priority)}, {"loop", loop}}});
+  inner_.playSound(name, priority, loop);
+}
+
+void RecordingPlatform::smoke(double x, double y, double size, Color color) {
+  sink_({"effect", {{"kind", std::string("smoke")}, {"x", x}, {"y", y}, {"size", size}, {"color", color}}});
+  inner_.smoke(x, y, size, color);
+}
+
+void RecordingPlatform::openUrl(const std::string& url) {
+  sink_({"url", {{"url", url}}});
+  inner_.openUrl(url);
+}
+
+}  // namespace rt

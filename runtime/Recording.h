@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "runtime/Platform.h"
+
+namespace rt {
+
+// One service call the game made (a sound, an effect, an address, an advert call, a saved number),
+// as named fields in the order they are reported; the program turns it into an event line.
+struct PlatformEvent {
+  using Value = std::variant<bool, double, std::string, Color>;
+  std::string event;  // sound, effect, url, ad, ini_write
+  std::vector<std::pair<std::string, Value>> fields;
+};
+
+using EventSink = std::function<void(const PlatformEvent&)>;
+
+// An advertising service that reports every call, then passes it on.
+class RecordingAds : public AdService {
+ public:
+  RecordingAds(AdService& inner, EventSink sink) : inner_(inner), sink_(std::move(sink)) {}
+
+  void start(const std::string& appId) override;
+  void loadInterstitial() override;
+  void showInterstitial() override;
+  double bannerWidth() override { return inner_.bannerWidth(); }
+  double bannerHeight() override { return inner_.bannerHeight(); }
+  void addBanner(const std::string& unitId, int type, double x, double y) override;
+
+ private:
+  AdService& inner_;
+  EventSink sink_;
+};
+
+// An INI store whose files report every number written, then pass it on.
+class RecordingIniStore : public IniStore {
+ public:
+  RecordingIniStore(IniStore& inner, EventSink sink);
+  ~RecordingIniStore() override;
+  IniFile& open(std::string_view fileName) override;
+
+ private:
+  class File;
+  IniStore& inner_;
+  EventSink sink_;
+  std::map<std::string, std::unique_ptr<File>, std::less<>> files_;
+};
+
+// A layer over any backend: forwards every call, and reports what the game asked of the device's
+// services to a sink. Drawing and input pass straight through.
+class RecordingPlatform : public Platform {
+ public:
+  RecordingPlatform(Platform& inner, EventSink sink);
+
+  Platform& inner() { return inner_; }
+
+  Size displaySize() const override { return inner_.displaySize(); }
+  void beginFrame() override { inner_.beginFrame(); }
+  void drawSprite(const SpriteDraw& draw) override { inner_.drawSprite(draw); }
+  void drawText(const TextDraw& draw) override { inner_.drawText(draw); }
+  void endFrame() override { inner_.endFrame(); }
+  void newScreenVisit() override { inner_.newScreenVisit(); }
+  bool writeScreenshot(const std::string& file) override { return inner_.writeScreenshot(file); }
+  void pollInput(FrameInput& input) override { inner_.pollInput(input); }
+
+  void playSound(std::string_view name, int priority, bool loop) override;
+  void smoke(double x, double y, double size, Color color) override;
+  void openUrl(const std::string& url) override;
+  IniStore& ini() override { return ini_; }
+  AdService& ads() override { return ads_; }
+
+ private:
+  Platform& inner_;
+  EventSink sink_;
+  RecordingIniStore ini_;
+  RecordingAds ads_;
+};
+
+}  // namespace rt
