@@ -66,7 +66,11 @@ struct AutomationTest : ::testing::Test {
       if (auto at = a.find('@'); at != std::string::npos) a.replace(at, 1, dir.string());
       argv.push_back(a);
     }
-    writeText(dir / "stdin", input);
+    // "@" in arguments and script text stands for the test's own folder.
+    std::string text = input;
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at))
+      text.replace(at, 1, dir.string());
+    writeText(dir / "stdin", text);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string_view var = *e;

@@ -186,8 +186,9 @@ def smoke():
 
 
 def diamond_lattice(doc, x0, y0, x1, y1, step, colour, opacity, rng=None, fill_some=0.0):
-    """Faint rotated-square pattern (mosaic floor) inside a box."""
+    """Faint rotated-square pattern (mosaic floor) inside a box; the plain squares share one path."""
     out = []
+    plain = []
     half = step / 2
     y = y0
     row = 0
@@ -198,11 +199,11 @@ def diamond_lattice(doc, x0, y0, x1, y1, step, colour, opacity, rng=None, fill_s
             if rng and rng.random() < fill_some:
                 out.append(path(poly(pts), fill=rng.choice(MOSAIC), opacity=opacity * 2.2))
             else:
-                out.append(path(poly(pts), fill=colour, opacity=opacity))
+                plain.append(poly(pts))
             x += step
         y += half
         row += 1
-    doc.add(*out)
+    doc.add(path(" ".join(plain), fill=colour, opacity=opacity), *out)
 
 
 def background_game():
@@ -335,7 +336,7 @@ def title():
     pen = x
     colours = ["#e76f51", "#f4a261", "#e9c46a", "#2a9d8f", "#48b5c4", "#8ab17d", "#e76f51"]
     for i, c in enumerate(word):
-        d = text_path(c, size, pen, base, font=CARTER, anchor="start")
+        d = text_path(c, size, pen, base, font=CARTER, anchor="start", places=1)
         letters.append((d, colours[i]))
         pen += f["hmtx"][cmap[ord(c)]][0] * size / upm + 0.02 * size
     for d, _ in letters:

@@ -170,7 +170,7 @@ def text_width(text, size, font=CARTER, tracking=0.0):
     return w + tracking * size * max(0, len(text) - 1)
 
 
-def text_path(text, size, x, y, font=CARTER, anchor="middle", tracking=0.0):
+def text_path(text, size, x, y, font=CARTER, anchor="middle", tracking=0.0, places=2):
     """Outline path data for text set at pixel size with its baseline at y.
     anchor: start, middle or end at x. tracking: extra space between letters, in ems."""
     from fontTools.pens.svgPathPen import SVGPathPen
@@ -183,7 +183,7 @@ def text_path(text, size, x, y, font=CARTER, anchor="middle", tracking=0.0):
     parts = []
     for c in text:
         g = cmap[ord(c)]
-        pen = SVGPathPen(gs, ntos=num)
+        pen = SVGPathPen(gs, ntos=num if places == 2 else (lambda v: f"{v:.{places}f}".rstrip("0").rstrip(".") or "0"))
         gs[g].draw(TransformPen(pen, (k, 0, 0, -k, pen_x, y)))
         parts.append(pen.getCommands())
         pen_x += hmtx[g][0] * k + tracking * size
@@ -210,7 +210,7 @@ _emoji_cache = {}
 _SKIP = {"defs", "clipPath", "title", "desc", "metadata"}
 
 
-def emoji_body(code, recolor=None):
+def emoji_body(code, recolor=None, places=2):
     """The drawing elements of art/twemoji/<code>.svg (a 36 x 36 view box) as SVG text,
     with fill colours mapped through recolor (a dict, keys in lower case)."""
     if code not in _emoji_cache:
@@ -221,14 +221,79 @@ def emoji_body(code, recolor=None):
     if vb != ["0", "0", "36", "36"]:
         raise ValueError(f"{code}: unexpected viewBox {vb}")
     recolor = {k.lower(): v for k, v in (recolor or {}).items()}
-    return "".join(_emit(child, recolor) for child in root)
+    return "".join(_emit(child, recolor, places) for child in root)
+
+
+_NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
+_ARGS = {"m": 2, "l": 2, "h": 1, "v": 1, "c": 6, "s": 4, "q": 4, "t": 2, "a": 7, "z": 0}
+
+
+def _fmt(v, places):
+    t = f"{round(v, places):.{places}f}".rstrip("0").rstrip(".")
+    if t in ("-0", "", "-"):
+        t = "0"
+    if t.startswith("0."):
+        t = t[1:]
+    elif t.startswith("-0."):
+        t = "-" + t[2:]
+    return t
+
+
+def _join(tokens):
+    """Numbers separated only where needed: a space unless the next starts with '-', or with '.'
+    after a number that already has a point."""
+    out = ""
+    prev = ""
+    for t in tokens:
+        if prev and prev[-1] not in "MLHVCSQTAZmlhvcsqtaz" and t[0] not in "MLHVCSQTAZmlhvcsqtaz":
+            if not (t[0] == "-" or (t[0] == "." and "." in prev)):
+                out += " "
+        out += t
+        prev = t
+    return out
+
+
+def _shorten_path(d, places):
+    """Rewrites path data with numbers rounded to places decimals; arc flags stay single digits."""
+    tokens = []
+    i, n = 0, len(d)
+    cmd = None
+    argi = 0
+    while i < n:
+        c = d[i]
+        if c in " ,\t\r\n":
+            i += 1
+            continue
+        if c.isalpha():
+            cmd = c
+            argi = 0
+            tokens.append(c)
+            i += 1
+            continue
+        if cmd and cmd.lower() == "a" and argi % 7 in (3, 4):
+            tokens.append(c)          # a flag: one character
+            argi += 1
+            i += 1
+            continue
+        m = _NUMBER.match(d, i)
+        if not m:
+            raise ValueError(f"bad path data near {d[i:i + 20]!r}")
+        tokens.append(_fmt(float(m.group(0)), places))
+        argi += 1
+        i = m.end()
+    return _join(tokens)
+
+
+def _shorten(v, places=2):
+    """Numbers of a transform or points list rounded to places decimals."""
+    return _NUMBER.sub(lambda m: _fmt(float(m.group(0)), places), v)
 
 
 def _local(tag):
     return tag.split("}", 1)[-1]
 
 
-def _emit(node, recolor):
+def _emit(node, recolor, places):
     tag = _local(node.tag)
     if tag in _SKIP:
         return ""
@@ -239,13 +304,17 @@ def _emit(node, recolor):
         k = _local(k)
         if k in ("space", "id"):
             continue
+        if k == "d":
+            v = _shorten_path(v, places)
+        elif k in ("transform", "points"):
+            v = _shorten(v, 2)
         if k in ("fill", "stroke") and v.lower() in recolor:
             v = recolor[v.lower()]
         a.append(f'{k}="{v}"')
     # An element without fill is black in SVG; recolouring may target it as "#000".
     if tag in ("path", "circle", "ellipse", "rect", "polygon") and node.get("fill") is None and "#000" in recolor:
         a.append(f'fill="{recolor["#000"]}"')
-    inner = "".join(_emit(c, recolor) for c in node)
+    inner = "".join(_emit(c, recolor, places) for c in node)
     if inner:
         return f"<{tag} {' '.join(a)}>{inner}</{tag}>"
     return f"<{tag} {' '.join(a)}/>"
@@ -259,7 +328,8 @@ def emoji(code, x, y, size, rot=0.0, flip=False, opacity=None, recolor=None):
         t += f" rotate({num(rot)})"
     t += f" scale({num(-k if flip else k)} {num(k)}) translate(-18 -18)"
     op = f' opacity="{num(opacity)}"' if opacity is not None else ""
-    return f'<g transform="{t}"{op}>{emoji_body(code, recolor)}</g>'
+    places = 1 if size <= 150 else 2
+    return f'<g transform="{t}"{op}>{emoji_body(code, recolor, places)}</g>'
 
 
 def used_emoji_codes(text):
