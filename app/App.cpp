@@ -59,12 +59,12 @@ App::App(const Options& options, const fs::path& executable) : options_(options)
 
   rt::Platform* backend = nullptr;
   if (options_.headless) {
-    headless_ = std::make_unique<rt::HeadlessPlatform>(*assets_, *ini_, ads_);
+    headless_ = std::make_unique<rt::HeadlessPlatform>(*assets_, *ini_, pacedAds_);
     headless_->attachCanvas(rt::makeOffscreenCanvas(*assets_));
     backend = headless_.get();
   } else {
     std::string error;
-    desktop_ = rt::DesktopPlatform::open(*assets_, *ini_, ads_, error);
+    desktop_ = rt::DesktopPlatform::open(*assets_, *ini_, pacedAds_, error);
     if (!desktop_)
       throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
     backend = desktop_.get();
@@ -73,9 +73,8 @@ App::App(const Options& options, const fs::path& executable) : options_(options)
       *backend, [this](const rt::PlatformEvent& e) { events_.write(framesRun(), e); });
   world_ = std::make_unique<rt::World>(*platform_, *assets_);
   world_->setObserver(this);
-  // The game's advert calls go through the recording layer to the service; a pacing layer wraps this.
-  rt::AdService& gameAds = platform_->ads();
-  game_ = std::make_unique<Teselas>(*world_, gameAds);
+  // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
+  game_ = std::make_unique<Teselas>(*world_, platform_->ads());
 
   // A headless run without a script or a frame count shows one frame.
   frameLimit_ = options_.frames;
@@ -156,6 +155,7 @@ bool App::frame() {
   // A tap outside the view reaches nothing, not even a widget that overhangs the edge.
   if (tap && world_->view().contains(*tap)) input.taps.push_back(*tap);
   world_->frame(input);
+  pacedAds_.tick();
   if (world_->ended()) return stop();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "app/EventLog.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "ads/AdPacing.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/Recording.h"
 #include "runtime/World.h"
@@ -81,6 +82,7 @@ class App : public rt::WorldObserver {
   std::unique_ptr<rt::AssetCatalog> assets_;
   std::unique_ptr<rt::IniStore> ini_;
   rt::DesktopAds ads_;
+  AdPacing pacedAds_{ads_};  // the service as the game sees it: interstitials kept rare
   std::unique_ptr<rt::HeadlessPlatform> headless_;
   std::unique_ptr<rt::DesktopPlatform> desktop_;
   std::unique_ptr<rt::RecordingPlatform> platform_;

@@ -222,7 +222,7 @@ def mixed_path(text, size, cx, base):
     d = []
     for t, f in runs(text):
         k = size * (1.08 if f == FREDOKA else 1)
-        d.append(text_path(t, k, x, base, font=f, anchor="start"))
+        d.append(text_path(t, k, x, base, font=f, anchor="start", places=1))
         x += text_width(t, k, f)
     return "".join(d)
 
