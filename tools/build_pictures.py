@@ -170,12 +170,11 @@ def open_book(cx, cy, k=1.0):
         path("M56 -28 Q28 -38 0 -26 L0 30 Q28 20 56 28 Z", fill="#fffaf0", stroke="#b69768",
              stroke_width=1.2),
     ]
+    lines = []
     for i in range(5):
         y = -16 + i * 9
-        g.append(path(f"M-48 {y - 1} Q-26 {y - 8} -8 {y}", fill="none", stroke="#c9b48e", stroke_width=2,
-                      stroke_linecap="round"))
-        g.append(path(f"M48 {y - 1} Q26 {y - 8} 8 {y}", fill="none", stroke="#c9b48e", stroke_width=2,
-                      stroke_linecap="round"))
+        lines.append(f"M-48 {y - 1} Q-26 {y - 8} -8 {y} M48 {y - 1} Q26 {y - 8} 8 {y}")
+    g.append(path(" ".join(lines), fill="none", stroke="#c9b48e", stroke_width=2, stroke_linecap="round"))
     g.append(path("M0 -26 L0 30", stroke="#b69768", stroke_width=1.5, fill="none"))
     g.append(path("M14 -30 L14 2 L19 -3 L24 2 L24 -31 Z", fill=RED))
     return f'<g transform="translate({num(cx)} {num(cy)}) scale({num(k)})">{"".join(g)}</g>'
