@@ -78,7 +78,7 @@ def play_button():
     # play triangle in a round badge
     doc.add(circle(40, 35, 22, fill="#ffffff", opacity=0.95),
             path("M33 22.5 Q33 19 36 20.6 L54 32 Q57 35 54 38 L36 49.4 Q33 51 33 47.5 Z", fill="#3f8a22"))
-    d = text_path("JUGAR", 34, 121, 47, font=FREDOKA, tracking=0.03)
+    d = text_path("JUGAR", 34, 127, 47, font=FREDOKA, tracking=0.03)
     doc.add(path(d, fill="#2f6b18", stroke="#2f6b18", stroke_width=5, stroke_linejoin="round"),
             path(d, fill="#ffffff"))
     doc.save("spr_Jugar")
@@ -256,7 +256,7 @@ def mosaic_border(doc, rng, size=14, gap=3, opacity=0.9, top=True, bottom=True, 
 
 def background_menu():
     doc = Doc(480, 800)
-    sky = doc.linear([(0, "#f6c177"), (0.45, "#ea8a5a"), (1, "#8c3b5a")])
+    sky = doc.linear([(0, "#ee9f5c"), (0.45, "#e07a52"), (1, "#8c3b5a")])
     doc.add(el("rect", x=0, y=0, width=480, height=800, fill=sky))
     rays(doc, 240, 250, 24, 700, "#ffffff", 0.07)
     glow = doc.radial([(0, "#fff4d6", 0.55), (1, "#fff4d6", 0)])
@@ -269,10 +269,10 @@ def background_menu():
 
 def background_answer():
     doc = Doc(480, 800)
-    sky = doc.linear([(0, "#ffe08a"), (0.5, "#f7b24a"), (1, "#e0733a")])
+    sky = doc.linear([(0, "#f7a541"), (0.5, "#ee8a3c"), (1, "#d4553a")])
     doc.add(el("rect", x=0, y=0, width=480, height=800, fill=sky))
-    rays(doc, 240, 330, 20, 800, "#ffffff", 0.12, rot=4)
-    glow = doc.radial([(0, "#ffffff", 0.6), (1, "#ffffff", 0)])
+    rays(doc, 240, 330, 20, 800, "#ffffff", 0.1, rot=4)
+    glow = doc.radial([(0, "#fff1c9", 0.55), (1, "#fff1c9", 0)])
     doc.add(circle(240, 330, 280, fill=glow))
     rng = random.Random(21)
     # a few tumbling tiles, away from the middle
@@ -289,7 +289,7 @@ def background_done():
     doc = Doc(480, 800)
     sky = doc.linear([(0, "#1d2b64"), (0.6, "#3b2f7a"), (1, "#6a3a8c")])
     doc.add(el("rect", x=0, y=0, width=480, height=800, fill=sky))
-    glow = doc.radial([(0, "#ffd27a", 0.45), (1, "#ffd27a", 0)])
+    glow = doc.radial([(0, "#ff9fd0", 0.25), (0.6, "#b07ae0", 0.12), (1, "#b07ae0", 0)])
     doc.add(circle(240, 330, 300, fill=glow))
     rays(doc, 240, 330, 16, 800, "#ffe9a8", 0.06, rot=8)
     rng = random.Random(31)
