@@ -317,19 +317,23 @@ def background_done():
 def title():
     doc = Doc(420, 140)
     word = "Teselas"
-    size = 96
-    base = 100
+    size = 94
+    base = 102
     width = text_width(word, size, CARTER, tracking=0.02)
     x = 210 - width / 2
-    rng = random.Random(4)
-    # tesserae scattered behind the word
-    for i in range(16):
-        tx = 20 + i * 25 + rng.uniform(-4, 4)
-        ty = rng.choice([8, 14, 118, 124]) + rng.uniform(-3, 3)
-        s = rng.uniform(9, 14)
-        doc.add(f'<g transform="translate({num(tx)} {num(ty)}) rotate({num(rng.uniform(-20, 20))})">'
-                + rrect(-s / 2, -s / 2, s, s, 2, fill=MOSAIC[i % len(MOSAIC)], stroke="#3b2414",
+    # a neat band of tesserae under the word and a few loose ones above it
+    n = 22
+    span = width + 20
+    step = span / n
+    for i in range(n):
+        tx = 210 - span / 2 + step * (i + 0.5)
+        rot = 8 if i % 2 else -8
+        doc.add(f'<g transform="translate({num(tx)} 124) rotate({rot})">'
+                + rrect(-6.5, -6.5, 13, 13, 2.5, fill=MOSAIC[(i * 3) % len(MOSAIC)], stroke="#3b2414",
                         stroke_width=1.2) + "</g>")
+    for tx, ty, rot, col in ((34, 22, -18, 0), (52, 12, 12, 3), (384, 16, 20, 2), (400, 34, -10, 4)):
+        doc.add(f'<g transform="translate({tx} {ty}) rotate({rot})">'
+                + rrect(-6, -6, 12, 12, 2.5, fill=MOSAIC[col], stroke="#3b2414", stroke_width=1.2) + "</g>")
     letters = []
     from svgkit import _font
     f, gs, cmap, upm = _font(CARTER)
