@@ -22,7 +22,7 @@ asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
 sheet: build
-	tools/contact-sheet.sh $(BUILD)/teselas sheet
+	tools/level-sheet.sh $(BUILD)/teselas sheet
 
 bench: build
 	tools/bench.sh $(BUILD)
