@@ -105,11 +105,27 @@ struct AutomationTest : ::testing::Test {
 };
 
 TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
-  Outcome r = run({"--headless", "--script", "-", "--events", "-"}, "# the menu, then a little later\n\ndump\nwait 3\ndump\n");
+  // A new player: Play on the menu, then level 1 (DAVID) spelled with tiles 3, 8, 6, 10 and 9.
+  Outcome r = run({"--headless", "--script", "-", "--events", "-"},
+                  "# the menu, then a solved first level\n\ndump\ntap 240 640\nwait 1\n"
+                  "tap 202 622\ntap 126 698\ntap 430 622\ntap 278 698\ntap 202 698\nwait 1\ndump\n");
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<Json> events = jsonLines(r.out);
   ASSERT_GE(events.size(), 3u) << r.out;
-  EXPECT_EQ(events.front(), Json::parse(R"({"frame":0,"event":"screen","name":"room2","Room":1})"));
+
+  std::vector<Json> screens, writes;
+  for (const Json& e : events) {
+    if (e["event"] == "screen") screens.push_back(e);
+    if (e["event"] == "ini_write") writes.push_back(e);
+  }
+  ASSERT_EQ(screens.size(), 3u) << r.out;
+  EXPECT_EQ(screens[0], Json::parse(R"({"frame":0,"event":"screen","name":"room2","Room":1})"));
+  EXPECT_EQ(screens[1], Json::parse(R"({"frame":1,"event":"screen","name":"room1","Room":2})"));
+  EXPECT_EQ(screens[2], Json::parse(R"({"frame":7,"event":"screen","name":"room3","Room":3})"));
+  // The counters write the new player's values back, then the solve saves level, then coins.
+  ASSERT_EQ(writes.size(), 4u) << r.out;
+  EXPECT_EQ(writes[2], Json::parse(R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"actual","value":2})"));
+  EXPECT_EQ(writes[3], Json::parse(R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"monedas","value":200})"));
 
   std::vector<Json> states;
   for (const Json& e : events) {
@@ -118,10 +134,14 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
   }
   ASSERT_EQ(states.size(), 2u);
   EXPECT_EQ(states[0]["frame"], 0);
-  EXPECT_EQ(states[1]["frame"], 3);
+  EXPECT_EQ(states[0]["screen"], "room2");
+  EXPECT_EQ(states[1]["frame"], 8);
+  EXPECT_EQ(states[1]["screen"], "room3");
+  EXPECT_EQ(states[1]["Room"], 3);
+  EXPECT_EQ(states[1]["Nivel"], 2);
+  EXPECT_EQ(states[1]["Monedas"], 200);
+  EXPECT_EQ(states[1]["Palabra"], "DAVID");
   for (const Json& s : states) {
-    EXPECT_EQ(s["screen"], "room2");
-    EXPECT_EQ(s["Room"], 1);
     for (const char* var : {"Nivel", "Monedas", "Palabra", "NumeroDeLetras"}) EXPECT_TRUE(s.contains(var)) << var;
     ASSERT_EQ(s["Letra"].size(), 12u);
     for (const Json& letter : s["Letra"]) EXPECT_TRUE(letter.is_null() || letter.is_string()) << letter;
