@@ -129,37 +129,61 @@ def tesserae_row(x0, x1, y, size, gap, rng, opacity=1.0, jitter=0.0):
     return out
 
 
+# The menu level counter's origin (sprites.ini): the plinth's centre.
+PLINTH_W, PLINTH_H = 160, 140
+PLINTH_OX, PLINTH_OY = 80, 105
+
+
 def level_plinth():
-    """Menu level counter: a mosaic pedestal; the game writes the number 80 px above its centre."""
-    doc = Doc(160, 70)
+    """Menu level counter: a mosaic pedestal with a dark plaque rising from it; the game writes the
+    gold number centred 5 px left of the origin with its top 80 px above it, over the plaque."""
+    doc = Doc(PLINTH_W, PLINTH_H)
+    top = PLINTH_OY - 35          # the pedestal keeps its 160 x 70 box around the origin
     stone = doc.linear([(0, "#fbf1dc"), (1, "#e2c690")])
     dark = doc.linear([(0, "#d9b67a"), (1, "#b8914f")])
-    doc.add(ellipse(80, 64, 76, 6, fill="#000000", opacity=0.18),
-            rrect(14, 6, 132, 12, 5, fill=stone, stroke="#9c7640", stroke_width=1.5),
-            rrect(22, 17, 116, 36, 3, fill=dark, stroke="#9c7640", stroke_width=1.5),
-            rrect(4, 52, 152, 12, 5, fill=stone, stroke="#9c7640", stroke_width=1.5))
+    doc.add(ellipse(80, top + 64, 76, 6, fill="#000000", opacity=0.18),
+            rrect(14, top + 6, 132, 12, 5, fill=stone, stroke="#9c7640", stroke_width=1.5),
+            rrect(22, top + 17, 116, 36, 3, fill=dark, stroke="#9c7640", stroke_width=1.5),
+            rrect(4, top + 52, 152, 12, 5, fill=stone, stroke="#9c7640", stroke_width=1.5))
     rng = random.Random(7)
-    for row, y in enumerate((21, 36)):
+    for row, y in enumerate((top + 21, top + 36)):
         x = 26 + (row * 6.5)
         while x + 12 <= 135:
             doc.add(rrect(x, y, 12, 12, 2, fill=rng.choice(MOSAIC), stroke="#7b5a2c", stroke_width=0.8))
             x += 13.5
-    doc.add(rrect(18, 8, 124, 3, 1.5, fill="#ffffff", opacity=0.6),
-            rrect(8, 54, 144, 3, 1.5, fill="#ffffff", opacity=0.6))
+    doc.add(rrect(18, top + 8, 124, 3, 1.5, fill="#ffffff", opacity=0.6),
+            rrect(8, top + 54, 144, 3, 1.5, fill="#ffffff", opacity=0.6))
+    # The arched plaque behind the number (its figures span about x -45..+35, y -67..-25 of the
+    # origin), standing in front of the pedestal's top slab.
+    def arch(x0, y0, x1, y1, rise, r):
+        rx = (x1 - x0) / 2
+        return (f"M{num(x0)} {num(y0 + rise)} A{num(rx)} {num(rise)} 0 0 1 {num(x1)} {num(y0 + rise)} "
+                f"V{num(y1 - r)} Q{num(x1)} {num(y1)} {num(x1 - r)} {num(y1)} H{num(x0 + r)} "
+                f"Q{num(x0)} {num(y1)} {num(x0)} {num(y1 - r)} Z")
+    x0, x1 = PLINTH_OX - 58, PLINTH_OX + 58
+    y0, y1 = PLINTH_OY - 86, PLINTH_OY - 13
+    plaque = doc.linear([(0, "#24606b"), (1, "#123a42")])
+    rim = doc.linear([(0, "#f3d77a"), (1, "#b8862e")])
+    doc.add(f'<g transform="translate(1 4)">{path(arch(x0, y0, x1, y1, 26, 6), fill="#000000", opacity=0.25)}</g>',
+            path(arch(x0, y0, x1, y1, 26, 6), fill=rim, stroke="#7b5a2c", stroke_width=1.5),
+            path(arch(x0 + 5, y0 + 5, x1 - 5, y1 - 5, 22, 3), fill=plaque, stroke="#0c2a30", stroke_width=1),
+            path(arch(x0 + 14, y0 + 10, x1 - 14, y0 + 30, 14, 4), fill="#ffffff", opacity=0.07))
     doc.save("spr_Nivel")
 
 
 def level_badge():
-    """Top bar level badge: the number is drawn centred 5 px right of the centre."""
+    """Top bar level badge: a light pill, so the game's dark blue number (centred 5 px right of
+    the origin) reads well; the mosaic tile icon stays in the leftmost 28 px."""
     doc = Doc(120, 44)
-    face = doc.linear([(0, "#2f8c96"), (1, "#1c5a63")])
-    doc.add(rrect(1, 3, 118, 40, 20, fill="#000000", opacity=0.25),
-            rrect(1, 1, 118, 40, 20, fill=face, stroke="#a8e0e0", stroke_width=2),
-            rrect(10, 5, 100, 10, 5, fill="#ffffff", opacity=0.12))
+    face = doc.linear([(0, "#fffdf6"), (1, "#f1e4c6")])
+    doc.add(rrect(1, 3, 118, 40, 20, fill="#000000", opacity=0.22),
+            rrect(1, 1, 118, 40, 20, fill=face, stroke="#d2b685", stroke_width=2),
+            rrect(4, 4, 112, 34, 17, fill="none", stroke="#ffffff", stroke_width=1.2, opacity=0.8),
+            rrect(12, 5, 96, 8, 4, fill="#ffffff", opacity=0.55))
     # a 2 x 2 mosaic tile at the left end
     cols = ["#e76f51", "#e9c46a", "#8ab17d", "#48b5c4"]
-    for i, (dx, dy) in enumerate(((0, 0), (11, 0), (0, 11), (11, 11))):
-        doc.add(rrect(9 + dx, 10 + dy, 10, 10, 2, fill=cols[i], stroke="#123c42", stroke_width=0.8))
+    for i, (dx, dy) in enumerate(((0, 0), (10, 0), (0, 10), (10, 10))):
+        doc.add(rrect(8 + dx, 11.5 + dy, 9, 9, 2, fill=cols[i], stroke="#8a6a3c", stroke_width=0.8))
     doc.save("spr_NivelRoom")
 
 

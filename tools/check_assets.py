@@ -28,7 +28,7 @@ PICTURE = (320, 320)
 
 UI = {
     "spr_Contenedor": (48, 60), "spr_Jugar": (200, 80), "spr_Biblia": (56, 56),
-    "spr_CerrarAyuda": (48, 48), "spr_Mascara": (480, 800), "spr_Nivel": (160, 70),
+    "spr_CerrarAyuda": (48, 48), "spr_Mascara": (480, 800), "spr_Nivel": (160, 140),
     "spr_NivelRoom": (120, 44), "spr_Monedas": (112, 44), "spr_Fondo1": (480, 800),
     "spr_Fondo2": (480, 800), "spr_Fondo3": (480, 800), "spr_Fondo4": (480, 800),
     "spr_Titulo": (420, 140), "spr_Humo": (32, 32), "spr_Icono": (128, 128),
