@@ -231,24 +231,34 @@ def fitted_text(text, size, max_w):
     return size if w <= max_w else size * max_w / w
 
 
+# Where the hint popup's close button stands over an open card (card pixels): nothing that
+# matters may sit there.
+CLOSE_BUTTON = (175, 35, 245, 105)
+
+
 def build_hint(book, chapter):
     doc = Doc(SIZE, SIZE)
     doc.add(*parchment(doc), *corner_marks())
-    doc.add(open_book(160, 90, 1.25))
-    bsize = fitted_text(book, 50, 250)
-    doc.add(path(mixed_path(book, bsize, 160, 196), fill=INK))
-    csize = fitted_text(chapter, 54, 230)
+    # the small Bible at the left of the top, clear of the close button
+    doc.add(open_book(100, 74, 0.92))
+    bsize = fitted_text(book, 54, 256)
+    doc.add(path(mixed_path(book, bsize, 160, 180), fill=INK))
+    csize = fitted_text(chapter, 56, 230)
     cw = mixed_width(chapter, csize)
     # the chapter on a red ribbon
+    top, h = 200, 68
     rw = max(cw + 56, 130)
-    doc.add(path(f"M{num(160 - rw / 2 - 16)} 222 L{num(160 - rw / 2)} 222 L{num(160 - rw / 2)} 286 "
-                 f"L{num(160 - rw / 2 - 16)} 286 L{num(160 - rw / 2 - 6)} 254 Z", fill="#7e231d"),
-            path(f"M{num(160 + rw / 2 + 16)} 222 L{num(160 + rw / 2)} 222 L{num(160 + rw / 2)} 286 "
-                 f"L{num(160 + rw / 2 + 16)} 286 L{num(160 + rw / 2 + 6)} 254 Z", fill="#7e231d"),
-            rrect(160 - rw / 2, 216, rw, 64, 10, fill=RED, stroke="#6e1d17", stroke_width=2),
-            rrect(160 - rw / 2 + 5, 221, rw - 10, 54, 7, fill="none", stroke="#f0b27a", stroke_width=1.2,
-                  opacity=0.8))
-    doc.add(path(mixed_path(chapter, csize, 160, 248 + csize * 0.36), fill="#fff4dc"))
+    mid = top + h / 2
+    doc.add(path(f"M{num(160 - rw / 2 - 16)} {top + 6} L{num(160 - rw / 2)} {top + 6} "
+                 f"L{num(160 - rw / 2)} {top + h + 6} L{num(160 - rw / 2 - 16)} {top + h + 6} "
+                 f"L{num(160 - rw / 2 - 6)} {num(mid + 6)} Z", fill="#7e231d"),
+            path(f"M{num(160 + rw / 2 + 16)} {top + 6} L{num(160 + rw / 2)} {top + 6} "
+                 f"L{num(160 + rw / 2)} {top + h + 6} L{num(160 + rw / 2 + 16)} {top + h + 6} "
+                 f"L{num(160 + rw / 2 + 6)} {num(mid + 6)} Z", fill="#7e231d"),
+            rrect(160 - rw / 2, top, rw, h, 10, fill=RED, stroke="#6e1d17", stroke_width=2),
+            rrect(160 - rw / 2 + 5, top + 5, rw - 10, h - 10, 7, fill="none", stroke="#f0b27a",
+                  stroke_width=1.2, opacity=0.8))
+    doc.add(path(mixed_path(chapter, csize, 160, mid + csize * 0.36), fill="#fff4dc"))
     return doc
 
 
