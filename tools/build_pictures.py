@@ -240,8 +240,11 @@ def build_hint(book, chapter):
     doc = Doc(SIZE, SIZE)
     doc.add(*parchment(doc), *corner_marks())
     # the small Bible at the left of the top, clear of the close button
-    doc.add(open_book(100, 74, 0.92))
+    bx, by, bk = 100, 74, 0.92
+    assert bx + 62 * bk < CLOSE_BUTTON[0], "the Bible drawing would sit under the close button"
+    doc.add(open_book(bx, by, bk))
     bsize = fitted_text(book, 54, 256)
+    assert 180 - 0.95 * bsize > CLOSE_BUTTON[3], "the book name would reach the close button"
     doc.add(path(mixed_path(book, bsize, 160, 180), fill=INK))
     csize = fitted_text(chapter, 56, 230)
     cw = mixed_width(chapter, csize)
