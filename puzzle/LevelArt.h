@@ -17,9 +17,9 @@ inline constexpr std::array<std::string_view, 12> kDefaultLetters{"T", "E", "S",
 
 // One picture slot's image for a level.
 struct PictureSetting {
-  std::string slot;              // Imagen1 .. Imagen4
+  std::string slot;  // Imagen1 .. Imagen4
   std::string sprite;
-  std::optional<double> frame;   // set only for the picture sets of levels 26 to 60
+  std::optional<double> frame;  // set only for the picture sets of levels 26 to 60
   bool stopAnimation = false;
 };
 

@@ -93,8 +93,8 @@ class Reader {
     // Each letter of the answer takes a tile of its own.
     for (char c : entry.answer)
       if (--offered[std::string(1, c)] < 0)
-        fail(level, "the answer " + entry.answer + " cannot be spelled from its letters (" + std::string(1, c) +
-                        " is short)");
+        fail(level,
+             "the answer " + entry.answer + " cannot be spelled from its letters (" + std::string(1, c) + " is short)");
     const int decoys = 12 - entry.count;
     if (decoys < kMinDecoys || decoys > kMaxDecoys) fail(level, "a puzzle needs 3 to 9 decoy letters");
     return entry;
@@ -129,7 +129,7 @@ LevelTable LevelTable::load(const fs::path& file) {
     const std::string section = std::to_string(level);
     if (!ini.GetSection(section.c_str())) reader.fail(level, "is missing");
     table.entries_.push_back(ini.GetValue(section.c_str(), "end") ? reader.endMarker(level, ini, section)
-                                                                   : reader.puzzle(level, ini, section));
+                                                                  : reader.puzzle(level, ini, section));
   }
   return table;
 }

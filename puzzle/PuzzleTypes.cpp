@@ -39,8 +39,7 @@ void registerPuzzleTypes(Game& game) {
 std::vector<rt::Placement> gameScreenPlacements() {
   std::vector<rt::Placement> placements;
   for (int p = 1; p <= 4; ++p) placements.push_back({pictureType(p), kPictureX, kPictureY});
-  for (int k = 1; k <= kTiles; ++k)
-    placements.push_back({tileType(k), kTileX[(k - 1) % 6], kTileRowY[(k - 1) / 6]});
+  for (int k = 1; k <= kTiles; ++k) placements.push_back({tileType(k), kTileX[(k - 1) % 6], kTileRowY[(k - 1) / 6]});
   placements.push_back({"ControlAsignarLetras", 0, 0});
   return placements;
 }

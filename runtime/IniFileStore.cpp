@@ -1,5 +1,7 @@
 #include "runtime/IniFileStore.h"
 
+// The library's parser is compiled into this file, so that sanitizer builds check it as well.
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -48,9 +50,39 @@ ReadResult readGuarded(const fs::path& file) {
     text.append(chunk, static_cast<std::size_t>(in.gcount()));
     if (text.size() > IniFileStore::kMaxFileBytes) return {"", "is larger than 4 MiB and is read as empty"};
   }
-  // A NUL byte would end the library's parse early and hide the lines after it.
-  std::replace(text.begin(), text.end(), '\0', '\n');
   return {std::move(text), ""};
+}
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The text as the library should see it, and the comments at its very end, which the library
+// would drop when it saves.
+struct Prepared {
+  std::string text, tail;
+};
+
+Prepared prepare(std::string raw) {
+  // A NUL byte would end the library's parse early and hide the lines after it.
+  std::replace(raw.begin(), raw.end(), '\0', '\n');
+  Prepared out;
+  out.text.reserve(raw.size() + 16);
+  std::size_t lastEntryEnd = 0;
+  std::size_t at = raw.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  out.text = raw.substr(0, at);
+  while (at < raw.size()) {
+    std::size_t end = at;
+    while (end < raw.size() && !isLineEnd(raw[end])) ++end;
+    std::string_view line = trimmed(std::string_view(raw).substr(at, end - at));
+    while (end < raw.size() && isLineEnd(raw[end])) ++end;
+    // The library would read the next line into the name of a section left open: make it a comment.
+    if (line.starts_with('[') && line.find(']') == std::string_view::npos) out.text += ';';
+    out.text.append(raw, at, end - at);
+    if (!line.empty() && line.front() != ';' && line.front() != '#') lastEntryEnd = out.text.size();
+    at = end;
+  }
+  out.tail = out.text.substr(lastEntryEnd);
+  out.text.resize(lastEntryEnd);
+  return out;
 }
 
 // Whole numbers are spelled as plain digits, so that every INI reader takes them back exactly.
@@ -134,7 +166,9 @@ class IniFileStore::File : public IniFile {
     ini_.SetAllowKeyOnly(false);
     ReadResult read = readGuarded(path_);
     if (!read.problem.empty()) std::cerr << "teselas: " << path_.string() << ' ' << read.problem << '\n';
-    if (!read.text.empty() && ini_.LoadData(read.text) < 0) {
+    Prepared prepared = prepare(std::move(read.text));
+    tail_ = std::move(prepared.tail);
+    if (!prepared.text.empty() && ini_.LoadData(prepared.text) < 0) {
       ini_.Reset();
       std::cerr << "teselas: " << path_.string() << " cannot be parsed and is read as empty\n";
     }
@@ -154,6 +188,7 @@ class IniFileStore::File : public IniFile {
       store_.warnOnce("cannot prepare " + path_.string());
       return;
     }
+    content += tail_;
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
     if (ec) {
@@ -174,6 +209,7 @@ class IniFileStore::File : public IniFile {
   IniFileStore& store_;
   fs::path path_;
   CSimpleIniA ini_;
+  std::string tail_;  // comment lines after the last entry
 };
 
 IniFileStore::IniFileStore(fs::path saveDir) : saveDir_(std::move(saveDir)) {}

@@ -1,0 +1,208 @@
+// The level table: the content rules over the whole table, a broken data file stopping start-up with
+// the level and the rule, the glyph table, the default letters and the picture rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "puzzle/LevelArt.h"
+#include "puzzle/LevelTable.h"
+
+namespace {
+
+using teselas::LevelEntry;
+using teselas::LevelTable;
+using teselas::testing::TempDir;
+
+const std::filesystem::path kLevelsFile = TESELAS_SOURCE_DIR "/assets/levels.ini";
+
+std::multiset<std::string> letterBag(const std::string& word) {
+  std::multiset<std::string> bag;
+  for (char c : word) bag.insert(std::string(1, c));
+  return bag;
+}
+
+TEST(LevelTable, TheWholeTableKeepsItsRules) {
+  const LevelTable table = LevelTable::load(kLevelsFile);
+
+  const std::map<int, std::vector<int>> endMarkers = {{21, {}},
+                                                      {23, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+                                                      {32, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+                                                      {61, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}}};
+  const std::map<int, std::vector<int>> levelsByCount = {
+      {3, {5, 29, 36, 37, 43}},
+      {4, {25, 35, 42, 46, 47, 48, 55, 56, 58}},
+      {5, {1, 2, 3, 6, 9, 18, 27, 34, 40, 44, 50, 51, 54, 57}},
+      {6, {4, 10, 14, 20, 26, 38, 39, 41, 49, 52, 53, 59, 60}},
+      {7, {7, 8, 15, 17, 28}},
+      {8, {11, 12, 19, 24, 31, 33, 45}},
+      {9, {13, 16, 22, 30}},
+  };
+
+  std::map<int, std::vector<int>> byCount;
+  std::set<std::string> offered, answers;
+  int repeated = 0, puzzles = 0;
+  for (int level = 1; level <= 61; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const LevelEntry* e = table.find(level);
+    ASSERT_NE(e, nullptr);
+    auto marker = endMarkers.find(level);
+    ASSERT_EQ(e->endMarker, marker != endMarkers.end());
+    if (e->endMarker) {
+      EXPECT_EQ(e->blanked, marker->second);
+      continue;
+    }
+    ++puzzles;
+    byCount[e->count].push_back(level);
+    EXPECT_EQ(static_cast<int>(e->answer.size()), e->count);
+    EXPECT_TRUE(std::all_of(e->answer.begin(), e->answer.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
+    std::multiset<std::string> tiles(e->letters.begin(), e->letters.end());
+    for (const std::string& l : e->letters) {
+      EXPECT_TRUE(l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') << l;
+      EXPECT_LE(tiles.count(l), 3u) << l;
+      offered.insert(l);
+    }
+    // Spelled without using a tile twice: the answer's letters, repeats counted, are among the twelve.
+    const std::multiset<std::string> need = letterBag(e->answer);
+    EXPECT_TRUE(std::includes(tiles.begin(), tiles.end(), need.begin(), need.end())) << e->answer;
+    const int decoys = 12 - e->count;
+    EXPECT_GE(decoys, 3);
+    EXPECT_LE(decoys, 9);
+    if (std::set<char>(e->answer.begin(), e->answer.end()).size() < e->answer.size()) ++repeated;
+    answers.insert(e->answer);
+  }
+  EXPECT_EQ(puzzles, 57);
+  EXPECT_EQ(byCount, levelsByCount);
+  EXPECT_EQ(offered.size(), 26u) << "every letter A to Z is offered somewhere";
+  EXPECT_EQ(repeated, 36);
+  EXPECT_EQ(answers.size(), 55u);
+  for (auto [a, b] : {std::pair{7, 28}, std::pair{18, 34}}) {
+    EXPECT_EQ(table.find(a)->answer, table.find(b)->answer);
+    EXPECT_NE(table.find(a)->letters, table.find(b)->letters);
+  }
+  EXPECT_EQ(table.find(22)->count, 9);
+  EXPECT_EQ(table.find(60)->count, 6);
+  for (double none : {0.0, -3.0, 62.0, 2.5}) EXPECT_EQ(table.find(none), nullptr) << none;
+}
+
+// The sections of the real file, so that a case can replace one of them.
+std::map<int, std::string> realSections() {
+  std::ifstream in(kLevelsFile);
+  std::map<int, std::string> sections;
+  std::string line;
+  int level = 0;
+  while (std::getline(in, line)) {
+    if (line.starts_with("[")) level = std::stoi(line.substr(1));
+    if (level > 0) sections[level] += line + "\n";
+  }
+  return sections;
+}
+
+TEST(LevelTable, ABrokenDataFileNamesTheLevelAndTheRule) {
+  struct Case {
+    const char* name;
+    int level;         // the section replaced
+    std::string body;  // its new text; empty drops it
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a level is missing", 5, "", "level 5: is missing"},
+      {"count is not the answer's length", 5, "[5]\ncount = 4\nanswer = NOE\nletters = A E O N P O T E B J G I\n",
+       "level 5: the answer NOE has 3 letters but count is 4"},
+      {"count is no number", 5, "[5]\ncount = tres\nanswer = NOE\nletters = A E O N P O T E B J G I\n",
+       "level 5: count must be a whole number from 2 to 9"},
+      {"the answer has small letters", 5, "[5]\ncount = 3\nanswer = Noe\nletters = A E O N P O T E B J G I\n",
+       "level 5: the answer must be capital letters A to Z only"},
+      {"eleven letters", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G\n",
+       "level 5: letters must be twelve letters"},
+      {"thirteen letters", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I K\n",
+       "level 5: letters must be twelve letters"},
+      {"a letter of two characters", 5, "[5]\ncount = 3\nanswer = NOE\nletters = AE O N P O T E B J G I K\n",
+       "level 5: letters must be twelve letters"},
+      {"a letter four times", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O N O O T O B J G I\n",
+       "level 5: the letter O is offered more than three times"},
+      {"the answer cannot be spelled", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O P P O T E B J G I\n",
+       "level 5: the answer NOE cannot be spelled from its letters"},
+      {"too many decoys", 5, "[5]\ncount = 2\nanswer = NO\nletters = A E O N P O T E B J G I\n",
+       "level 5: a puzzle needs 3 to 9 decoy letters"},
+      {"a puzzle without letters", 5, "[5]\ncount = 3\nanswer = NOE\n", "level 5: a puzzle needs count, answer"},
+      {"an end marker with an unknown blank", 21, "[21]\nend = yes\nblank = 3-12\n",
+       "level 21: blank must be none, 2-12 or 1-12"},
+      {"an end marker with an answer", 21, "[21]\nend = yes\nblank = none\nanswer = ADAN\n",
+       "level 21: an end marker has no answer"},
+      {"end is not yes", 21, "[21]\nend = no\nblank = none\n", "level 21: end must be yes"},
+      {"a level beyond the table", 61, "[61]\nend = yes\nblank = 1-12\n[62]\nend = yes\nblank = none\n",
+       "[62] is not a level from 1 to 61"},
+  };
+  const std::map<int, std::string> sections = realSections();
+  ASSERT_EQ(sections.size(), 61u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir.path() / "levels.ini";
+    {
+      std::ofstream out(file);
+      for (const auto& [level, text] : sections) out << (level == c.level ? c.body : text);
+    }
+    try {
+      LevelTable::load(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const rt::AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+  }
+  TempDir empty;
+  EXPECT_THROW(LevelTable::load(empty.path() / "levels.ini"), rt::AssetError);
+}
+
+TEST(LevelTable, GlyphsDefaultLettersAndPictures) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> glyphs = {
+      {"A", "spr_A"},     {"Z", "spr_Z"},      {"N", "spr_N"},       {"Ñ", "spr_N2"},
+      {"", std::nullopt}, {"a", std::nullopt}, {"AB", std::nullopt}, {"#", std::nullopt}};
+  for (const auto& [letter, sprite] : glyphs) EXPECT_EQ(teselas::GlyphTable(letter), sprite) << letter;
+
+  for (std::string_view l : teselas::kDefaultLetters) EXPECT_TRUE(l.size() == 1 && l[0] >= 'A' && l[0] <= 'Z') << l;
+
+  using P = teselas::PictureSetting;
+  auto same = [](const std::vector<P>& a, const std::vector<P>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const P& x, const P& y) {
+      return x.slot == y.slot && x.sprite == y.sprite && x.frame == y.frame && x.stopAnimation == y.stopAnimation;
+    });
+  };
+  EXPECT_TRUE(same(teselas::LevelPictures(1), {{"Imagen1", "spr_N1_1", std::nullopt, false}}));
+  EXPECT_TRUE(same(teselas::LevelPictures(25), {{"Imagen1", "spr_N25_1", std::nullopt, false}}));
+  EXPECT_TRUE(same(teselas::LevelPictures(26), {{"Imagen1", "spr_N26", 0.0, true}}));
+  EXPECT_TRUE(same(teselas::LevelPictures(47), {{"Imagen1", "spr_N47", 0.0, true},
+                                                {"Imagen2", "spr_N47", 1.0, true},
+                                                {"Imagen3", "spr_N47", 2.0, true},
+                                                {"Imagen4", "spr_N47", 3.0, true}}));
+  for (double none : {0.0, 61.0, 62.0, -3.0}) EXPECT_TRUE(teselas::LevelPictures(none).empty()) << none;
+}
+
+// Every image the table names is among the assets: tiles, and each puzzle's pictures with their frames.
+TEST(LevelTable, EveryImageItNamesExists) {
+  const rt::AssetCatalog& assets = teselas::testing::realAssets();
+  for (std::string_view letter : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
+                                  "Ñ", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"})
+    EXPECT_NE(assets.sprite(*teselas::GlyphTable(letter)), nullptr) << letter;
+  const LevelTable table = LevelTable::load(kLevelsFile);
+  for (int level = 1; level <= 60; ++level) {
+    if (table.find(level)->endMarker) continue;
+    for (const teselas::PictureSetting& p : teselas::LevelPictures(level)) {
+      const rt::SpriteInfo* info = assets.sprite(p.sprite);
+      ASSERT_NE(info, nullptr) << p.sprite;
+      if (level >= 26) {
+        EXPECT_GE(info->frameCount(), 5) << p.sprite;
+      }
+    }
+  }
+}
+
+}  // namespace
