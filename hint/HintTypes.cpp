@@ -1,6 +1,6 @@
 #include "hint/HintTypes.h"
 
-#include "hint/HintPicture.h"
+#include "puzzle/LevelArt.h"
 
 namespace teselas {
 

@@ -27,4 +27,14 @@ struct PictureSetting {
 // Imagen2 to Imagen4 with frames 1 to 3. Any other level sets no picture.
 std::vector<PictureSetting> LevelPictures(double level);
 
+// The hint picture of a level: an image, the frame to hold (if any) and whether its animation stops.
+struct HintImage {
+  std::string sprite;
+  std::optional<double> frame;
+  bool stopAnimation = false;
+};
+
+// Levels 1 to 25: spr_N<n>_5 as it comes; 26 to 60: frame 4 of spr_N<n>, held; any other number: none.
+std::optional<HintImage> HintPicture(double level);
+
 }  // namespace teselas

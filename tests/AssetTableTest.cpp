@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "hint/HintPicture.h"
 #include "puzzle/LevelArt.h"
 #include "puzzle/LevelTable.h"
 #include "runtime/Assets.h"

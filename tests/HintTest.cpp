@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hint/HintPicture.h"
+#include "puzzle/LevelArt.h"
 #include "hint/HintTypes.h"
 #include "puzzle/LevelTable.h"
 #include "runtime/DesktopAds.h"
