@@ -127,7 +127,7 @@ LevelTable LevelTable::load(const fs::path& file) {
   LevelTable table;
   for (int level = 1; level <= kLevels; ++level) {
     const std::string section = std::to_string(level);
-    if (!ini.GetSection(section.c_str())) reader.fail(level, "is missing");
+    if (!ini.GetSection(section.c_str())) reader.fail(level, "the section [" + section + "] is missing");
     table.entries_.push_back(ini.GetValue(section.c_str(), "end") ? reader.endMarker(level, ini, section)
                                                                   : reader.puzzle(level, ini, section));
   }

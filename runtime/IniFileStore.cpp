@@ -65,10 +65,10 @@ Prepared prepare(std::string raw) {
   // A NUL byte would end the library's parse early and hide the lines after it.
   std::replace(raw.begin(), raw.end(), '\0', '\n');
   Prepared out;
-  out.text.reserve(raw.size() + 16);
-  std::size_t lastEntryEnd = 0;
   std::size_t at = raw.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  out.text = raw.substr(0, at);
+  out.text.reserve(raw.size() + 16);
+  out.text.append(raw, 0, at);
+  std::size_t lastEntryEnd = at;
   while (at < raw.size()) {
     std::size_t end = at;
     while (end < raw.size() && !isLineEnd(raw[end])) ++end;

@@ -112,7 +112,7 @@ TEST(LevelTable, ABrokenDataFileNamesTheLevelAndTheRule) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"a level is missing", 5, "", "level 5: is missing"},
+      {"a level is missing", 5, "", "level 5: the section [5] is missing"},
       {"count is not the answer's length", 5, "[5]\ncount = 4\nanswer = NOE\nletters = A E O N P O T E B J G I\n",
        "level 5: the answer NOE has 3 letters but count is 4"},
       {"count is no number", 5, "[5]\ncount = tres\nanswer = NOE\nletters = A E O N P O T E B J G I\n",

@@ -37,11 +37,19 @@ std::vector<double> slotXs(TestGame& g) {
   return xs;
 }
 
-// The letters the slots drew in the last frame, in draw order.
+// The letters the slots drew in the last frame, slot 1 first: text whose top is 30 pixels above a slot.
 std::string drawnLetters(TestGame& g) {
   std::string word;
-  for (const rt::DrawnItem& d : g.world.lastDrawn())
-    if (d.kind == rt::DrawnItem::Kind::Text && d.font == "Carter") word += d.name;
+  for (int i = 1; i <= teselas::kSlots; ++i) {
+    const rt::Widget* slot = g.world.first(slotType(i));
+    if (!slot) continue;
+    for (const rt::DrawnItem& d : g.world.lastDrawn()) {
+      if (d.kind != rt::DrawnItem::Kind::Text || d.x != slot->x || d.y != slot->y - 30) continue;
+      EXPECT_EQ(d.font, "Carter");
+      EXPECT_EQ(d.color, (rt::Color{25, 55, 93}));
+      word += d.name;
+    }
+  }
   return word;
 }
 
@@ -214,7 +222,8 @@ TEST(PuzzleSetup, ALevelWithoutAnEntryGivesTilesButNoRow) {
 
 TEST(PuzzleSetup, WithoutAStoredLevelItPlaysLevelOneAndWritesNothing) {
   TestGame g("[niveles]\nmonedas = 300\n");
-  g.enter("room1");  // straight in: the menu's level counter would write the default back
+  // Straight to the game screen: the menu's level counter would write the level back.
+  g.enter("room1");
   EXPECT_EQ(g.state().Nivel, 1);
   EXPECT_EQ(g.state().Palabra, entry(g, 1).answer);
   EXPECT_TRUE(g.writes().empty());
@@ -256,13 +265,9 @@ TEST(LetterTiles, LettersFillTheRowFromTheLeftInTapOrder) {
     EXPECT_EQ(g.platform.smokes()[0].size, 50);
     EXPECT_EQ(g.platform.smokes()[0].color, (rt::Color{0, 255, 255}));
   }
-  // The slots draw their letters, 30 pixels above their y; the empty ones draw no "#".
+  // The slots draw their letters; the empty ones draw no "#".
   EXPECT_EQ(drawnLetters(g), "KXDPQ");
-  for (const rt::DrawnItem& d : g.world.lastDrawn())
-    if (d.kind == rt::DrawnItem::Kind::Text && d.font == "Carter") {
-      EXPECT_EQ(d.y, 510);
-      EXPECT_EQ(d.color, (rt::Color{25, 55, 93}));
-    }
+  for (const rt::DrawnItem& d : g.world.lastDrawn()) EXPECT_NE(d.name, "#");
 
   // A full row with the wrong word: the sixth tile places nothing and stays in the pool.
   g.platform.clearRecords();
