@@ -42,7 +42,7 @@ constexpr std::string_view kHelpBody =
     "state event to standard output.\n"
     "\n"
     "Example: a scripted run that prints what happened, without a display:\n"
-    "  printf 'wait 30\\ntap 240 560\\nwait 30\\ndump\\n' | teselas --headless --script - --events -\n"
+    "  printf 'wait 30\\ntap 240 640\\nwait 30\\ndump\\n' | teselas --headless --script - --events -\n"
     "\n"
     "Events (JSON lines, each with \"frame\" and \"event\"): screen, sound, effect, url, ad,\n"
     "ini_write, end, state.\n"
