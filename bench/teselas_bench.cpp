@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     platform.pollInput(input);
     world.frame(input);
   }
+  // Up to 40 widgets with a few more counters, each an image and a number.
+  for (int extra = 0; world.widgets().size() < 40; ++extra) world.create("Monedas", 60 + 90 * (extra % 4), 480);
   const size_t widgets = world.widgets().size();
   std::vector<double> micros;
   for (int i = 0; i < 600; ++i) {
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(micros.begin(), micros.end());
-  std::printf("headless frame, %zu widgets, rendered offscreen at 1x: median %.1f us, p90 %.1f us (600 frames)\n",
+  std::printf("headless frame, %zu widgets (nine letters, hint open), drawn offscreen at 1x: median %.1f us, p90 %.1f us (600 frames)\n",
               widgets, micros[micros.size() / 2], micros[micros.size() * 9 / 10]);
 
   // Memory over a run through all 61 levels: each level's game screen entered and drawn.
