@@ -39,6 +39,12 @@ const WidgetType* World::findType(std::string_view name) const {
   return it == types_.end() ? nullptr : &it->second;
 }
 
+std::vector<const WidgetType*> World::types() const {
+  std::vector<const WidgetType*> out;
+  for (const auto& [name, type] : types_) out.push_back(&type);
+  return out;
+}
+
 void World::enterScreen(std::string_view name) {
   auto it = screens_.find(std::string(name));
   assert(it != screens_.end() && "unknown screen");

@@ -57,6 +57,7 @@ class World {
   void defineType(WidgetType type);
   void defineScreen(Screen screen);
   const WidgetType* findType(std::string_view name) const;
+  std::vector<const WidgetType*> types() const;
 
   // Screens. gotoScreen is applied when the running dispatch ends; enterScreen at once (start-up only).
   void enterScreen(std::string_view name);

@@ -53,6 +53,36 @@ Placements completionScreen() {
           {"Jugar", 240, 560},              {"Atras", 0, 0}};
 }
 
+// Every image, font and sound the game names must be in the assets folder: a missing one stops the
+// start with the file's name rather than leaving a hole in a screen.
+void checkAssets(const rt::World& world, const LevelTable& levels) {
+  const rt::AssetCatalog& assets = world.assets();
+  auto needSprite = [&](const std::string& sprite, int frames) {
+    const rt::SpriteInfo* info = assets.sprite(sprite);
+    const int have = info ? info->frameCount() : 0;
+    if (have >= frames) return;
+    const std::string file = frames == 1 ? sprite + ".svg" : sprite + "." + std::to_string(have) + ".svg";
+    throw rt::AssetError("missing " + (assets.folder() / "images" / file).string());
+  };
+  for (const rt::WidgetType* type : world.types())
+    if (!type->sprite.empty()) needSprite(type->sprite, 1);
+  for (int level = 1; level <= 61; ++level) {
+    const LevelEntry* entry = levels.find(level);
+    if (entry && !entry->endMarker)
+      for (const PictureSetting& p : LevelPictures(level)) needSprite(p.sprite, static_cast<int>(p.frame.value_or(0)) + 1);
+    if (std::optional<HintImage> hint = HintPicture(level))
+      needSprite(hint->sprite, static_cast<int>(hint->frame.value_or(0)) + 1);
+  }
+  for (char c = 'A'; c <= 'Z'; ++c) needSprite(*GlyphTable(std::string(1, c)), 1);
+  needSprite(*GlyphTable("Ñ"), 1);
+  for (const char* font : {"Carter", "Nevis", "Nevis2", "Nevis3", "NevisChica"})
+    if (!assets.font(font))
+      throw rt::AssetError((assets.folder() / "fonts.ini").string() + ": no font named " + font);
+  for (const char* sound : {kClickSound, "Burbuja"})
+    if (assets.sound(sound).empty())
+      throw rt::AssetError("missing " + (assets.folder() / "sounds" / (std::string(sound) + ".wav")).string());
+}
+
 }  // namespace
 
 BuildSettings Teselas::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
@@ -76,6 +106,7 @@ Teselas::Teselas(rt::World& world, rt::AdService& ads, BuildSettings settings)
   world.defineScreen({"room1", gameScreen(), [&game] { game.state.Room = 2; }});
   world.defineScreen({"room3", answerScreen(), [&game] { game.state.Room = 3; }});
   world.defineScreen({"room4", completionScreen(), [&game] { game.state.Room = 4; }});
+  checkAssets(world, *levels_);
 }
 
 Teselas::~Teselas() = default;

@@ -206,6 +206,17 @@ TEST_F(AutomationTest, ScreenshotsAreWrittenAsPng) {
   for (const char* file : {"mid.png", "last.png"}) EXPECT_EQ(readText(dir / file).substr(0, 4), "\x89PNG") << file;
 }
 
+TEST_F(AutomationTest, AMissingAssetStopsTheStartNamingTheFile) {
+  for (const char* file : {"images/spr_Jugar.svg", "images/spr_N30.4.svg", "images/spr_N2.svg", "sounds/Burbuja.wav"}) {
+    fs::remove_all(dir / "partial");
+    fs::copy(kAssets, dir / "partial", fs::copy_options::recursive);
+    fs::remove(dir / "partial" / file);
+    Outcome r = run({"--headless", "--assets", (dir / "partial").string()});
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_NE(r.err.find((dir / "partial" / file).string()), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
   // An assets folder with one file missing.
   fs::copy(kAssets, dir / "broken", fs::copy_options::recursive);
