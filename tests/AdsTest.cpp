@@ -2,6 +2,8 @@
 // interstitials in the service layer.
 #include <gtest/gtest.h>
 
+#include "NoIni.h"
+
 #include <string>
 #include <vector>
 
@@ -15,13 +17,7 @@
 
 namespace {
 
-class NoIni : public rt::IniStore, public rt::IniFile {
- public:
-  rt::IniFile& open(std::string_view) override { return *this; }
-  bool hasKey(std::string_view, std::string_view) override { return false; }
-  double readNumber(std::string_view, std::string_view, double fallback) override { return fallback; }
-  void writeNumber(std::string_view, std::string_view, double) override {}
-};
+using teselas_test::NoIni;
 
 const teselas::BuildSettings kSettings{"store.invalid", "ca-app-pub-0000000000000000/0000000000",
                                        "ca-app-pub-0000000000000000/1111111111"};

@@ -81,13 +81,13 @@ TEST(AssetTable, BothSoundsLoad) {
   for (const char* name : {"sound0", "Burbuja"}) {
     std::filesystem::path file = assets().sound(name);
     ASSERT_FALSE(file.empty()) << name;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ASSERT_TRUE(SDL_LoadWAV(file.c_str(), &spec, &data, &length)) << file << ": " << SDL_GetError();
+    ASSERT_TRUE(SDL_LoadWAV(file.c_str(), &format, &data, &length)) << file << ": " << SDL_GetError();
     EXPECT_GT(length, 0u);
     // A click and a pop: short sounds.
-    EXPECT_LT(double(length) / (spec.freq * spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8), 1.0) << name;
+    EXPECT_LT(double(length) / (format.freq * format.channels * SDL_AUDIO_BITSIZE(format.format) / 8), 1.0) << name;
     SDL_FreeWAV(data);
   }
 }

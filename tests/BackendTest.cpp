@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "NoIni.h"
 #include <unistd.h>
 
 #include <cmath>
@@ -388,13 +390,7 @@ TEST_F(BackendFixture, BrokenAssetsNameTheirFile) {
   }
 }
 
-class NoIni : public rt::IniStore, public rt::IniFile {
- public:
-  rt::IniFile& open(std::string_view) override { return *this; }
-  bool hasKey(std::string_view, std::string_view) override { return false; }
-  double readNumber(std::string_view, std::string_view, double fallback) override { return fallback; }
-  void writeNumber(std::string_view, std::string_view, double) override {}
-};
+using teselas_test::NoIni;
 
 TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
   NoIni ini;

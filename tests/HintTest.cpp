@@ -2,6 +2,8 @@
 // once, the hint picture of a level, and what the popup's end does to sleeping widgets.
 #include <gtest/gtest.h>
 
+#include "NoIni.h"
+
 #include <string>
 #include <vector>
 
@@ -17,13 +19,7 @@ namespace {
 
 using teselas::Game;
 
-class NoIni : public rt::IniStore, public rt::IniFile {
- public:
-  rt::IniFile& open(std::string_view) override { return *this; }
-  bool hasKey(std::string_view, std::string_view) override { return false; }
-  double readNumber(std::string_view, std::string_view, double fallback) override { return fallback; }
-  void writeNumber(std::string_view, std::string_view, double) override {}
-};
+using teselas_test::NoIni;
 
 constexpr rt::Point kBiblia = teselas::kBibliaPlacement;
 constexpr rt::Point kPopup{240, 300};   // the view's centre, 100 pixels up

@@ -1,6 +1,8 @@
 // The widget runtime's rules: deferred screen changes, tap delivery, type-wide operations, Back per press.
 #include <gtest/gtest.h>
 
+#include "NoIni.h"
+
 #include <string>
 #include <vector>
 
@@ -10,13 +12,7 @@
 
 namespace {
 
-class NoIni : public rt::IniStore, public rt::IniFile {
- public:
-  rt::IniFile& open(std::string_view) override { return *this; }
-  bool hasKey(std::string_view, std::string_view) override { return false; }
-  double readNumber(std::string_view, std::string_view, double fallback) override { return fallback; }
-  void writeNumber(std::string_view, std::string_view, double) override {}
-};
+using teselas_test::NoIni;
 
 struct RuntimeFixture : ::testing::Test {
   RuntimeFixture() : platform(assets, ini, ads), world(platform, assets) {

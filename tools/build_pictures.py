@@ -40,12 +40,12 @@ def load(name):
 
 # ---------------------------------------------------------------- level pictures
 
-def fill_of(doc, spec, vertical=True):
+def fill_of(doc, paint, vertical=True):
     """A colour, or [top, bottom] for a vertical gradient."""
-    if isinstance(spec, list):
-        stops = [(i / (len(spec) - 1), c) for i, c in enumerate(spec)]
+    if isinstance(paint, list):
+        stops = [(i / (len(paint) - 1), c) for i, c in enumerate(paint)]
         return doc.linear(stops, 0, 0, 0, 1) if vertical else doc.linear(stops, 0, 0, 1, 0)
-    return spec
+    return paint
 
 
 def band(ys):
@@ -79,16 +79,16 @@ def shape_item(shapes, item):
     return f'<g transform="{t}"{op}>{body}</g>'
 
 
-def colours(palettes, spec):
+def colours(palettes, paint):
     """A recolour map from a palette name, a {from: to} map, or a list of those."""
-    if spec is None:
+    if paint is None:
         return None
-    if isinstance(spec, str):
-        return palettes[spec]
-    if isinstance(spec, dict):
-        return spec
+    if isinstance(paint, str):
+        return palettes[paint]
+    if isinstance(paint, dict):
+        return paint
     out = {}
-    for part in spec:
+    for part in paint:
         out.update(colours(palettes, part))
     return out
 
@@ -123,14 +123,14 @@ def draw_items(doc, comp, items):
     return out
 
 
-def picture_body(doc, comp, spec):
+def picture_body(doc, comp, paint):
     """The framed picture as SVG text in the 320 x 320 box."""
-    scene = comp["scenes"][spec["scene"]]
+    scene = comp["scenes"][paint["scene"]]
     x0, y0, x1, y1 = INNER
     wood = doc.linear([(0, "#e7b86a"), (0.5, "#c98b45"), (1, "#9a6230")], 0, 0, 1, 1)
     parts = [rrect(2, 5, 316, 314, 30, fill="#000000", opacity=0.22)]
     parts.append(rrect(x0, y0, x1 - x0, y1 - y0, INNER_R, fill=fill_of(doc, scene["sky"])))
-    parts.extend(draw_items(doc, comp, scene.get("items", []) + spec.get("items", [])))
+    parts.extend(draw_items(doc, comp, scene.get("items", []) + paint.get("items", [])))
     # The frame is drawn last, as a ring, so it covers whatever strays over the picture's edge.
     ring = rrect_d(1, 1, 318, 314, 30) + " " + rrect_d(x0, y0, x1 - x0, y1 - y0, INNER_R)
     parts.append(path(ring, fill=wood, fill_rule="evenodd", stroke="#6e421c", stroke_width=2))
@@ -140,16 +140,16 @@ def picture_body(doc, comp, spec):
     return "".join(parts)
 
 
-def build_picture(comp, name, spec):
+def build_picture(comp, name, paint):
     doc = Doc(SIZE, SIZE)
-    doc.add(picture_body(doc, comp, spec))
+    doc.add(picture_body(doc, comp, paint))
     return doc
 
 
-def build_quadrant(comp, spec, k):
+def build_quadrant(comp, paint, k):
     doc = Doc(SIZE, SIZE)
     qx, qy = QUADRANTS[k]
-    body = picture_body(doc, comp, spec)
+    body = picture_body(doc, comp, paint)
     doc.add(f'<g transform="translate({qx} {qy}) scale({num(QUAD_SCALE)})">{body}</g>')
     return doc
 
@@ -294,10 +294,10 @@ def image_names(level):
 def emoji_codes(comp):
     codes = set()
     specs = list(comp["scenes"].values())
-    for spec in comp["pictures"].values():
-        specs.extend(spec.get("frames", [spec]))
-    for spec in specs:
-        for it in spec.get("items", []):
+    for paint in comp["pictures"].values():
+        specs.extend(paint.get("frames", [paint]))
+    for paint in specs:
+        for it in paint.get("items", []):
             if "e" in it or "figure" in it:
                 codes.add(it.get("e") or it.get("figure"))
     return codes
@@ -322,16 +322,16 @@ def main():
     elif len(sys.argv) != 1:
         sys.exit(__doc__)
     written = 0
-    for key, spec in comp["pictures"].items():
+    for key, paint in comp["pictures"].items():
         level = int(key)
         pictures, _ = image_names(level)
-        if "frames" in spec:          # several pictures shown together as a 2 x 2 board
-            for k, (name, frame) in enumerate(zip(pictures, spec["frames"])):
+        if "frames" in paint:          # several pictures shown together as a 2 x 2 board
+            for k, (name, frame) in enumerate(zip(pictures, paint["frames"])):
                 build_quadrant(comp, frame, k).save(name)
                 written += 1
         else:
             for name in pictures:
-                build_picture(comp, name, spec).save(name)
+                build_picture(comp, name, paint).save(name)
                 written += 1
     for key, (book, chapter) in hints.items():
         level = int(key)
