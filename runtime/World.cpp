@@ -132,11 +132,18 @@ void World::destroyAll(std::string_view type) {
 
 void World::forEach(std::string_view type, const std::function<void(Widget&)>& fn) {
   DispatchScope scope(dispatchDepth_);
+  visit([&](Widget& w) {
+    if (w.type->name == type) fn(w);
+  });
+}
+
+template <class Fn>
+void World::visit(Fn&& fn) {
   // Widgets created during the visit are not visited; destroyed ones are skipped.
   const size_t n = widgets_.size();
   for (size_t i = 0; i < n && i < widgets_.size(); ++i) {
     Widget& w = *widgets_[i];
-    if (!w.dead && w.type->name == type) fn(w);
+    if (!w.dead) fn(w);
   }
 }
 
@@ -257,13 +264,9 @@ void World::deliverTap(Point p) {
   {
     DispatchScope scope(dispatchDepth_);
     // Every active and visible widget under the pointer, in creation order, each seeing what the last left.
-    const size_t n = widgets_.size();
-    for (size_t i = 0; i < n && i < widgets_.size(); ++i) {
-      Widget& w = *widgets_[i];
-      if (w.dead || !w.active || !w.visible || !w.type->tap) continue;
-      if (!imageBox(w).contains(p)) continue;
-      w.type->tap(w);
-    }
+    visit([&](Widget& w) {
+      if (w.active && w.visible && w.type->tap && imageBox(w).contains(p)) w.type->tap(w);
+    });
   }
   endDispatch();
 }
@@ -271,12 +274,9 @@ void World::deliverTap(Point p) {
 void World::deliverKey(int code) {
   {
     DispatchScope scope(dispatchDepth_);
-    const size_t n = widgets_.size();
-    for (size_t i = 0; i < n && i < widgets_.size(); ++i) {
-      Widget& w = *widgets_[i];
-      if (w.dead || !w.active || !w.type->key) continue;
-      w.type->key(w, code);
-    }
+    visit([&](Widget& w) {
+      if (w.active && w.type->key) w.type->key(w, code);
+    });
   }
   endDispatch();
 }
@@ -295,11 +295,9 @@ bool World::frame(const FrameInput& input) {
   if (!ended_) {
     {
       DispatchScope scope(dispatchDepth_);
-      const size_t n = widgets_.size();
-      for (size_t i = 0; i < n && i < widgets_.size(); ++i) {
-        Widget& w = *widgets_[i];
-        if (!w.dead && w.active && w.type->step) w.type->step(w);
-      }
+      visit([](Widget& w) {
+        if (w.active && w.type->step) w.type->step(w);
+      });
     }
     endDispatch();
   }

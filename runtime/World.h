@@ -104,6 +104,9 @@ class World {
   const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
 
  private:
+  // Calls fn on every living widget that existed when the visit began, in creation order.
+  template <class Fn>
+  void visit(Fn&& fn);
   void deliverTap(Point p);
   void deliverKey(int code);
   void endDispatch();  // sweeps the dead and applies a pending screen change
