@@ -5,6 +5,7 @@
 #include <SimpleIni.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +143,24 @@ bool replaceFile(const fs::path& file, const std::string& content, std::string& 
   return true;
 }
 
+// A save killed between writing its temporary file and the rename leaves "<file>.<pid>.tmp" behind.
+// Those of processes that no longer run are removed; a live game's save in progress is left alone.
+void removeStaleTemps(const fs::path& file) {
+  std::error_code ec;
+  const std::string prefix = file.filename().string() + ".";
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    long pid = 0;
+    auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 std::optional<double> parseIniNumber(std::string_view text) {
@@ -164,6 +183,7 @@ class IniFileStore::File : public IniFile {
     ini_.SetMultiLine(false);
     ini_.SetQuotes(false);
     ini_.SetAllowKeyOnly(false);
+    removeStaleTemps(path_);
     ReadResult read = readGuarded(path_);
     if (!read.problem.empty()) std::cerr << "teselas: " << path_.string() << ' ' << read.problem << '\n';
     Prepared prepared = prepare(std::move(read.text));

@@ -301,6 +301,11 @@ TEST(ProgressStore, AKillWhileSavingLeavesTheOldOrTheNewValues) {
     const double coins = file.readNumber("niveles", "monedas", 0);
     EXPECT_TRUE(coins == 100 * level || coins == 100 * (level - 1)) << level << " " << coins;
   }
+  // Opening the store again clears what killed saves left behind.
+  rt::IniFileStore files(dir.path());
+  files.open("niveles.ini");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename(), "niveles.ini") << "left behind: " << entry.path();
 }
 
 TEST(ProgressStore, TheDefaultSaveFolderIsThePerUserDataFolder) {
