@@ -4,8 +4,7 @@ namespace teselas {
 
 void AdPacing::showInterstitial() {
   ++requestsSinceShown_;
-  const bool allowed =
-      requestsSinceShown_ >= kRequestsPerShow && ticks_ - lastShownTick_ >= kMinTicksBetweenShows;
+  const bool allowed = requestsSinceShown_ >= kRequestsPerShow && ticks_ - lastShownTick_ >= kMinTicksBetweenShows;
   requests_.push_back({ticks_, allowed});
   if (!allowed) return;
   requestsSinceShown_ = 0;

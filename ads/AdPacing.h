@@ -41,7 +41,7 @@ class AdPacing : public rt::AdService {
  private:
   rt::AdService& inner_;
   long ticks_ = 0;
-  long lastShownTick_ = 0;       // the start counts as a show for the time rule
+  long lastShownTick_ = 0;  // the start counts as a show for the time rule
   int requestsSinceShown_ = 0;
   std::vector<ShowRequest> requests_;
 };

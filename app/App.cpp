@@ -54,8 +54,8 @@ App::App(const Options& options, const fs::path& executable) : options_(options)
 
   const fs::path assetsDir = options_.assetsDir.empty() ? findAssets(executable) : fs::path(options_.assetsDir);
   assets_ = std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(assetsDir));
-  ini_ = std::make_unique<rt::IniFileStore>(options_.saveDir.empty() ? rt::defaultSaveDir()
-                                                                      : fs::path(options_.saveDir));
+  ini_ =
+      std::make_unique<rt::IniFileStore>(options_.saveDir.empty() ? rt::defaultSaveDir() : fs::path(options_.saveDir));
 
   rt::Platform* backend = nullptr;
   if (options_.headless) {
@@ -65,8 +65,7 @@ App::App(const Options& options, const fs::path& executable) : options_(options)
   } else {
     std::string error;
     desktop_ = rt::DesktopPlatform::open(*assets_, *ini_, pacedAds_, error);
-    if (!desktop_)
-      throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
+    if (!desktop_) throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
     backend = desktop_.get();
   }
   platform_ = std::make_unique<rt::RecordingPlatform>(

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "ads/AdPacing.h"
 #include "app/EventLog.h"
 #include "app/Options.h"
 #include "app/Script.h"
-#include "ads/AdPacing.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/Recording.h"
 #include "runtime/World.h"

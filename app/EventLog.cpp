@@ -43,11 +43,16 @@ Json widgetJson(const rt::World& world, const rt::Widget& w) {
 
 Json drawnJson(const rt::DrawnItem& d) {
   if (d.kind == rt::DrawnItem::Kind::Text)
-    return {{"kind", "text"},       {"text", d.name},         {"font", d.font},
+    return {{"kind", "text"},          {"text", d.name},       {"font", d.font},
             {"color", color(d.color)}, {"x", jsonNumber(d.x)}, {"y", jsonNumber(d.y)}};
-  return {{"kind", "sprite"},           {"sprite", d.name},           {"frame", d.frame},
-          {"x", jsonNumber(d.x)},       {"y", jsonNumber(d.y)},       {"xscale", jsonNumber(d.xscale)},
-          {"yscale", jsonNumber(d.yscale)}, {"alpha", jsonNumber(d.alpha)}};
+  return {{"kind", "sprite"},
+          {"sprite", d.name},
+          {"frame", d.frame},
+          {"x", jsonNumber(d.x)},
+          {"y", jsonNumber(d.y)},
+          {"xscale", jsonNumber(d.xscale)},
+          {"yscale", jsonNumber(d.yscale)},
+          {"alpha", jsonNumber(d.alpha)}};
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace teselas {
 
 // The command line of the teselas program.
 struct Options {
-  std::string saveDir;     // empty: the per-user data folder
-  std::string assetsDir;   // empty: found next to the program
+  std::string saveDir;    // empty: the per-user data folder
+  std::string assetsDir;  // empty: found next to the program
   bool headless = false;
   std::string scriptFile;  // "-" = standard input
   std::string eventsFile;  // "-" = standard output

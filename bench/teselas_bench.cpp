@@ -73,8 +73,10 @@ int main(int argc, char** argv) {
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(micros.begin(), micros.end());
-  std::printf("headless frame, %zu widgets (nine letters, hint open), drawn offscreen at 1x: median %.1f us, p90 %.1f us (600 frames)\n",
-              widgets, micros[micros.size() / 2], micros[micros.size() * 9 / 10]);
+  std::printf(
+      "headless frame, %zu widgets (nine letters, hint open), drawn offscreen at 1x: median %.1f us, p90 %.1f us (600 "
+      "frames)\n",
+      widgets, micros[micros.size() / 2], micros[micros.size() * 9 / 10]);
 
   // Memory over a run through all 61 levels: each level's game screen entered and drawn.
   std::printf("level  rss_kb  peak_rss_kb\n");

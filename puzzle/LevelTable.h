@@ -11,10 +11,10 @@ namespace teselas {
 // One level: a puzzle (answer, letter count, twelve letters) or an end marker (tiles it blanks).
 struct LevelEntry {
   bool endMarker = false;
-  int count = 0;                      // NumeroDeLetras
-  std::string answer;                 // Palabra
+  int count = 0;                        // NumeroDeLetras
+  std::string answer;                   // Palabra
   std::array<std::string, 12> letters;  // Letra1 .. Letra12
-  std::vector<int> blanked;           // end markers: tile numbers whose letter becomes ""
+  std::vector<int> blanked;             // end markers: tile numbers whose letter becomes ""
 };
 
 class LevelTable {

@@ -2,9 +2,9 @@
 
 #include <SimpleIni.h>
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
-#include <cctype>
 #include <sstream>
 
 namespace rt {

@@ -49,7 +49,7 @@ void registerNavigationTypes(Game& game) {
     int depth;
   };
   constexpr Decor kDecor[] = {
-      {"FondoJuego", "spr_Fondo1", kBackgroundDepth},    {"FondoMenu", "spr_Fondo2", kBackgroundDepth},
+      {"FondoJuego", "spr_Fondo1", kBackgroundDepth},     {"FondoMenu", "spr_Fondo2", kBackgroundDepth},
       {"FondoRespuesta", "spr_Fondo3", kBackgroundDepth}, {"FondoCompleto", "spr_Fondo4", kBackgroundDepth},
       {"TituloJuego", "spr_Titulo", kButtonDepth},
   };

@@ -22,9 +22,9 @@ Placements concat(Placements a, const Placements& b) {
 // The menu: title, the level reached, the coins, Play. The service starts first, as the game's
 // first screen is entered; the banner keeps to the bottom 60 pixels.
 Placements menuScreen() {
-  return {{"Control_Ini", 0, 0},  {"FondoMenu", 0, 0}, {"TituloJuego", 240, 150}, {"Titulo", 240, 290},
-          {"Nivel", 240, 460},    {"Monedas", 186, 540}, {"Jugar", 240, 640},     {"Atras", 0, 0},
-          {"Agregar_Banner", 0, 0}};
+  return {{"Control_Ini", 0, 0}, {"FondoMenu", 0, 0}, {"TituloJuego", 240, 150},
+          {"Titulo", 240, 290},  {"Nivel", 240, 460}, {"Monedas", 186, 540},
+          {"Jugar", 240, 640},   {"Atras", 0, 0},     {"Agregar_Banner", 0, 0}};
 }
 
 // The game: top bar with level and coins, the picture and hint button, the row and the tiles.
@@ -39,18 +39,21 @@ Placements gameScreen() {
 
 // A solved level: the greeting, the solved word, the new coin total, Play for the next level.
 Placements answerScreen() {
-  Placements top = {{"FondoRespuesta", 0, 0},
-                    {"Titulo_Desbloqueado", 240, 110},
-                    {"Subtitulo_Desbloqueado", 240, 185}};
+  Placements top = {{"FondoRespuesta", 0, 0}, {"Titulo_Desbloqueado", 240, 110}, {"Subtitulo_Desbloqueado", 240, 185}};
   Placements rest = {{"Monedas", 186, 420}, {"Jugar", 240, 560}, {"Atras", 0, 0}, {"Crear_Inter", 0, 0}};
   return concat(concat(top, answerScreenPlacements()), rest);
 }
 
 // Every level done: the congratulations and, next to Play, the way to more games.
 Placements completionScreen() {
-  return {{"FondoCompleto", 0, 0},        {"TituloCompleto", 240, 120},    {"Subtitulo1Completo", 240, 230},
-          {"Subtitulo2Completo", 240, 272}, {"Subtitulo4Completo", 240, 350}, {"Subtitulo3Completo", 240, 480},
-          {"Jugar", 240, 560},              {"Atras", 0, 0}};
+  return {{"FondoCompleto", 0, 0},
+          {"TituloCompleto", 240, 120},
+          {"Subtitulo1Completo", 240, 230},
+          {"Subtitulo2Completo", 240, 272},
+          {"Subtitulo4Completo", 240, 350},
+          {"Subtitulo3Completo", 240, 480},
+          {"Jugar", 240, 560},
+          {"Atras", 0, 0}};
 }
 
 // Every image, font and sound the game names must be in the assets folder: a missing one stops the
@@ -69,15 +72,15 @@ void checkAssets(const rt::World& world, const LevelTable& levels) {
   for (int level = 1; level <= 61; ++level) {
     const LevelEntry* entry = levels.find(level);
     if (entry && !entry->endMarker)
-      for (const PictureSetting& p : LevelPictures(level)) needSprite(p.sprite, static_cast<int>(p.frame.value_or(0)) + 1);
+      for (const PictureSetting& p : LevelPictures(level))
+        needSprite(p.sprite, static_cast<int>(p.frame.value_or(0)) + 1);
     if (std::optional<HintImage> hint = HintPicture(level))
       needSprite(hint->sprite, static_cast<int>(hint->frame.value_or(0)) + 1);
   }
   for (char c = 'A'; c <= 'Z'; ++c) needSprite(*GlyphTable(std::string(1, c)), 1);
   needSprite(*GlyphTable("Ñ"), 1);
   for (const char* font : {"Carter", "Nevis", "Nevis2", "Nevis3", "NevisChica"})
-    if (!assets.font(font))
-      throw rt::AssetError((assets.folder() / "fonts.ini").string() + ": no font named " + font);
+    if (!assets.font(font)) throw rt::AssetError((assets.folder() / "fonts.ini").string() + ": no font named " + font);
   for (const char* sound : {kClickSound, "Burbuja"})
     if (assets.sound(sound).empty())
       throw rt::AssetError("missing " + (assets.folder() / "sounds" / (std::string(sound) + ".wav")).string());
@@ -89,8 +92,8 @@ BuildSettings Teselas::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_A
 
 Teselas::Teselas(rt::World& world, rt::AdService& ads, BuildSettings settings)
     : levels_(std::make_unique<LevelTable>(LevelTable::load(world.assets().folder() / "levels.ini"))),
-      game_(std::make_unique<Game>(Game{world, {}, ProgressStore(world.platform().ini()), *levels_, ads,
-                                        std::move(settings)})) {
+      game_(std::make_unique<Game>(
+          Game{world, {}, ProgressStore(world.platform().ini()), *levels_, ads, std::move(settings)})) {
   Game& game = *game_;
   registerPuzzleTypes(game);
   registerHintTypes(game);

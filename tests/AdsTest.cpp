@@ -24,9 +24,8 @@ const teselas::BuildSettings kSettings{"store.invalid", "ca-app-pub-000000000000
 
 struct AdsFixture : ::testing::Test {
   AdsFixture()
-      : platform(assets, ini, ads),
-        world(platform, assets),
-        game{world, {}, teselas::ProgressStore(ini), levels, ads, kSettings} {
+      : platform(assets, ini, ads), world(platform, assets), game{world,  {},  teselas::ProgressStore(ini),
+                                                                  levels, ads, kSettings} {
     teselas::registerAdHooks(game);
     // The screens as the game lays them out: the service starts first on the menu.
     world.defineScreen({"menu", {{"Control_Ini", 0, 0}, {"Agregar_Banner", 0, 0}}, nullptr});
@@ -55,9 +54,9 @@ TEST_F(AdsFixture, EachHookCallsOncePerEntryOfItsScreen) {
   world.enterScreen("game");
   world.enterScreen("answer");
   world.enterScreen("menu");
-  EXPECT_EQ(calls(), (std::vector<std::string>{"start", "add_banner", "show_interstitial", "show_interstitial",
-                                                "add_banner", "load_interstitial", "show_interstitial", "start",
-                                                "add_banner"}));
+  EXPECT_EQ(calls(),
+            (std::vector<std::string>{"start", "add_banner", "show_interstitial", "show_interstitial", "add_banner",
+                                      "load_interstitial", "show_interstitial", "start", "add_banner"}));
   EXPECT_EQ(ads.calls()[0].id, kSettings.adAppId);
   EXPECT_EQ(ads.calls()[1].id, kSettings.adBannerUnit);
   EXPECT_EQ(ads.calls()[1].type, 1);
@@ -89,11 +88,11 @@ TEST(AdPacing, ShowsAtMostOneInterstitialPerThreeRequestsAndThreeMinutes) {
     bool shown;
   };
   const Step steps[] = {
-      {kGap + 1, false}, {0, false}, {0, true},         // none before the third solve, however long it took
-      {0, false},        {0, false}, {kGap - 1, false}, // three more requests, but too soon after the last
-      {1, true},                                        // the fourth, exactly three minutes on
-      {0, false},        {0, false}, {0, false},        // three requests in no time at all
-      {kGap, true},                                     // the next one once the time has passed
+      {kGap + 1, false}, {0, false}, {0, true},          // none before the third solve, however long it took
+      {0, false},        {0, false}, {kGap - 1, false},  // three more requests, but too soon after the last
+      {1, true},                                         // the fourth, exactly three minutes on
+      {0, false},        {0, false}, {0, false},         // three requests in no time at all
+      {kGap, true},                                      // the next one once the time has passed
   };
   rt::DesktopAds inner;
   teselas::AdPacing pacing(inner);

@@ -54,9 +54,9 @@ TEST(AssetTable, EveryLevelsPicturesHintAndTilesExist) {
   // Every tile the glyph table can name, "Ñ" included, and the images of the screens.
   for (char c = 'A'; c <= 'Z'; ++c) EXPECT_TRUE(hasFrame(*GlyphTable(std::string(1, c)), 0));
   EXPECT_TRUE(hasFrame(*GlyphTable("Ñ"), 0));
-  for (const char* sprite : {"spr_Contenedor", "spr_Jugar", "spr_Biblia", "spr_CerrarAyuda", "spr_Mascara", "spr_Nivel",
-                             "spr_NivelRoom", "spr_Monedas", "spr_Fondo1", "spr_Fondo2", "spr_Fondo3", "spr_Fondo4",
-                             "spr_Titulo", "spr_Humo", "spr_Icono"})
+  for (const char* sprite :
+       {"spr_Contenedor", "spr_Jugar", "spr_Biblia", "spr_CerrarAyuda", "spr_Mascara", "spr_Nivel", "spr_NivelRoom",
+        "spr_Monedas", "spr_Fondo1", "spr_Fondo2", "spr_Fondo3", "spr_Fondo4", "spr_Titulo", "spr_Humo", "spr_Icono"})
     EXPECT_TRUE(hasFrame(sprite, 0));
 }
 
@@ -70,7 +70,8 @@ TEST(AssetTable, EveryFontNameResolvesWithEveryGlyphOfTheGamesTexts) {
     ASSERT_TRUE(font) << name;
     TTF_Font* ttf = TTF_OpenFont(font->file.c_str(), static_cast<int>(font->size));
     ASSERT_TRUE(ttf) << font->file;
-    for (char c : texts) EXPECT_TRUE(TTF_GlyphIsProvided32(ttf, static_cast<unsigned char>(c))) << name << " '" << c << "'";
+    for (char c : texts)
+      EXPECT_TRUE(TTF_GlyphIsProvided32(ttf, static_cast<unsigned char>(c))) << name << " '" << c << "'";
     EXPECT_TRUE(TTF_GlyphIsProvided32(ttf, 0xD1)) << name << " has no Ñ";
     TTF_CloseFont(ttf);
   }

@@ -68,14 +68,13 @@ struct AutomationTest : ::testing::Test {
     }
     // "@" in arguments and script text stands for the test's own folder.
     std::string text = input;
-    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at))
-      text.replace(at, 1, dir.string());
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) text.replace(at, 1, dir.string());
     writeText(dir / "stdin", text);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string_view var = *e;
-      if (!withDisplay && (var.starts_with("DISPLAY=") || var.starts_with("WAYLAND_DISPLAY=") ||
-                           var.starts_with("SDL_VIDEODRIVER=")))
+      if (!withDisplay &&
+          (var.starts_with("DISPLAY=") || var.starts_with("WAYLAND_DISPLAY=") || var.starts_with("SDL_VIDEODRIVER=")))
         continue;
       env.emplace_back(var);
     }
@@ -124,8 +123,14 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
   EXPECT_EQ(screens[2], Json::parse(R"({"frame":7,"event":"screen","name":"room3","Room":3})"));
   // The counters write the new player's values back, then the solve saves level, then coins.
   ASSERT_EQ(writes.size(), 4u) << r.out;
-  EXPECT_EQ(writes[2], Json::parse(R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"actual","value":2})"));
-  EXPECT_EQ(writes[3], Json::parse(R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"monedas","value":200})"));
+  EXPECT_EQ(
+      writes[2],
+      Json::parse(
+          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"actual","value":2})"));
+  EXPECT_EQ(
+      writes[3],
+      Json::parse(
+          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"monedas","value":200})"));
 
   std::vector<Json> states;
   for (const Json& e : events) {
@@ -148,7 +153,8 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
     for (const char* slots : {"Ocupado", "PonerLetraEnContenedor", "ContenedorContieneLetra", "LetraEnContenedor"})
       EXPECT_EQ(s[slots].size(), 9u) << slots;
     for (const Json& w : s["widgets"])
-      for (const char* key : {"type", "x", "y", "left", "top", "right", "bottom", "visible", "active", "sprite", "frame"})
+      for (const char* key :
+           {"type", "x", "y", "left", "top", "right", "bottom", "visible", "active", "sprite", "frame"})
         EXPECT_TRUE(w.contains(key)) << key << " in " << w;
     for (const Json& d : s["drawn"]) EXPECT_TRUE(d["kind"] == "sprite" || d["kind"] == "text") << d;
   }
@@ -201,7 +207,8 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameEvents) {
 
 TEST_F(AutomationTest, ScreenshotsAreWrittenAsPng) {
   if (!rt::makeOffscreenCanvas(rt::AssetCatalog::load(kAssets))) GTEST_SKIP() << "no offscreen canvas in this build";
-  Outcome r = run({"--headless", "--script", "-", "--screenshot", "@/last.png"}, "wait 2\nscreenshot @/mid.png\nwait 1\n");
+  Outcome r =
+      run({"--headless", "--script", "-", "--screenshot", "@/last.png"}, "wait 2\nscreenshot @/mid.png\nwait 1\n");
   ASSERT_EQ(r.status, 0) << r.err;
   for (const char* file : {"mid.png", "last.png"}) EXPECT_EQ(readText(dir / file).substr(0, 4), "\x89PNG") << file;
 }
@@ -284,7 +291,9 @@ TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {
    public:
     rt::IniFile& open(std::string_view) override { return *this; }
     bool hasKey(std::string_view, std::string_view) override { return written; }
-    double readNumber(std::string_view, std::string_view, double fallback) override { return written ? value : fallback; }
+    double readNumber(std::string_view, std::string_view, double fallback) override {
+      return written ? value : fallback;
+    }
     void writeNumber(std::string_view, std::string_view, double v) override {
       value = v;
       written = true;
@@ -312,14 +321,19 @@ TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {
   using Fields = std::vector<std::pair<std::string, V>>;
   const std::vector<std::pair<std::string, Fields>> expected = {
       {"sound", {{"name", std::string("Burbuja")}, {"priority", 5.0}, {"loop", true}}},
-      {"effect", {{"kind", std::string("smoke")}, {"x", 10.0}, {"y", 20.0}, {"size", 2.5}, {"color", rt::Color{1, 2, 3}}}},
+      {"effect",
+       {{"kind", std::string("smoke")}, {"x", 10.0}, {"y", 20.0}, {"size", 2.5}, {"color", rt::Color{1, 2, 3}}}},
       {"url", {{"url", std::string("https://example.org/x")}}},
-      {"ini_write", {{"file", std::string("niveles.ini")}, {"section", std::string("niveles")},
-                     {"key", std::string("actual")}, {"value", 7.0}}},
+      {"ini_write",
+       {{"file", std::string("niveles.ini")},
+        {"section", std::string("niveles")},
+        {"key", std::string("actual")},
+        {"value", 7.0}}},
       {"ad", {{"call", std::string("start")}, {"id", std::string("app-id")}}},
       {"ad", {{"call", std::string("load_interstitial")}}},
       {"ad", {{"call", std::string("show_interstitial")}}},
-      {"ad", {{"call", std::string("add_banner")}, {"id", std::string("unit")}, {"type", 1.0}, {"x", 80.0}, {"y", 750.0}}},
+      {"ad",
+       {{"call", std::string("add_banner")}, {"id", std::string("unit")}, {"type", 1.0}, {"x", 80.0}, {"y", 750.0}}},
   };
   ASSERT_EQ(seen.size(), expected.size());
   for (size_t i = 0; i < seen.size(); ++i) {

@@ -4,8 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "NoIni.h"
 #include <unistd.h>
+#include "NoIni.h"
 
 #include <cmath>
 #include <cstdint>
@@ -161,10 +161,13 @@ TEST_F(BackendFixture, SpriteCoversItsOriginRelativeBoxAtEveryScale) {
     double scale, xscale, yscale, rotation;
     rt::Rect box;  // expected, in view pixels
   } cases[] = {
-      {1, 1, 1, 0, {95, 198, 20, 10}},  {2, 1, 1, 0, {95, 198, 20, 10}},  {1, 2, 1, 0, {90, 198, 40, 10}},
-      {1, -1, 1, 0, {85, 198, 20, 10}},                                    // mirrored about the origin
-      {2, 1, -1, 0, {95, 192, 20, 10}}, {1, 1, 1, 90, {98, 185, 10, 20}},  // a quarter turn counter-clockwise about the
-                                                                           // origin
+      {1, 1, 1, 0, {95, 198, 20, 10}},
+      {2, 1, 1, 0, {95, 198, 20, 10}},
+      {1, 2, 1, 0, {90, 198, 40, 10}},
+      {1, -1, 1, 0, {85, 198, 20, 10}},  // mirrored about the origin
+      {2, 1, -1, 0, {95, 192, 20, 10}},
+      {1, 1, 1, 90, {98, 185, 10, 20}},  // a quarter turn counter-clockwise about the
+                                         // origin
       {2, 1, 1, 90, {98, 185, 10, 20}},
   };
   for (const Case& k : cases) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/LevelArt.h"
 #include "hint/HintTypes.h"
+#include "puzzle/LevelArt.h"
 #include "puzzle/LevelTable.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/World.h"
@@ -33,9 +33,8 @@ struct Row {
 
 struct HintFixture : ::testing::Test {
   HintFixture()
-      : platform(assets, ini, ads),
-        world(platform, assets),
-        game{world, {}, teselas::ProgressStore(ini), levels, ads, {}} {
+      : platform(assets, ini, ads), world(platform, assets), game{world,  {},  teselas::ProgressStore(ini),
+                                                                  levels, ads, {}} {
     sprite("spr_Biblia", 56, 56, 28, 28, 1);
     sprite("spr_Mascara", 480, 800, 0, 0, 1);
     sprite("spr_CerrarAyuda", 48, 48, 24, 24, 1);
@@ -101,10 +100,10 @@ struct HintFixture : ::testing::Test {
 };
 
 TEST_F(HintFixture, OpeningGrowsSettlesWaitsAndPutsUpTheCloseButtonOnStep29) {
-  const std::vector<Row> rows = {
-      {1, 0, 0.2, 0.2}, {2, 0, 0.4, 0.4}, {3, 0, 0.6, 0.6},  {4, 0, 0.8, 0.8},  {5, 0, 1.0, 1.0},
-      {6, 0, 1.2, 1.2}, {7, 1, 1.1, 1.2}, {8, 1, 1.0, 1.2},  {9, 2, 1.0, 1.2},  {18, 2, 1.0, 1.2},
-      {19, 3, 1.0, 1.2}, {28, 3, 1.0, 1.2}, {29, 5, 1.0, 1.2}, {30, 5, 1.0, 1.2}, {200, 5, 1.0, 1.2}};
+  const std::vector<Row> rows = {{1, 0, 0.2, 0.2},  {2, 0, 0.4, 0.4},  {3, 0, 0.6, 0.6},  {4, 0, 0.8, 0.8},
+                                 {5, 0, 1.0, 1.0},  {6, 0, 1.2, 1.2},  {7, 1, 1.1, 1.2},  {8, 1, 1.0, 1.2},
+                                 {9, 2, 1.0, 1.2},  {18, 2, 1.0, 1.2}, {19, 3, 1.0, 1.2}, {28, 3, 1.0, 1.2},
+                                 {29, 5, 1.0, 1.2}, {30, 5, 1.0, 1.2}, {200, 5, 1.0, 1.2}};
   tap(kBiblia);
   ASSERT_EQ(world.count("Mascara"), 1);
   EXPECT_EQ(world.first("Mascara")->x, 0);
@@ -255,9 +254,16 @@ TEST(HintPicture, NamesByLevel) {
     std::optional<double> frame;
     bool stop;
   };
-  const Case cases[] = {{1, "spr_N1_5", {}, false},  {21, "spr_N21_5", {}, false}, {25, "spr_N25_5", {}, false},
-                        {26, "spr_N26", 4, true},    {32, "spr_N32", 4, true},     {60, "spr_N60", 4, true},
-                        {0, ""}, {61, ""}, {-3, ""}, {2.5, ""}};
+  const Case cases[] = {{1, "spr_N1_5", {}, false},
+                        {21, "spr_N21_5", {}, false},
+                        {25, "spr_N25_5", {}, false},
+                        {26, "spr_N26", 4, true},
+                        {32, "spr_N32", 4, true},
+                        {60, "spr_N60", 4, true},
+                        {0, ""},
+                        {61, ""},
+                        {-3, ""},
+                        {2.5, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     auto picture = teselas::HintPicture(c.level);

@@ -68,10 +68,10 @@ TEST_F(RuntimeFixture, TapsReachActiveVisibleWidgetsUnderThePointerInCreationOrd
   tapLogger("asleep");
   tapLogger("last", -5);
   tapLogger("elsewhere");
-  world.defineScreen({"a",
-                      {{"first", 100, 100}, {"hidden", 120, 100}, {"asleep", 100, 120}, {"last", 90, 90},
-                       {"elsewhere", 400, 400}},
-                      nullptr});
+  world.defineScreen(
+      {"a",
+       {{"first", 100, 100}, {"hidden", 120, 100}, {"asleep", 100, 120}, {"last", 90, 90}, {"elsewhere", 400, 400}},
+       nullptr});
   world.enterScreen("a");
   world.hide("hidden");
   world.deactivate(*world.first("asleep"));

@@ -49,9 +49,9 @@ TEST(ScreenGraph, EveryTransition) {
     bool ended;
     int urls;
   } cases[] = {
-      {From::Menu, Trigger::Play, "room1", false, 0},      {From::Menu, Trigger::Back, "room2", true, 0},
-      {From::Game, Trigger::Play, "room1", false, 0},      {From::Game, Trigger::Back, "room2", false, 0},
-      {From::Answer, Trigger::Play, "room1", false, 0},    {From::Answer, Trigger::Back, "room2", false, 0},
+      {From::Menu, Trigger::Play, "room1", false, 0},       {From::Menu, Trigger::Back, "room2", true, 0},
+      {From::Game, Trigger::Play, "room1", false, 0},       {From::Game, Trigger::Back, "room2", false, 0},
+      {From::Answer, Trigger::Play, "room1", false, 0},     {From::Answer, Trigger::Back, "room2", false, 0},
       {From::Completion, Trigger::Play, "room4", false, 1}, {From::Completion, Trigger::Back, "room4", true, 0},
   };
   for (const Case& c : cases) {
@@ -194,8 +194,8 @@ TEST(Captions, DrawTheirTextOnlyWhileCountersDrawTheirImageFirst) {
   ASSERT_TRUE(t.tap("Jugar"));
   ASSERT_EQ(t.world.screenName(), "room4");
   // Even a caption given an image draws none.
-  for (const char* type : {"TituloCompleto", "Subtitulo1Completo", "Subtitulo2Completo", "Subtitulo3Completo",
-                           "Subtitulo4Completo"})
+  for (const char* type :
+       {"TituloCompleto", "Subtitulo1Completo", "Subtitulo2Completo", "Subtitulo3Completo", "Subtitulo4Completo"})
     t.world.setSprite(type, "spr_Q");
   t.frames();
   std::vector<std::string> texts;
@@ -203,8 +203,8 @@ TEST(Captions, DrawTheirTextOnlyWhileCountersDrawTheirImageFirst) {
     EXPECT_NE(d.name, "spr_Q");
     if (d.kind == rt::DrawnItem::Kind::Text) texts.push_back(d.name);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"Muy Bien", "Haz Completado", "Todos los Niveles",
-                                             "Pronto Mas Niveles", "Mas Juegos"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Muy Bien", "Haz Completado", "Todos los Niveles", "Pronto Mas Niveles",
+                                             "Mas Juegos"}));
 
   t.holdBack(1);  // ends the game; go on with a fresh one for the counter
   TestGame menu;

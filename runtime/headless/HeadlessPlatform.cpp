@@ -26,9 +26,7 @@ void HeadlessPlatform::endFrame() {
 void HeadlessPlatform::newScreenVisit() {
   if (canvas_) canvas_->newScreenVisit();
 }
-bool HeadlessPlatform::writeScreenshot(const std::string& file) {
-  return canvas_ && canvas_->writePng(file);
-}
+bool HeadlessPlatform::writeScreenshot(const std::string& file) { return canvas_ && canvas_->writePng(file); }
 
 void HeadlessPlatform::pollInput(FrameInput& input) {
   input.taps = std::move(pending_.taps);
