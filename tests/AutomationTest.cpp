@@ -206,7 +206,6 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameEvents) {
 }
 
 TEST_F(AutomationTest, ScreenshotsAreWrittenAsPng) {
-  if (!rt::makeOffscreenCanvas(rt::AssetCatalog::load(kAssets))) GTEST_SKIP() << "no offscreen canvas in this build";
   Outcome r =
       run({"--headless", "--script", "-", "--screenshot", "@/last.png"}, "wait 2\nscreenshot @/mid.png\nwait 1\n");
   ASSERT_EQ(r.status, 0) << r.err;
