@@ -67,8 +67,9 @@ class App : public rt::WorldObserver {
   bool frame();
   // In a window, waits for the next 1/60 s frame boundary; headless runs go flat out.
   void waitForNextFrame();
-  // The fields of a state event now, as `dump` writes them.
+  // The fields of a state event now, as `dump` writes them, and the frames run so far.
   Json state() const;
+  long framesRun() const;
   // Writes the last frame (--screenshot) and the recorded input (--record); returns the exit status.
   int finish();
 
@@ -80,7 +81,6 @@ class App : public rt::WorldObserver {
     over_ = true;
     return false;
   }
-  long framesRun() const;
   // Runs the commands that take no frame; false when the run must stop (quit, failed screenshot).
   bool runCommandsBetweenFrames();
   void loadCommand();
