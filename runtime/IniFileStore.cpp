@@ -14,6 +14,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "runtime/Number.h"
 #include "runtime/PosixSaveFiles.h"
 
 namespace rt {
@@ -62,13 +63,7 @@ Prepared prepare(std::string raw) {
 
 // Whole numbers are spelled as plain digits, so that every INI reader takes them back exactly.
 std::string numberText(double value) {
-  char buf[64];
-  std::to_chars_result r;
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-    r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  else
-    r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
+  return writeDouble(value, std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15);
 }
 
 }  // namespace
@@ -78,9 +73,8 @@ std::optional<double> parseIniNumber(std::string_view text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = trimmed(text.substr(1, text.size() - 2));
   if (text.size() >= 2 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  std::optional<double> value = readDouble(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
