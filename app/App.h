@@ -15,6 +15,7 @@
 #include "app/Script.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/Recording.h"
+#include "runtime/SaveFiles.h"
 #include "runtime/World.h"
 
 namespace rt {
@@ -38,6 +39,7 @@ class RunError : public std::runtime_error {
 // The device a run plays on, made by the build's own code: a window, offscreen, or a browser page.
 struct Backend {
   std::unique_ptr<rt::AssetCatalog> assets;
+  std::unique_ptr<rt::SaveFiles> saveFiles;  // under the store, when the backend keeps its own
   std::unique_ptr<rt::IniStore> ini;
   std::unique_ptr<rt::Platform> platform;  // over the assets and the store above
   std::function<void()> waitForNextFrame;  // paces a window; empty: frames run flat out

@@ -4,13 +4,15 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <sstream>
 
 #include "app/App.h"
 #include "runtime/AssetIndex.h"
+#include "runtime/IniFileStore.h"
+#include "runtime/SaveFiles.h"
 #include "runtime/web/WebAds.h"
 #include "runtime/web/WebPlatform.h"
+#include "runtime/web/WebSaveFiles.h"
 
 extern "C" {
 char* tw_index_text();  // the assets index the page fetched, malloc'd
@@ -20,31 +22,6 @@ void tw_fail(const char* message);
 }
 
 namespace {
-
-// Progress in memory only, for as long as the page is open.
-class MemoryIniStore : public rt::IniStore {
- public:
-  rt::IniFile& open(std::string_view fileName) override { return files_[std::string(fileName)]; }
-
- private:
-  class File : public rt::IniFile {
-   public:
-    bool hasKey(std::string_view section, std::string_view key) override {
-      return values_.count(std::string(section) + "\n" + std::string(key)) > 0;
-    }
-    double readNumber(std::string_view section, std::string_view key, double fallback) override {
-      auto it = values_.find(std::string(section) + "\n" + std::string(key));
-      return it == values_.end() ? fallback : it->second;
-    }
-    void writeNumber(std::string_view section, std::string_view key, double value) override {
-      values_[std::string(section) + "\n" + std::string(key)] = value;
-    }
-
-   private:
-    std::map<std::string, double> values_;
-  };
-  std::map<std::string, File, std::less<>> files_;
-};
 
 // One game in the page: the run and the event lines it writes, handed to the page after each frame.
 struct PageRun {
@@ -67,7 +44,8 @@ teselas::Backend webBackend(const teselas::Options&, rt::AdService& ads) {
   std::free(index);
   b.assets =
       std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(rt::IndexedAssets("assets", text, "assets/index.txt")));
-  b.ini = std::make_unique<MemoryIniStore>();
+  b.saveFiles = std::make_unique<rt::WebSaveFiles>();
+  b.ini = std::make_unique<rt::IniFileStore>(*b.saveFiles);
   b.platform = std::make_unique<rt::WebPlatform>(*b.assets, *b.ini, ads);
   return b;
 }

@@ -1,6 +1,7 @@
 // The browser backend's page side: the canvas, pointer and Back input, Web Audio, the store link, the
 // advert hook and the automation surface (window.teselas). WebPlatform.cpp calls the tw_ functions.
 mergeInto(LibraryManager.library, {
+  $TW__deps: ['malloc'],
   $TW: {
     STEP: 1000 / 60,
     VIEW_W: 480,
@@ -70,6 +71,14 @@ mergeInto(LibraryManager.library, {
       });
       TW.shown = null;
       TW.present();
+    },
+
+    // A malloc'd UTF-8 copy of a string, for the C++ side to free.
+    newString: function (text) {
+      var n = lengthBytesUTF8(text) + 1;
+      var p = _malloc(n);
+      stringToUTF8(text, p, n);
+      return p;
     },
 
     dropRasters: function () {
@@ -382,14 +391,10 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  tw_index_text__deps: ['$TW', 'malloc'],
+  tw_index_text__deps: ['$TW'],
   tw_index_text: function () {
     TW.init();
-    var text = Module.assetIndex || '';
-    var n = lengthBytesUTF8(text) + 1;
-    var p = _malloc(n);
-    stringToUTF8(text, p, n);
-    return p;
+    return TW.newString(Module.assetIndex || '');
   },
 
   tw_started__deps: ['$TW'],
@@ -508,6 +513,42 @@ mergeInto(LibraryManager.library, {
   tw_open_url__deps: ['$TW'],
   tw_open_url: function (url) {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+  },
+
+  // Save files as local storage entries, a byte a character, so any bytes read back exactly.
+  tw_storage_read__deps: ['$TW', 'malloc'],
+  tw_storage_read: function (key, bytes, length) {
+    var text;
+    try {
+      text = window.localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+      HEAP32[bytes >> 2] = TW.newString(String(e && e.name ? e.name + ': ' + e.message : e));
+      return 2;
+    }
+    if (text === null) return 0;
+    var p = _malloc(text.length + 1);
+    for (var i = 0; i < text.length; i++) HEAPU8[p + i] = text.charCodeAt(i) & 255;
+    HEAP32[bytes >> 2] = p;
+    HEAP32[length >> 2] = text.length;
+    return 1;
+  },
+
+  tw_storage_write__deps: ['$TW', 'malloc'],
+  tw_storage_write: function (key, bytes, length) {
+    var parts = [];
+    for (var i = 0; i < length; i += 8192)
+      parts.push(String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(length, i + 8192))));
+    try {
+      window.localStorage.setItem(UTF8ToString(key), parts.join(''));
+      return 0;
+    } catch (e) {
+      return TW.newString(String(e && e.name ? e.name + ': ' + e.message : e));
+    }
+  },
+
+  tw_notice__deps: ['$TW'],
+  tw_notice: function (text) {
+    if (Module.onNotice) Module.onNotice(UTF8ToString(text));
   },
 
   tw_ad__deps: ['$TW'],
