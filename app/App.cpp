@@ -1,41 +1,20 @@
 #include "app/App.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "screens/Teselas.h"
 
 namespace teselas {
 
-App::App(const Options& options, const BackendMaker& makeBackend, std::unique_ptr<rt::AdService> adService,
-         std::ostream* events)
-    : options_(options), adService_(adService ? std::move(adService) : std::make_unique<rt::DesktopAds>()) {
-  if (!options_.scriptFile.empty()) {
-    if (options_.scriptFile == "-") {
-      script_ = parseScript(std::cin);
-    } else {
-      std::ifstream in(options_.scriptFile);
-      if (!in) throw RunError(65, "cannot read script " + options_.scriptFile);
-      script_ = parseScript(in);
-    }
-  }
+App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std::unique_ptr<rt::AdService> adService)
+    : options_(options),
+      script_(std::move(io.script)),
+      events_(io.events),
+      dumps_(io.dumps ? EventLog(io.dumps) : events_),
+      saveRecord_(std::move(io.saveRecord)),
+      adService_(adService ? std::move(adService) : std::make_unique<rt::DesktopAds>()) {
   loadCommand();
-
-  if (events) {
-    events_ = EventLog(events);
-  } else if (options_.eventsFile == "-") {
-    events_ = EventLog(&std::cout);
-  } else if (!options_.eventsFile.empty()) {
-    eventsFile_.open(options_.eventsFile, std::ios::trunc);
-    if (!eventsFile_) throw RunError(2, "cannot write events file " + options_.eventsFile);
-    events_ = EventLog(&eventsFile_);
-  }
-  // Without an events file a dump still has somewhere to go.
-  dumps_ = options_.eventsFile.empty() && !events ? EventLog(&std::cout) : events_;
-  if (!options_.recordFile.empty()) {
-    recordFile_.open(options_.recordFile, std::ios::trunc);
-    if (!recordFile_) throw RunError(2, "cannot write record file " + options_.recordFile);
-    recorder_.emplace();
-  }
+  if (saveRecord_) recorder_.emplace();
 
   backend_ = makeBackend(options_, pacedAds_);
   rt::Platform* backend = backend_.platform.get();
@@ -72,7 +51,7 @@ bool App::runCommandsBetweenFrames() {
     if (c.kind == Kind::Quit) return false;
     if (c.kind == Kind::Dump) dump();
     if (c.kind == Kind::Screenshot && !platform_->writeScreenshot(c.file)) {
-      std::cerr << "teselas: cannot write screenshot " << c.file << " (script line " << c.line << ")\n";
+      std::fprintf(stderr, "teselas: cannot write screenshot %s (script line %d)\n", c.file.c_str(), c.line);
       status_ = 2;
       return false;
     }
@@ -140,14 +119,12 @@ int App::finish() {
   over_ = true;
   const std::string& shot = options_.screenshotFile;
   if (!shot.empty() && status_ == 0 && !platform_->writeScreenshot(shot)) {
-    std::cerr << "teselas: cannot write screenshot " << shot << "\n";
+    std::fprintf(stderr, "teselas: cannot write screenshot %s\n", shot.c_str());
     status_ = 2;
   }
   if (recorder_) {
-    recordFile_ << recorder_->text();
-    recordFile_.flush();
-    if (!recordFile_) {
-      std::cerr << "teselas: cannot write record file " << options_.recordFile << "\n";
+    if (!saveRecord_(recorder_->text())) {
+      std::fprintf(stderr, "teselas: cannot write record file %s\n", options_.recordFile.c_str());
       if (status_ == 0) status_ = 2;
     }
   }

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "runtime/Assets.h"
+#include "runtime/Number.h"
 #include "runtime/Types.h"
 
 namespace teselas {
@@ -79,11 +80,10 @@ class Reader {
       fail(level, "the answer " + entry.answer + " has " + std::to_string(entry.answer.size()) +
                       " letters but count is " + std::to_string(entry.count));
 
-    std::istringstream in(letters);
-    std::string letter;
     int k = 0;
     std::map<std::string, int> offered;
-    while (in >> letter) {
+    for (std::string_view word : rt::splitWords(letters)) {
+      const std::string letter(word);
       if (k == 12 || !((letter.size() == 1 && isCapital(letter[0])) || letter == "Ñ"))
         fail(level, "letters must be twelve letters A to Z or Ñ separated by spaces");
       entry.letters[k++] = letter;

@@ -164,9 +164,13 @@ AssetCatalog AssetCatalog::load(const AssetSource& source) {
       if (it == cat.sprites_.end())
         throw AssetError(spritesIni.string() + ": [" + s.pItem + "] names no image in " + images.string());
       if (const char* origin = ini.GetValue(s.pItem, "origin")) {
-        std::istringstream in(origin);
-        if (!(in >> it->second.originX >> it->second.originY))
+        const std::vector<std::string_view> xy = splitWords(origin);
+        const std::optional<double> x = xy.size() == 2 ? readDouble(xy[0]) : std::nullopt;
+        const std::optional<double> y = xy.size() == 2 ? readDouble(xy[1]) : std::nullopt;
+        if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y))
           throw AssetError(spritesIni.string() + ": [" + s.pItem + "] origin must be two numbers");
+        it->second.originX = *x;
+        it->second.originY = *y;
       }
     }
   }

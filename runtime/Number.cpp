@@ -59,4 +59,18 @@ std::string writeDouble(double value, bool fixed) {
 
 #endif
 
+std::vector<std::string_view> splitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && space(text[at])) ++at;
+    size_t end = at;
+    while (end < text.size() && !space(text[end])) ++end;
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
 }  // namespace rt

@@ -162,8 +162,8 @@ mergeInto(LibraryManager.library, {
     },
 
     end: function () {
+      // The last screen stays behind the page's message.
       TW.over = true;
-      TW.present();
       if (TW.audio) TW.audio.suspend();
       if (Module.onGameEnd) Module.onGameEnd();
     },
