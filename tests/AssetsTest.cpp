@@ -1,26 +1,17 @@
 // The asset index: SVG sizes, frames and origins read the way the art is written.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "runtime/Assets.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  TempDir()
-      : path(fs::temp_directory_path() / ("teselas-assets-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  fs::path path;
-};
+using teselas::testing::TempDir;
 
 void write(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -38,29 +29,29 @@ TEST(SvgSize, ReadsTheRootElementsNumbers) {
       {"<svg\n  width=\"70\"\n  height=\"70\"\n  viewBox=\"0 0 70 70\">", 70, 70},
   };
   for (const Case& c : cases) {
-    write(dir.path / "a.svg", std::string(c.head) + "</svg>");
-    rt::Size size = rt::svgSize(dir.path / "a.svg");
+    write(dir.path() / "a.svg", std::string(c.head) + "</svg>");
+    rt::Size size = rt::svgSize(dir.path() / "a.svg");
     EXPECT_EQ(size.w, c.w) << c.head;
     EXPECT_EQ(size.h, c.h) << c.head;
   }
   for (const char* bad : {R"(<svg width="100%" height="10">)", R"(<svg viewBox="0 0 1 1">)", "not an image"}) {
-    write(dir.path / "b.svg", std::string(bad) + "</svg>");
-    EXPECT_THROW(rt::svgSize(dir.path / "b.svg"), rt::AssetError) << bad;
+    write(dir.path() / "b.svg", std::string(bad) + "</svg>");
+    EXPECT_THROW(rt::svgSize(dir.path() / "b.svg"), rt::AssetError) << bad;
   }
-  EXPECT_THROW(rt::svgSize(dir.path / "missing.svg"), rt::AssetError);
+  EXPECT_THROW(rt::svgSize(dir.path() / "missing.svg"), rt::AssetError);
 }
 
 TEST(AssetCatalog, FramesOriginsAndErrorsNameTheFile) {
   TempDir dir;
   const char* svg = R"(<svg width="10" height="20"></svg>)";
-  write(dir.path / "images/one.svg", svg);
-  write(dir.path / "images/multi.0.svg", svg);
-  write(dir.path / "images/multi.1.svg", svg);
-  write(dir.path / "images/spr_N2_1.svg", svg);
-  write(dir.path / "sprites.ini", "[one]\norigin = 0 0\n");
-  write(dir.path / "fonts/f.ttf", "x");
-  write(dir.path / "fonts.ini", "[Carter]\nfile = fonts/f.ttf\nsize = 40\n");
-  rt::AssetCatalog cat = rt::AssetCatalog::load(dir.path);
+  write(dir.path() / "images/one.svg", svg);
+  write(dir.path() / "images/multi.0.svg", svg);
+  write(dir.path() / "images/multi.1.svg", svg);
+  write(dir.path() / "images/spr_N2_1.svg", svg);
+  write(dir.path() / "sprites.ini", "[one]\norigin = 0 0\n");
+  write(dir.path() / "fonts/f.ttf", "x");
+  write(dir.path() / "fonts.ini", "[Carter]\nfile = fonts/f.ttf\nsize = 40\n");
+  rt::AssetCatalog cat = rt::AssetCatalog::load(dir.path());
   ASSERT_TRUE(cat.sprite("multi"));
   EXPECT_EQ(cat.sprite("multi")->frameCount(), 2);
   EXPECT_EQ(cat.sprite("spr_N2_1")->frameCount(), 1);
@@ -69,17 +60,17 @@ TEST(AssetCatalog, FramesOriginsAndErrorsNameTheFile) {
   EXPECT_EQ(cat.font("Carter")->size, 40);
 
   // A gap in the frames, and a font file that is not there, stop the load with the name.
-  write(dir.path / "images/multi.3.svg", svg);
+  write(dir.path() / "images/multi.3.svg", svg);
   try {
-    rt::AssetCatalog::load(dir.path);
+    rt::AssetCatalog::load(dir.path());
     ADD_FAILURE();
   } catch (const rt::AssetError& e) {
     EXPECT_NE(std::string(e.what()).find("multi"), std::string::npos);
   }
-  fs::remove(dir.path / "images/multi.3.svg");
-  fs::remove(dir.path / "fonts/f.ttf");
+  fs::remove(dir.path() / "images/multi.3.svg");
+  fs::remove(dir.path() / "fonts/f.ttf");
   try {
-    rt::AssetCatalog::load(dir.path);
+    rt::AssetCatalog::load(dir.path());
     ADD_FAILURE();
   } catch (const rt::AssetError& e) {
     EXPECT_NE(std::string(e.what()).find("f.ttf"), std::string::npos);

@@ -2,18 +2,22 @@
 // answers to bad input, and the recording layer that turns service calls into events.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "TempDir.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/Recording.h"
 #include "runtime/headless/HeadlessPlatform.h"
@@ -21,12 +25,16 @@
 
 extern char** environ;
 
+namespace teselas::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 const fs::path kAssets = fs::path(TESELAS_SOURCE_DIR) / "assets";
+// Every run here takes a few seconds at most, even under the sanitizers; one still going after this
+// has hung, and is killed so the test fails with that message instead of at ctest's timeout.
+constexpr auto kChildLimit = std::chrono::seconds(120);
 
 struct Outcome {
   int status = -1;
@@ -51,12 +59,6 @@ std::vector<Json> jsonLines(const std::string& text) {
 
 // Each test gets a fresh folder for its save folder, scripts and outputs.
 struct AutomationTest : ::testing::Test {
-  AutomationTest() {
-    std::string pattern = (fs::temp_directory_path() / "teselas-automation-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  ~AutomationTest() override { fs::remove_all(dir); }
-
   // Runs the program with the real assets and this test's save folder, then the given arguments
   // (a later option wins); input is its standard input. "@" in an argument stands for the folder.
   Outcome run(std::vector<std::string> args, const std::string& input = "", bool withDisplay = true) {
@@ -93,14 +95,27 @@ struct AutomationTest : ::testing::Test {
     }
     Outcome r;
     int status = 0;
-    waitpid(pid, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kChildLimit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        std::string shown;
+        for (const std::string& a : argv) shown += " " + a;
+        ADD_FAILURE() << "teselas hung: still running after " << kChildLimit.count() << " s, killed:" << shown;
+        r.status = -1;
+        return r;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = readText(dir / "stdout");
     r.err = readText(dir / "stderr");
     return r;
   }
 
-  fs::path dir;
+  TempDir temp;
+  const fs::path dir = temp.path();
 };
 
 TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
@@ -351,3 +366,4 @@ TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {
 }
 
 }  // namespace
+}  // namespace teselas::testing

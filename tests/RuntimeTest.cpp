@@ -1,45 +1,23 @@
 // The widget runtime's rules: deferred screen changes, tap delivery, type-wide operations, Back per press.
 #include <gtest/gtest.h>
 
-#include "NoIni.h"
-
 #include <string>
 #include <vector>
 
-#include "runtime/DesktopAds.h"
-#include "runtime/World.h"
-#include "runtime/headless/HeadlessPlatform.h"
+#include "BareWorld.h"
 
+namespace teselas::testing {
 namespace {
 
-using teselas_test::NoIni;
-
-struct RuntimeFixture : ::testing::Test {
-  RuntimeFixture() : platform(assets, ini, ads), world(platform, assets) {
-    rt::SpriteInfo box;
-    box.name = "box";
-    box.width = box.height = 100;
-    box.originX = box.originY = 50;
-    box.frames.resize(3);
-    assets.addSprite(box);
-  }
+struct RuntimeFixture : ::testing::Test, BareWorld {
+  RuntimeFixture() { sprite("box", 100, 100, 50, 50, 3); }
   // A widget type that writes its name to the log when tapped.
   void tapLogger(const std::string& name, int depth = 0) {
     rt::WidgetType t{name, "box", depth};
     t.tap = [this](rt::Widget& w) { log.push_back(w.typeName() + "@" + world.screenName()); };
     world.defineType(t);
   }
-  void frame() {
-    rt::FrameInput in;
-    platform.pollInput(in);
-    world.frame(in);
-  }
 
-  rt::AssetCatalog assets;
-  NoIni ini;
-  rt::DesktopAds ads;
-  rt::HeadlessPlatform platform;
-  rt::World world;
   std::vector<std::string> log;
 };
 
@@ -173,3 +151,4 @@ TEST(Tolerance, TenTenthsMakeOne) {
 }
 
 }  // namespace
+}  // namespace teselas::testing
