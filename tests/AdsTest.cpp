@@ -81,6 +81,7 @@ TEST(AdPacing, ShowsAtMostOneInterstitialPerThreeRequestsAndThreeMinutes) {
       {1, true},                                         // the fourth, exactly three minutes on
       {0, false},        {0, false}, {0, false},         // three requests in no time at all
       {kGap, true},                                      // the next one once the time has passed
+      {kGap + 1, false},                                 // long after it, but the first request since
   };
   rt::DesktopAds inner;
   teselas::AdPacing pacing(inner);

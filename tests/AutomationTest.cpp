@@ -175,6 +175,30 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
   }
 }
 
+// The popup's own values are in the dump, and whole numbers are written without a fraction.
+TEST_F(AutomationTest, ADumpWithThePopupOpenShowsItsPhase) {
+  Outcome r =
+      run({"--headless", "--script", "-", "--events", "-"}, "tap 240 640\nwait 1\ntap 440 160\nwait 40\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n{\"frame\":1,\"event\":\"screen\",\"name\":\"room1\",\"Room\":2}\n"), std::string::npos)
+      << r.out;
+  std::vector<Json> events = jsonLines(r.out);
+  ASSERT_FALSE(events.empty());
+  const Json& state = events.back();
+  ASSERT_EQ(state["event"], "state");
+  int popups = 0;
+  for (const Json& w : state["widgets"]) {
+    if (w["type"] != "Ayuda") continue;
+    ++popups;
+    EXPECT_NEAR(w["scale"].get<double>(), 1.0, 1e-9);
+    EXPECT_NEAR(w["alpha"].get<double>(), 1.2, 1e-9);
+    EXPECT_EQ(w["open"], 5);
+  }
+  EXPECT_EQ(popups, 1);
+  EXPECT_NE(r.out.find("{\"type\":\"Ayuda\",\"x\":240,\"y\":300,"), std::string::npos);
+  EXPECT_NE(r.out.find(",\"open\":5}"), std::string::npos);
+}
+
 TEST_F(AutomationTest, RunLengthFollowsScriptFramesAndQuit) {
   // The recorded input shows how many frames ran and what each one got.
   struct Case {
@@ -262,6 +286,9 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
       {{}, "jump 3\n", 65, "script:1: unknown command 'jump'"},
       {{}, "wait\n", 65, "script:1: wait takes one number"},
       {{}, "wait x\n", 65, "script:1: wait: 'x' is not a whole number"},
+      {{}, "wait 1 2\n", 65, "script:1: wait takes one number"},
+      {{}, "tap inf 0\n", 65, "script:1: tap: 'inf' is not a number"},
+      {{}, "tap nan 1\n", 65, "script:1: tap: 'nan' is not a number"},
       {{}, "wait 1\n\n# comment\nwait -2\n", 65, "script:4: wait: negative count -2"},
       {{}, "back -1\n", 65, "script:1: back: negative count"},
       {{}, "back 1 2\n", 65, "script:1: back takes at most one"},

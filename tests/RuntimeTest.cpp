@@ -57,12 +57,55 @@ TEST_F(RuntimeFixture, TapsReachActiveVisibleWidgetsUnderThePointerInCreationOrd
   frame();
   EXPECT_EQ(log, (std::vector<std::string>{"first@a", "last@a"}));
 
-  // A tap outside every image box reaches nothing, and the edges follow the box.
-  log.clear();
-  platform.queueTap({139.9, 100});
-  platform.queueTap({-5, 900});
-  frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"first@a", "last@a"}));
+  // A box holds its left and top edges but not its right and bottom ones: "first" spans 50 to 150,
+  // "last" 40 to 140, both ways.
+  struct Case {
+    rt::Point at;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {{139.9, 100}, {"first@a", "last@a"}},
+      {{140, 100}, {"first@a"}},
+      {{100, 140}, {"first@a"}},
+      {{40, 40}, {"last@a"}},
+      {{150, 100}, {}},
+      {{100, 150}, {}},
+      {{-5, 900}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.at.x << ", " << c.at.y);
+    log.clear();
+    tap(c.at);
+    EXPECT_EQ(log, c.log);
+  }
+}
+
+// An inactive widget gets no step, key or draw; a hidden one is not drawn but still steps.
+TEST_F(RuntimeFixture, InactiveWidgetsGetNoHandlersAndHiddenOnesAreNotDrawn) {
+  rt::WidgetType t{"t", "box"};
+  t.step = [this](rt::Widget&) { log.push_back("step"); };
+  t.key = [this](rt::Widget&, int) { log.push_back("key"); };
+  t.draw = [this](rt::Widget&) { log.push_back("draw"); };
+  world.defineType(t);
+  world.defineScreen({"a", {{"t", 100, 100}}, nullptr});
+  struct Case {
+    bool active, visible;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {{true, true, {"key", "step", "draw"}}, {false, true, {}}, {true, false, {"key", "step"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "active " << c.active << ", visible " << c.visible);
+    world.enterScreen("a");
+    rt::Widget& w = *world.first("t");
+    w.active = c.active;
+    w.visible = c.visible;
+    log.clear();
+    platform.setBackDown(true);
+    frame();
+    EXPECT_EQ(log, c.log);
+    platform.setBackDown(false);
+    frame();  // released, so the next case's press is a new one
+  }
 }
 
 TEST_F(RuntimeFixture, TypeWideOperations) {
