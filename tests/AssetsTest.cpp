@@ -77,4 +77,36 @@ TEST(AssetCatalog, FramesOriginsAndErrorsNameTheFile) {
   }
 }
 
+// A mistake in sprites.ini or fonts.ini names the file and the line it is on.
+TEST(AssetCatalog, IniMistakesNameTheFileAndLine) {
+  struct Case {
+    const char* file;
+    std::string text;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"sprites.ini", "# origins\n[one]\norigin = 0 0\n\n[none]\norigin = 1 1\n", 5, "[none] names no image"},
+      {"sprites.ini", "[one]\n; the corner\norigin = left\n", 3, "[one] origin must be two numbers"},
+      {"fonts.ini", "[Carter]\nfile = fonts/f.ttf\nsize = 40\n[Nevis]\nsize = 30\n", 4, "[Nevis] has no file"},
+      {"fonts.ini", "[Carter]\nfile = fonts/f.ttf\n\nsize = 0\n", 4, "[Carter] needs a size above 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempDir dir;
+    write(dir.path() / "images/one.svg", R"(<svg width="10" height="20"></svg>)");
+    write(dir.path() / "fonts/f.ttf", "x");
+    write(dir.path() / "fonts.ini", "[Carter]\nfile = fonts/f.ttf\nsize = 40\n");
+    write(dir.path() / c.file, c.text);
+    try {
+      rt::AssetCatalog::load(dir.path());
+      ADD_FAILURE() << "loaded";
+    } catch (const rt::AssetError& e) {
+      const std::string where = (dir.path() / c.file).string() + ":" + std::to_string(c.line) + ": ";
+      EXPECT_EQ(std::string(e.what()).rfind(where, 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // The widget runtime's rules: deferred screen changes, tap delivery, type-wide operations, Back per press.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,59 @@ TEST_F(RuntimeFixture, LeavingAScreenDiscardsHiddenAndInactiveWidgets) {
   world.enterScreen("a");
   EXPECT_EQ(world.count("t"), 2);
   for (rt::Widget* w : world.widgets()) EXPECT_TRUE(w->visible && w->active);
+}
+
+// Every operation that names a type or a screen nothing defined says so: once, on standard error, in
+// a release build (which then acts on nothing); a debug build stops there.
+TEST_F(RuntimeFixture, AnUndefinedTypeOrScreenIsReported) {
+  world.defineType({"t", "box"});
+  world.defineScreen({"a", {{"t", 0, 0}}, nullptr});
+  world.enterScreen("a");
+  struct Case {
+    const char* name;
+    std::function<void()> op;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"create", [this] { world.create("Nope", 0, 0); }, "no widget type named 'Nope'"},
+      {"hide", [this] { world.hide("Tt"); }, "no widget type named 'Tt'"},
+      {"destroyAll", [this] { world.destroyAll("Gone"); }, "no widget type named 'Gone'"},
+      {"gotoScreen", [this] { world.gotoScreen("room9"); }, "no screen named 'room9'"},
+      {"enterScreen", [this] { world.enterScreen("b"); }, "no screen named 'b'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+#ifdef NDEBUG
+    ::testing::internal::CaptureStderr();
+    c.op();
+    c.op();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "teselas: " + std::string(c.message) + "\n");
+    EXPECT_EQ(world.screenName(), "a");
+    EXPECT_TRUE(world.first("t")->visible);
+#else
+    EXPECT_DEATH(c.op(), c.message);
+#endif
+  }
+}
+
+TEST(Tolerance, WholeNumbersWithinARange) {
+  struct Case {
+    double v;
+    std::optional<int> whole;  // from 2 to 9
+  };
+  const Case cases[] = {{2, 2},
+                        {9, 9},
+                        {1, std::nullopt},
+                        {10, std::nullopt},
+                        {2.000001, 2},
+                        {8.999999, 9},
+                        {2.5, std::nullopt},
+                        {2.0001, std::nullopt},
+                        {std::nan(""), std::nullopt},
+                        {INFINITY, std::nullopt},
+                        {-1e300, std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(rt::wholeIn(c.v, 2, 9), c.whole) << c.v;
 }
 
 TEST(Tolerance, TenTenthsMakeOne) {
