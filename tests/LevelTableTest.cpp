@@ -196,6 +196,30 @@ TEST(LevelTable, GlyphsDefaultLettersAndPictures) {
   for (double none : {0.0, 61.0, 62.0, -3.0}) EXPECT_TRUE(teselas::LevelPictures(none).empty()) << none;
 }
 
+// What the start-up check asks of each level: its pictures (puzzles only) and its hint, with frames.
+TEST(LevelTable, LevelImagesNameEachPictureWithTheFramesItNeeds) {
+  using Needs = std::vector<std::pair<std::string, int>>;
+  struct Case {
+    int level;
+    bool puzzle;
+    Needs needs;
+  };
+  const Case cases[] = {
+      {1, true, {{"spr_N1_1", 1}, {"spr_N1_5", 1}}},
+      {25, true, {{"spr_N25_1", 1}, {"spr_N25_5", 1}}},
+      {21, false, {{"spr_N21_5", 1}}},
+      {26, true, {{"spr_N26", 1}, {"spr_N26", 5}}},
+      {47, true, {{"spr_N47", 1}, {"spr_N47", 2}, {"spr_N47", 3}, {"spr_N47", 4}, {"spr_N47", 5}}},
+      {32, false, {{"spr_N32", 5}}},
+      {61, false, {}},
+  };
+  for (const Case& c : cases) {
+    Needs got;
+    for (const teselas::ImageNeed& n : teselas::LevelImages(c.level, c.puzzle)) got.emplace_back(n.sprite, n.frames);
+    EXPECT_EQ(got, c.needs) << "level " << c.level;
+  }
+}
+
 // Every image the table names is among the assets: tiles, and each puzzle's pictures with their frames.
 TEST(LevelTable, EveryImageItNamesExists) {
   const rt::AssetCatalog& assets = teselas::testing::realAssets();
