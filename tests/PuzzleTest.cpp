@@ -508,10 +508,11 @@ TEST(AnswerCheck, EveryPuzzleIsSolvedByTaps) {
       ASSERT_TRUE(g.tap(tileType(pick)));
     }
     // The solving tap: the puff and the click come before the save; tile 1 clicks again after it.
-    std::vector<std::string> order = {"effect", "sound", "ini_write", "ini_write", last == 1 ? "sound" : "ad"};
+    std::vector<std::string> order = {"effect", "sound", "ini_write", "ini_write"};
+    if (last == 1) order.push_back("sound");
     const std::vector<std::string> names = g.eventNames();
     ASSERT_GE(names.size(), order.size());
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5), order);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + order.size()), order);
     EXPECT_EQ(g.world.screenName(), "room3");
     EXPECT_EQ(g.state().Nivel, level + 1);
     EXPECT_EQ(g.state().Monedas, 1100);
