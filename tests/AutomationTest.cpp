@@ -2,18 +2,22 @@
 // answers to bad input, and the recording layer that turns service calls into events.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "TempDir.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/Recording.h"
 #include "runtime/headless/HeadlessPlatform.h"
@@ -21,12 +25,16 @@
 
 extern char** environ;
 
+namespace teselas::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 const fs::path kAssets = fs::path(TESELAS_SOURCE_DIR) / "assets";
+// Every run here takes a few seconds at most, even under the sanitizers; one still going after this
+// has hung, and is killed so the test fails with that message instead of at ctest's timeout.
+constexpr auto kChildLimit = std::chrono::seconds(120);
 
 struct Outcome {
   int status = -1;
@@ -51,12 +59,6 @@ std::vector<Json> jsonLines(const std::string& text) {
 
 // Each test gets a fresh folder for its save folder, scripts and outputs.
 struct AutomationTest : ::testing::Test {
-  AutomationTest() {
-    std::string pattern = (fs::temp_directory_path() / "teselas-automation-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  ~AutomationTest() override { fs::remove_all(dir); }
-
   // Runs the program with the real assets and this test's save folder, then the given arguments
   // (a later option wins); input is its standard input. "@" in an argument stands for the folder.
   Outcome run(std::vector<std::string> args, const std::string& input = "", bool withDisplay = true) {
@@ -93,14 +95,27 @@ struct AutomationTest : ::testing::Test {
     }
     Outcome r;
     int status = 0;
-    waitpid(pid, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kChildLimit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        std::string shown;
+        for (const std::string& a : argv) shown += " " + a;
+        ADD_FAILURE() << "teselas hung: still running after " << kChildLimit.count() << " s, killed:" << shown;
+        r.status = -1;
+        return r;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = readText(dir / "stdout");
     r.err = readText(dir / "stderr");
     return r;
   }
 
-  fs::path dir;
+  TempDir temp;
+  const fs::path dir = temp.path();
 };
 
 TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
@@ -158,6 +173,30 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
         EXPECT_TRUE(w.contains(key)) << key << " in " << w;
     for (const Json& d : s["drawn"]) EXPECT_TRUE(d["kind"] == "sprite" || d["kind"] == "text") << d;
   }
+}
+
+// The popup's own values are in the dump, and whole numbers are written without a fraction.
+TEST_F(AutomationTest, ADumpWithThePopupOpenShowsItsPhase) {
+  Outcome r =
+      run({"--headless", "--script", "-", "--events", "-"}, "tap 240 640\nwait 1\ntap 440 160\nwait 40\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n{\"frame\":1,\"event\":\"screen\",\"name\":\"room1\",\"Room\":2}\n"), std::string::npos)
+      << r.out;
+  std::vector<Json> events = jsonLines(r.out);
+  ASSERT_FALSE(events.empty());
+  const Json& state = events.back();
+  ASSERT_EQ(state["event"], "state");
+  int popups = 0;
+  for (const Json& w : state["widgets"]) {
+    if (w["type"] != "Ayuda") continue;
+    ++popups;
+    EXPECT_NEAR(w["scale"].get<double>(), 1.0, 1e-9);
+    EXPECT_NEAR(w["alpha"].get<double>(), 1.2, 1e-9);
+    EXPECT_EQ(w["open"], 5);
+  }
+  EXPECT_EQ(popups, 1);
+  EXPECT_NE(r.out.find("{\"type\":\"Ayuda\",\"x\":240,\"y\":300,"), std::string::npos);
+  EXPECT_NE(r.out.find(",\"open\":5}"), std::string::npos);
 }
 
 TEST_F(AutomationTest, RunLengthFollowsScriptFramesAndQuit) {
@@ -247,6 +286,9 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
       {{}, "jump 3\n", 65, "script:1: unknown command 'jump'"},
       {{}, "wait\n", 65, "script:1: wait takes one number"},
       {{}, "wait x\n", 65, "script:1: wait: 'x' is not a whole number"},
+      {{}, "wait 1 2\n", 65, "script:1: wait takes one number"},
+      {{}, "tap inf 0\n", 65, "script:1: tap: 'inf' is not a number"},
+      {{}, "tap nan 1\n", 65, "script:1: tap: 'nan' is not a number"},
       {{}, "wait 1\n\n# comment\nwait -2\n", 65, "script:4: wait: negative count -2"},
       {{}, "back -1\n", 65, "script:1: back: negative count"},
       {{}, "back 1 2\n", 65, "script:1: back takes at most one"},
@@ -351,3 +393,4 @@ TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {
 }
 
 }  // namespace
+}  // namespace teselas::testing

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include "NoIni.h"
+#include "TempDir.h"
 
 #include <cmath>
 #include <cstdint>
@@ -98,10 +99,6 @@ Picture readPng(const fs::path& file) {
 // A small assets folder of known solid colours, a real font and a click.
 struct BackendFixture : ::testing::Test {
   BackendFixture() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir =
-        fs::temp_directory_path() / ("teselas-backend-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
     writeFile(dir / "images/red.svg", solidSvg(20, 10, "#ff0000"));
     writeFile(dir / "images/white.svg", solidSvg(40, 40, "#ffffff"));
     writeFile(dir / "images/frames.0.svg", solidSvg(10, 10, "#ff0000"));
@@ -118,7 +115,6 @@ struct BackendFixture : ::testing::Test {
     writeFile(dir / "fonts.ini", "[Sans]\nfile = fonts/DejaVuSans.ttf\nsize = 20\n");
     writeWav(dir / "sounds/click.wav");
   }
-  ~BackendFixture() override { fs::remove_all(dir); }
 
   rt::AssetCatalog& catalog() {
     if (!loaded) {
@@ -142,7 +138,8 @@ struct BackendFixture : ::testing::Test {
     return render(c, [&](rt::Canvas& cv) { cv.drawSprite(d); });
   }
 
-  fs::path dir;
+  teselas::testing::TempDir temp;
+  const fs::path dir = temp.path();
   rt::AssetCatalog assets;
   bool loaded = false;
 };
@@ -393,7 +390,7 @@ TEST_F(BackendFixture, BrokenAssetsNameTheirFile) {
   }
 }
 
-using teselas_test::NoIni;
+using teselas::testing::NoIni;
 
 TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
   NoIni ini;
