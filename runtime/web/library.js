@@ -272,6 +272,9 @@ mergeInto(LibraryManager.library, {
       if (waiting) return;
       TW.render(ops);
       TW.shown = ops;
+      var page = window.teselas;
+      page.framesShown = (page.framesShown || 0) + 1;
+      if (page.framesShown === 1) page.firstFrameAt = performance.now();
     },
 
     render: function (ops) {
