@@ -15,6 +15,10 @@ std::optional<double> readDouble(std::string_view text);
 // plain digits without an exponent.
 std::string writeDouble(double value, bool fixed = false);
 
+// The same through the C library, for standard libraries without std::from_chars for reals.
+std::optional<double> readDoubleByC(std::string_view text);
+std::string writeDoubleByC(double value, bool fixed = false);
+
 // The words of a text, split at spaces, tabs and line ends.
 std::vector<std::string_view> splitWords(std::string_view text);
 
