@@ -43,7 +43,7 @@ mergeInto(LibraryManager.library, {
         return JSON.parse(UTF8ToString(_teselas_dump(TW.run)));
       };
       TW.canvas = Module.canvas;
-      TW.ctx = TW.canvas.getContext('2d');
+      TW.ctx = TW.canvas.getContext('2d', { alpha: false });
       TW.layout();
       window.addEventListener('resize', TW.layout);
       TW.listen();
@@ -103,6 +103,12 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('touchstart', stop, { passive: false });
       canvas.addEventListener('touchmove', stop, { passive: false });
       canvas.addEventListener('dblclick', stop);
+      // A canvas whose drawing was lost with the graphics device gets the last frame again.
+      canvas.addEventListener('contextrestored', function () {
+        TW.dropRasters();
+        TW.shown = null;
+        TW.present();
+      });
       // Sound may start only from a gesture; a touch's press is not one, its release is.
       document.addEventListener('pointerup', function () {
         TW.unlockAudio();
@@ -111,7 +117,7 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('keydown', function (e) {
         TW.unlockAudio();
         TW.armBack();
-        if (e.key === 'Escape' && !e.repeat && !TW.over) {
+        if ((e.key === 'Escape' || e.key === 'BrowserBack' || e.key === 'GoBack') && !e.repeat && !TW.over) {
           TW.back++;
           e.preventDefault();
         }
