@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     shown: null,
     texts: null,
     taps: [],
+    keys: [],
     back: 0,
     armed: false,
     audio: null,
@@ -117,10 +118,18 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('keydown', function (e) {
         TW.unlockAudio();
         TW.armBack();
-        if ((e.key === 'Escape' || e.key === 'BrowserBack' || e.key === 'GoBack') && !e.repeat && !TW.over) {
+        if (TW.over || e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+        if (e.key === 'Escape' || e.key === 'BrowserBack' || e.key === 'GoBack') {
           TW.back++;
           e.preventDefault();
+          return;
         }
+        // Other keys by the names the game knows: a character as itself, else the desktop's name.
+        var name = e.key === ' ' ? 'Space' : e.key === 'Enter' ? 'Return' : e.key;
+        if (/^(Unidentified|Dead|Shift|Control|Alt|AltGraph|Meta|CapsLock)$/.test(name) || TW.keys.length > 64) return;
+        TW.keys.push(name);
+        if (name.length === 1 || name === 'Space' || name === 'Return' || name === 'Backspace' || name === 'F1')
+          e.preventDefault();
       });
       // The phone's Back and the browser's back leave the entry we put on top: one Back press, re-armed.
       window.addEventListener('popstate', function () {
@@ -154,6 +163,7 @@ mergeInto(LibraryManager.library, {
         TW.acc += now - TW.last;
       }
       TW.last = now;
+      var start = performance.now();
       // A display a little faster than 60 Hz still steps once per frame, never twice.
       while (TW.acc >= TW.STEP - 1) {
         TW.acc = Math.max(0, TW.acc - TW.STEP);
@@ -164,6 +174,7 @@ mergeInto(LibraryManager.library, {
         if (TW.over) return;
       }
       TW.present();
+      window.teselas.lastFrameMs = performance.now() - start;
       requestAnimationFrame(TW.tick);
     },
 
@@ -505,6 +516,15 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < 2 * n; i++) HEAPF64[(xy >> 3) + i] = TW.taps[i];
     TW.taps.splice(0, 2 * n);
     return n;
+  },
+
+  // The keys pressed since the last poll, one a line, malloc'd; null when none.
+  tw_keys__deps: ['$TW'],
+  tw_keys: function () {
+    if (TW.keys.length === 0) return 0;
+    var text = TW.keys.join('\n');
+    TW.keys = [];
+    return TW.newString(text);
   },
 
   tw_back_presses__deps: ['$TW'],
