@@ -59,6 +59,9 @@
             show('Teselas no puede seguir: ' + message, true);
           },
           onNotice: notice,
+          onAbort: function (what) {
+            show('Teselas no puede seguir: ' + what, true);
+          },
           print: function (text) {
             console.log(text);
           },

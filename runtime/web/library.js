@@ -167,7 +167,14 @@ mergeInto(LibraryManager.library, {
       // A display a little faster than 60 Hz still steps once per frame, never twice.
       while (TW.acc >= TW.STEP - 1) {
         TW.acc = Math.max(0, TW.acc - TW.STEP);
-        if (!_teselas_frame(TW.run)) {
+        var going;
+        try {
+          going = _teselas_frame(TW.run);
+        } catch (e) {
+          TW.fail(String(e));
+          return;
+        }
+        if (!going) {
           TW.end();
           return;
         }
