@@ -198,21 +198,21 @@ mergeInto(LibraryManager.library, {
       if (Module.onFail) Module.onFail(message);
     },
 
-    // An image's decoded SVG; starts loading it on first need.
+    // An image's decoded SVG; starts loading it on first need, from the page's pack of images.
     load: function (file) {
       if (file.img) return;
       var img = new Image();
       file.img = img;
-      img.onerror = function () {
-        TW.fail('No se encuentra el archivo ' + file.path);
+      var failed = function () {
+        TW.fail('No se puede leer el archivo ' + file.path);
       };
-      img.src = file.path;
-      img.decode().then(
-        function () {
+      Module.imageBytes(file.path).then(function (blob) {
+        img.onerror = failed;
+        img.src = URL.createObjectURL(blob);
+        img.decode().then(function () {
           file.ready = true;
-        },
-        function () {}
-      );
+        }, function () {});
+      }, function () {});
     },
 
     // The image at the size it has on this screen, tinted by the blend colour (kept per screen visit).
