@@ -15,7 +15,7 @@ std::string text(const std::string& name, const std::string& body) {
 
 TEST(AssetIndex, CatalogFromTheIndexAsFromAFolder) {
   const std::string index =
-      "image images/one.svg 10 20\n"
+      "image images/one.svg 10 20 0 120\n"
       "image images/multi.0.svg 30 40\n"
       "image images/multi.1.svg 30 40\n"
       "file fonts/f.woff2\n"
