@@ -4,7 +4,7 @@ index the browser backend reads instead of listing folders.
 
 usage: build_web_site.py REPO SITE
 
-Fonts become WOFF2 subset to the letters a Spanish text can use (when fontTools is there; else the
+Fonts become WOFF2 subset to the letters Spanish is written with (when fontTools is there; else the
 TrueType files are copied as they are). The site's fonts.ini names the files it holds.
 
 The images travel as one file, assets/images.pack.gz: every SVG one after the other, gzipped (the
@@ -17,8 +17,10 @@ import re
 import shutil
 import sys
 
-# Latin letters and punctuation, accented capitals and small letters, ¡ ¿ « », dashes, curly quotes, ellipsis.
-FONT_UNICODES = "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2026"
+# The letters Spanish is written with: ASCII, the accented vowels, Ü, Ñ, ¡ ¿ « » ª º, dashes, curly
+# quotes and the ellipsis.
+FONT_UNICODES = ("U+0020-007E,U+00A1,U+00AA,U+00AB,U+00BA,U+00BB,U+00BF,U+00C1,U+00C9,U+00CD,U+00D1,U+00D3,"
+                 "U+00DA,U+00DC,U+00E1,U+00E9,U+00ED,U+00F1,U+00F3,U+00FA,U+00FC,U+2013-2014,U+2018-201D,U+2026")
 SVG_TAG = re.compile(rb"<svg\b[^>]*>", re.S)
 
 
