@@ -260,7 +260,7 @@ void SdlDesktop::pollInput(FrameInput& input) {
       case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
         // A key held down does not repeat.
-        if (down) repeating_ = e.key.repeat != 0;
+        repeating_ = down && e.key.repeat != 0;
         if (down && e.key.repeat) break;
         int k = backKeyIndex(e.key.keysym);
         if (k >= 0) {
