@@ -424,19 +424,21 @@ TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
   EXPECT_TRUE(near(p.at(2 * 115, 2 * 207), kBlack));
 }
 
-// The desktop window; without a display, on SDL's offscreen driver, asked for by name, whose event
-// queue takes pushed events as a real window's takes the player's.
+// The desktop window on SDL's dummy video driver, asked for by name: its event queue takes pushed
+// events as a real window's takes the player's, on any machine. (A real X window's libraries are
+// unloaded at exit with allocations LeakSanitizer can neither name nor be told to ignore; the
+// program's own window is tried in a real one by the keyboard tests.)
 std::unique_ptr<rt::DesktopPlatform> openWindow(const rt::AssetCatalog& assets, rt::IniStore& ini, rt::AdService& ads) {
   std::string error;
-  auto platform = rt::DesktopPlatform::open(assets, ini, ads, error);
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
     // Without a display the window cannot open, and says so instead of failing later.
-    EXPECT_FALSE(platform);
+    EXPECT_FALSE(rt::DesktopPlatform::open(assets, ini, ads, error));
     EXPECT_FALSE(error.empty());
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform = rt::DesktopPlatform::open(assets, ini, ads, error);
   }
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // else the desktop bus, started over X, leaks
+  auto platform = rt::DesktopPlatform::open(assets, ini, ads, error);
   EXPECT_TRUE(platform) << error;
   return platform;
 }

@@ -117,12 +117,13 @@ TEST(KeyTaps, NamesThatAreNoLetterAndTheBackKeys) {
   }
 }
 
-// The program's frame loop over the desktop backend, on SDL's offscreen driver, fed with SDL events
+// The program's frame loop over the desktop backend, on SDL's dummy video driver, fed with SDL events
 // pushed into the queue as a player's would arrive; the run is recorded, then replayed headless.
 struct DesktopRun : ::testing::Test {
   DesktopRun() {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // else the desktop bus, started over X, leaks
   }
   Options options(const std::string& name) const {
     Options o;
@@ -263,7 +264,11 @@ struct WindowRun : ::testing::Test {
 TEST_F(WindowRun, ALevelTypedAndQuickEscapesInARealWindow) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::unsetenv("SDL_VIDEODRIVER");  // a real window, not the offscreen one of the tests above
+  ::unsetenv("SDL_VIDEODRIVER");  // a real window, not the dummy one of the tests above
+  // X's libraries are unloaded at exit with allocations LeakSanitizer cannot name or be told to
+  // ignore; the game's own leaks are looked for in every other test.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ::setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
   std::vector<std::string> args = {
       TESELAS_BINARY, "--assets",     TESELAS_SOURCE_DIR "/assets", "--save-dir", (dir.path() / "save").string(),
       "--events",     events.string()};
