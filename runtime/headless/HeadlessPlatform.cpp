@@ -33,8 +33,7 @@ bool HeadlessPlatform::writeScreenshot(const std::string& file) { return canvas_
 void HeadlessPlatform::pollInput(FrameInput& input) {
   input.taps = std::move(pending_.taps);
   pending_.taps.clear();
-  input.keys = std::move(pending_.keys);
-  pending_.keys.clear();
+  input.keys.clear();  // scripts type through the app, as taps
   // The Back key stays down until the caller releases it; presses are counted once.
   input.backDown = pending_.backDown;
   input.backPresses = std::exchange(pending_.backPresses, 0);

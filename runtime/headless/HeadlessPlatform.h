@@ -36,7 +36,6 @@ class HeadlessPlatform : public Platform {
   void setBackDown(bool down) { pending_.backDown = down; }
   // A Back press released before the next poll.
   void pressBack() { ++pending_.backPresses; }
-  void queueKey(std::string key) { pending_.keys.push_back(std::move(key)); }
   void setDisplaySize(Size size) { display_ = size; }
 
   const std::vector<Sound>& sounds() const { return sounds_; }
