@@ -459,11 +459,13 @@ TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
   const int ww = static_cast<int>(out.w), wh = static_cast<int>(out.h);
 
   SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONUP;
   e.button.button = SDL_BUTTON_LEFT;
   e.button.x = ww / 2;
   e.button.y = wh / 2;
-  SDL_PushEvent(&e);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {  // pressed and let go in one poll: one tap
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
   e.button.which = SDL_TOUCH_MOUSEID;  // the mouse copy of a touch counts once, as the finger
   SDL_PushEvent(&e);
   e.button.which = 0;
