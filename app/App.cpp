@@ -24,6 +24,7 @@ App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std:
   world_->setObserver(this);
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
   game_ = std::make_unique<Teselas>(*world_, platform_->ads());
+  keyTaps_.emplace(*world_, game_->state());
 
   // A headless run without a script or a frame count shows one frame.
   frameLimit_ = options_.frames;
@@ -41,7 +42,7 @@ void App::loadCommand() {
   if (pc_ >= script_.size()) return;
   const ScriptCommand& c = script_[pc_];
   if (c.kind == Kind::Wait || c.kind == Kind::Back) framesLeft_ = c.count;
-  if (c.kind == Kind::Tap) framesLeft_ = 1;
+  if (c.kind == Kind::Tap || c.kind == Kind::Key) framesLeft_ = 1;
 }
 
 bool App::runCommandsBetweenFrames() {
@@ -80,35 +81,64 @@ bool App::frame() {
   rt::FrameInput polled;
   platform_->pollInput(polled);
   if (polled.quit) return stop();
-  bool back = polled.backDown;
+  bool held = polled.backDown;
+  bool pressed = false;
   if (scripted) {
     const ScriptCommand& c = script_[pc_];
-    if (c.kind == Kind::Tap) taps_.push_front(c.at);
-    if (c.kind == Kind::Back) back = true;
+    if (c.kind == Kind::Tap) presses_.push_front({c.at, {}});
+    // Each back command, and key Escape, is a press of its own, down from its first frame.
+    if (c.kind == Kind::Key && KeyTaps::read(c.key).action == KeyTaps::Action::Back)
+      pressed = true;
+    else if (c.kind == Kind::Key)
+      presses_.push_front({std::nullopt, c.key});
+    if (c.kind == Kind::Back) held = true;
+    if (c.kind == Kind::Back && framesLeft_ == c.count) pressed = true;
     if (--framesLeft_ == 0) {
       ++pc_;
       loadCommand();
     }
   }
-  taps_.insert(taps_.end(), polled.taps.begin(), polled.taps.end());
-
-  // One tap a frame, and none while Back is held: every frame is then one script command, so the
-  // recorded input replays to the same events.
-  std::optional<rt::Point> tap;
-  if (!back && !taps_.empty()) {
-    tap = taps_.front();
-    taps_.pop_front();
+  for (rt::Point p : polled.taps) presses_.push_back({p, {}});
+  backPresses_ += polled.backPresses;
+  for (std::string& key : polled.keys) {
+    // A backend may report a Back key among the others.
+    if (KeyTaps::read(key).action == KeyTaps::Action::Back)
+      ++backPresses_;
+    else
+      presses_.push_back({std::nullopt, std::move(key)});
   }
-  if (recorder_) recorder_->frame(tap, back);
+
+  // One Back press a frame, each down for at least that frame, so a press released before this
+  // frame still acts; one tap a frame, and none while Back is down. Every frame is then one script
+  // command, so the recorded input replays to the same events.
+  if (!pressed && backPresses_ > 0) {
+    --backPresses_;
+    pressed = true;
+  }
+  const bool back = held || pressed;
+  std::optional<rt::Point> tap;
+  if (!back) tap = nextTap();
+  if (recorder_) recorder_->frame(tap, back, pressed);
 
   rt::FrameInput input;
   input.backDown = back;
+  input.backPresses = pressed ? 1 : 0;
   // A tap outside the view reaches nothing, not even a widget that overhangs the edge.
   if (tap && world_->view().contains(*tap)) input.taps.push_back(*tap);
   world_->frame(input);
   pacedAds_.tick();
   if (world_->ended()) return stop();
   return true;
+}
+
+std::optional<rt::Point> App::nextTap() {
+  while (!presses_.empty()) {
+    Press next = std::move(presses_.front());
+    presses_.pop_front();
+    if (next.tap) return next.tap;
+    if (std::optional<rt::Point> at = keyTaps_->tapFor(next.key)) return at;
+  }
+  return std::nullopt;
 }
 
 void App::waitForNextFrame() {

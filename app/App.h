@@ -10,6 +10,7 @@
 
 #include "ads/AdPacing.h"
 #include "app/EventLog.h"
+#include "app/KeyTaps.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "runtime/DesktopAds.h"
@@ -95,6 +96,8 @@ class App : public rt::WorldObserver {
   bool runCommandsBetweenFrames();
   void loadCommand();
   void dump();
+  // The next waiting tap, keys turned into theirs; keys that name no widget here are dropped.
+  std::optional<rt::Point> nextTap();
 
   Options options_;
   std::vector<ScriptCommand> script_;
@@ -113,8 +116,16 @@ class App : public rt::WorldObserver {
   std::unique_ptr<rt::World> world_;
   std::unique_ptr<Teselas> game_;
 
+  std::optional<KeyTaps> keyTaps_;
   std::optional<long> frameLimit_;
-  std::deque<rt::Point> taps_;  // taps waiting for a frame without Back held
+  // Taps and keys waiting for a frame without Back held, one a frame; a key becomes its tap when
+  // its frame comes, so two keys of one frame each find the tile the one before left.
+  struct Press {
+    std::optional<rt::Point> tap;
+    std::string key;
+  };
+  std::deque<Press> presses_;
+  int backPresses_ = 0;  // Back presses waiting for their frame, one a frame
   bool over_ = false;
   int status_ = 0;
 };

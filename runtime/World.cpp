@@ -296,9 +296,15 @@ bool World::frame(const FrameInput& input) {
     if (ended_) break;
     deliverTap(p);
   }
-  // The Back key acts once per press: only on the first frame it is down.
-  if (input.backDown && !backWasDown_ && !ended_) deliverKey(kBackKey);
+  // The Back key acts once per press, on the frame after the press began, however short it was; a
+  // backend that reports only the held state makes a press when the key goes down. Two presses
+  // in one frame act on this frame and the next, as two presses a frame apart would.
+  backWaiting_ += input.backPresses > 0 ? input.backPresses : (input.backDown && !backWasDown_ ? 1 : 0);
   backWasDown_ = input.backDown;
+  if (backWaiting_ > 0 && !ended_) {
+    --backWaiting_;
+    deliverKey(kBackKey);
+  }
 
   if (!ended_) {
     {

@@ -129,6 +129,7 @@ class World {
   int dispatchDepth_ = 0;
   bool ended_ = false;
   bool backWasDown_ = false;
+  int backWaiting_ = 0;  // Back presses still to act, one a frame
   long frames_ = 0;
   std::vector<DrawnItem> drawing_, lastDrawn_;
   std::set<std::string> reported_;  // unknown names already reported

@@ -213,6 +213,8 @@ TEST_F(AutomationTest, RunLengthFollowsScriptFramesAndQuit) {
       {{"--frames", "5"}, "wait 2\ndump\nwait 10\ndump\n", "wait 2\ndump\nwait 3\n"},
       {{}, "wait 2\nquit\nwait 5\n", "wait 2\n"},
       {{}, "wait 2  # settle\nwait 3\nwait 0\nback 0\n", "wait 5\n"},
+      // Each back is a press of its own: the menu, then the end.
+      {{}, "tap 240 640\nback 2\nback\nwait 5\n", "tap 240 640\nback 2\nback 1\n"},
       // Taps outside the view run their frame and reach nothing.
       {{}, "tap -10 -10\ntap 600.5 900\n", "tap -10 -10\ntap 600.5 900\n"},
   };
@@ -242,6 +244,27 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameEvents) {
   const std::string events = readText(dir / "first.json");
   EXPECT_FALSE(jsonLines(events).empty());
   EXPECT_EQ(readText(dir / "replay.json"), events) << "recorded:\n" << readText(dir / "run.txt");
+}
+
+TEST_F(AutomationTest, ScriptedKeysAreRecordedAsTheTapsTheyBecame) {
+  // Play, then DAVID typed (the accent and the lower case count as the plain capital), a wrong
+  // letter given back, a key that names no tile, and Back twice.
+  Outcome r = run({"--headless", "--script", "-", "--events", "-", "--record", "@/run.txt"},
+                  "key Return\nkey D\nkey a\nkey K\nkey Backspace\nkey M\nkey v\nkey í\nkey d\nwait 1\ndump\n"
+                  "key Return\nkey Escape\nkey Escape\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Json> states, ends;
+  for (const Json& e : jsonLines(r.out)) {
+    if (e["event"] == "state") states.push_back(e);
+    if (e["event"] == "end") ends.push_back(e);
+  }
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["screen"], "room3");
+  EXPECT_EQ(states[0]["Nivel"], 2);
+  EXPECT_EQ(ends.size(), 1u);
+  EXPECT_EQ(readText(dir / "run.txt"),
+            "tap 240 640\ntap 202 622\ntap 126 698\ntap 50 622\ntap 240 540\nwait 1\ntap 430 622\n"
+            "tap 278 698\ntap 202 698\nwait 1\ndump\ntap 240 560\nback 1\nback 1\n");
 }
 
 TEST_F(AutomationTest, ScreenshotsAreWrittenAsPng) {
@@ -295,6 +318,9 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
       {{}, "tap 10\n", 65, "script:1: tap takes two numbers"},
       {{}, "tap 10 y\n", 65, "script:1: tap: 'y' is not a number"},
       {{}, "dump now\n", 65, "script:1: dump takes nothing"},
+      {{}, "key\n", 65, "script:1: key takes one key name"},
+      {{}, "key Return Return\n", 65, "script:1: key takes one key name"},
+      {{}, "key Tab\n", 65, "script:1: key: unknown key 'Tab'"},
       {{}, "screenshot\n", 65, "script:1: screenshot needs a file name"},
       {{"--script", "@/none.txt"}, nullptr, 65, "none.txt"},
       {{}, "tap -50 2000\nwait 1\n", 0, ""},

@@ -175,6 +175,44 @@ TEST_F(RuntimeFixture, BackActsOncePerPressAndNotAgainOnTheNextScreen) {
   EXPECT_EQ(log, (std::vector<std::string>{"8@a", "8@b"}));
 }
 
+TEST_F(RuntimeFixture, EveryBackPressActsOnceEvenWhenShorterThanAFrame) {
+  // Each poll: whether a Back key is held, and how many presses began since the poll before.
+  struct Poll {
+    bool down;
+    int presses;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Poll> polls;
+    std::vector<long> acted;  // the frames on which Back acted
+  } cases[] = {
+      {"a backend that reports only the held key", {{true, 0}, {true, 0}, {false, 0}, {true, 0}}, {1, 4}},
+      {"pressed and held", {{true, 1}, {true, 0}, {true, 0}, {false, 0}}, {1}},
+      {"pressed and let go between two frames", {{false, 1}, {false, 0}, {false, 0}}, {1}},
+      {"two quick presses between two frames", {{false, 2}, {false, 0}, {false, 0}}, {1, 2}},
+      {"three, the last still held", {{true, 3}, {true, 0}, {true, 0}, {true, 0}}, {1, 2, 3}},
+      {"let go and pressed again between two frames", {{true, 1}, {true, 1}, {true, 0}}, {1, 2}},
+      {"no press", {{false, 0}, {false, 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::World fresh(platform, assets);
+    std::vector<long> acted;
+    rt::WidgetType logger{"back"};
+    logger.key = [&](rt::Widget&, int) { acted.push_back(fresh.framesRun()); };
+    fresh.defineType(logger);
+    fresh.defineScreen({"a", {{"back", 0, 0}}, nullptr});
+    fresh.enterScreen("a");
+    for (const Poll& p : c.polls) {
+      rt::FrameInput in;
+      in.backDown = p.down;
+      in.backPresses = p.presses;
+      fresh.frame(in);
+    }
+    EXPECT_EQ(acted, c.acted);
+  }
+}
+
 TEST_F(RuntimeFixture, LeavingAScreenDiscardsHiddenAndInactiveWidgets) {
   world.defineType({"t", "box"});
   world.defineScreen({"a", {{"t", 0, 0}, {"t", 0, 0}}, nullptr});

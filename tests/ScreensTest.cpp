@@ -110,6 +110,20 @@ TEST(BackKey, OnePressReturnsToTheMenuAndANewPressEndsTheGame) {
   EXPECT_TRUE(t.world.ended());
 }
 
+TEST(BackKey, TwoQuickPressesInOneFrameAreTwoPresses) {
+  // Both pressed and let go before the next frame: the menu on that frame, the end on the next.
+  TestGame t;
+  t.game().world.enterScreen("room2");
+  ASSERT_TRUE(t.tap("Jugar"));
+  t.platform.pressBack();
+  t.platform.pressBack();
+  t.frames();
+  EXPECT_EQ(t.world.screenName(), "room2");
+  EXPECT_FALSE(t.world.ended());
+  t.frames();
+  EXPECT_TRUE(t.world.ended());
+}
+
 TEST(BackKey, LeavingALevelKeepsItAndPlayStartsItAfresh) {
   TestGame t("[niveles]\nactual = 7\nmonedas = 300\n");
   t.game().world.enterScreen("room2");

@@ -525,7 +525,7 @@ mergeInto(LibraryManager.library, {
     return n;
   },
 
-  // The keys pressed since the last poll, one a line, malloc'd; null when none.
+  // The keys pressed since the last poll, separated by newlines, malloc'd; null when none.
   tw_keys__deps: ['$TW'],
   tw_keys: function () {
     if (TW.keys.length === 0) return 0;
@@ -536,9 +536,9 @@ mergeInto(LibraryManager.library, {
 
   tw_back_presses__deps: ['$TW'],
   tw_back_presses: function () {
-    if (TW.back <= 0) return 0;
-    TW.back--;
-    return 1;
+    var n = TW.back;
+    TW.back = 0;
+    return n;
   },
 
   tw_sound__deps: ['$TW'],
