@@ -93,13 +93,8 @@ class IniFileStore::File : public IniFile {
     ini_.SetMultiLine(false);
     ini_.SetQuotes(false);
     ini_.SetAllowKeyOnly(false);
-    SaveFiles::ReadResult read = store_.saveFiles_.read(name_, kMaxFileBytes);
-    using Status = SaveFiles::ReadResult::Status;
-    if (read.status == Status::Failed)
-      std::cerr << "teselas: " << where() << " is read as empty: " << read.error << "\n";
-    if (read.status == Status::TooLarge)
-      std::cerr << "teselas: " << where() << " is larger than 4 MiB and is read as empty\n";
-    Prepared prepared = prepare(read.status == Status::Ok ? std::move(read.bytes) : std::string());
+    std::string text = readStored();
+    Prepared prepared = prepare(std::move(text));
     tail_ = std::move(prepared.tail);
     if (!prepared.text.empty() && ini_.LoadData(prepared.text) < 0) {
       ini_.Reset();
@@ -116,15 +111,16 @@ class IniFileStore::File : public IniFile {
   void writeNumber(std::string_view section, std::string_view key, double value) override {
     const std::string text = numberText(value);
     ini_.SetValue(std::string(section).c_str(), std::string(key).c_str(), text.c_str());
-    std::string content;
-    if (ini_.Save(content) < 0) {
-      store_.warnOnce("cannot prepare " + where());
-      return;
-    }
-    content += tail_;
-    SaveFiles::WriteResult written = store_.saveFiles_.replace(name_, content);
-    if (!written.ok) store_.warnOnce("cannot write " + where() + ": " + written.error);
+    dirty_ = true;
+    if (batchDepth_ == 0) save();
   }
+
+  void beginBatch() override { ++batchDepth_; }
+  void commitBatch() override {
+    if (batchDepth_ > 0 && --batchDepth_ == 0 && dirty_) save();
+  }
+  bool lastSaved() const override { return lastSaved_; }
+  std::string readProblem() const override { return readProblem_; }
 
  private:
   std::optional<double> number(std::string_view section, std::string_view key) const {
@@ -133,12 +129,70 @@ class IniFileStore::File : public IniFile {
     return parseIniNumber(value);
   }
 
-  std::string where() const { return store_.saveFiles_.where(name_); }
+  SaveFiles& files() { return store_.saveFiles_; }
+  std::string where(std::string_view name) const { return store_.saveFiles_.where(name); }
+  std::string where() const { return where(name_); }
+  std::string asideName() const { return name_ + ".too-large"; }
+
+  std::string readStored() {
+    using Status = SaveFiles::ReadResult::Status;
+    SaveFiles::ReadResult read = files().read(name_, kMaxFileBytes);
+    // A fault that passes (a busy disk, a flaky card) is given a second chance.
+    if (read.status == Status::Failed) read = files().read(name_, kMaxFileBytes);
+    if (read.status == Status::Failed) {
+      readProblem_ = read.error;
+      std::cerr << "teselas: cannot read " << where() << " (" << read.error
+                << "); the game plays from the start and leaves the file as it is\n";
+      return {};
+    }
+    if (read.status == Status::TooLarge) {
+      // Its whole lines are read; the file itself is kept aside before the first save replaces it.
+      keepAside_ = true;
+      std::size_t lineEnd = read.bytes.find_last_of("\r\n");
+      read.bytes.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+      std::cerr << "teselas: " << where()
+                << " is larger than 4 MiB; its first 4 MiB are read, and the whole file is kept as "
+                << where(asideName()) << " when the game saves\n";
+    }
+    return std::move(read.bytes);
+  }
+
+  void save() {
+    dirty_ = false;
+    lastSaved_ = false;
+    // The stored values could not be read: they stay on storage, and these stay in memory.
+    if (!readProblem_.empty()) return;
+    std::string content;
+    if (ini_.Save(content) < 0) return failed("the values cannot be put in INI form");
+    content += tail_;
+    if (keepAside_) {
+      SaveFiles::WriteResult kept = files().copy(name_, asideName());
+      if (!kept.ok) return failed("the file cannot be kept as " + where(asideName()) + " first: " + kept.error);
+      keepAside_ = false;
+    }
+    SaveFiles::WriteResult written = files().replace(name_, content);
+    if (!written.ok) return failed(written.error);
+    lastSaved_ = true;
+    if (failing_) std::cerr << "teselas: " << where() << " is saved again\n";
+    failing_ = false;
+  }
+
+  void failed(const std::string& why) {
+    failing_ = true;
+    std::cerr << "teselas: cannot save " << where() << ": " << why
+              << "; the game goes on and tries again at its next save\n";
+  }
 
   IniFileStore& store_;
   std::string name_;
   CSimpleIniA ini_;
   std::string tail_;  // comment lines after the last entry
+  std::string readProblem_;
+  bool keepAside_ = false;  // the file is larger than the store reads
+  int batchDepth_ = 0;
+  bool dirty_ = false;
+  bool lastSaved_ = true;
+  bool failing_ = false;  // the last save did not reach storage
 };
 
 IniFileStore::IniFileStore(SaveFiles& files) : saveFiles_(files) {}
@@ -154,12 +208,6 @@ IniFile& IniFileStore::open(std::string_view fileName) {
   if (it == files_.end())
     it = files_.emplace(std::string(fileName), std::make_unique<File>(*this, std::string(fileName))).first;
   return *it->second;
-}
-
-void IniFileStore::warnOnce(const std::string& message) {
-  if (warned_) return;
-  warned_ = true;
-  std::cerr << "teselas: " << message << "; progress is kept only until the game closes\n";
 }
 
 fs::path defaultSaveDir() {

@@ -50,6 +50,17 @@ bool flushAndClose(int fd) {
   return ok;
 }
 
+// A file system that cannot flush a folder (EINVAL) keeps its entries by other means.
+bool flushFolder(const fs::path& folder) {
+  int dir = retried([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (dir < 0) return false;
+  bool ok = retried([&] { return ::fsync(dir); }) == 0 || errno == EINVAL;
+  int saved = errno;
+  ::close(dir);
+  errno = saved;
+  return ok;
+}
+
 // A save killed between writing its temporary file and the rename leaves "<file>.<pid>.tmp" behind.
 // Those of processes that no longer run are removed; a live game's save in progress is left alone.
 void removeStaleTemps(const fs::path& file) {
@@ -138,11 +149,7 @@ SaveFiles::WriteResult PosixSaveFiles::replace(std::string_view name, std::strin
     return {false, why};
   }
   // The rename is itself an entry in the folder, which has to reach the disk as well.
-  int dir = retried([&] { return ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (!flushFolder(folder_)) return {false, "flushing the folder: " + reason()};
   return {true, ""};
 }
 
@@ -169,11 +176,7 @@ SaveFiles::WriteResult PosixSaveFiles::copy(std::string_view name, std::string_v
     ::unlink(temp.c_str());
     return {false, why};
   }
-  int dir = retried([&] { return ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (!flushFolder(folder_)) return {false, "flushing the folder: " + reason()};
   return {true, ""};
 }
 

@@ -78,6 +78,10 @@ class RecordingIni : public rt::IniStore {
       owner_.writes.push_back({name_, std::string(s), std::string(k), v});
       inner().writeNumber(s, k, v);
     }
+    void beginBatch() override { inner().beginBatch(); }
+    void commitBatch() override { inner().commitBatch(); }
+    bool lastSaved() const override { return owner_.inner_.open(name_).lastSaved(); }
+    std::string readProblem() const override { return owner_.inner_.open(name_).readProblem(); }
 
    private:
     rt::IniFile& inner() { return owner_.inner_.open(name_); }
