@@ -84,15 +84,40 @@ std::optional<double> parseIniNumber(std::string_view text) {
   return value;
 }
 
+namespace {
+
+void configure(CSimpleIniA& ini) {
+  ini.SetUnicode(true);
+  ini.SetMultiKey(false);
+  // Multi-line and quoted values stay plain text to the library (quotes are ours to strip).
+  ini.SetMultiLine(false);
+  ini.SetQuotes(false);
+  ini.SetAllowKeyOnly(false);
+}
+
+// The text as the next run would save it again. The library can read an odd file (a comment before
+// an odd section, stray line ends) into a shape that it then writes differently; a few rounds of
+// reading and writing settle it, so that saving the same values again changes no byte.
+std::string settled(std::string text) {
+  for (int round = 0; round < 4; ++round) {
+    CSimpleIniA ini;
+    configure(ini);
+    Prepared prepared = prepare(text);
+    std::string again;
+    if ((!prepared.text.empty() && ini.LoadData(prepared.text) < 0) || ini.Save(again) < 0) break;
+    again += prepared.tail;
+    if (again == text) break;
+    text = std::move(again);
+  }
+  return text;
+}
+
+}  // namespace
+
 class IniFileStore::File : public IniFile {
  public:
   File(IniFileStore& store, std::string name) : store_(store), name_(std::move(name)) {
-    ini_.SetUnicode(true);
-    ini_.SetMultiKey(false);
-    // Multi-line and quoted values stay plain text to the library (quotes are ours to strip).
-    ini_.SetMultiLine(false);
-    ini_.SetQuotes(false);
-    ini_.SetAllowKeyOnly(false);
+    configure(ini_);
     std::string text = readStored();
     Prepared prepared = prepare(std::move(text));
     tail_ = std::move(prepared.tail);
@@ -164,7 +189,7 @@ class IniFileStore::File : public IniFile {
     if (!readProblem_.empty()) return;
     std::string content;
     if (ini_.Save(content) < 0) return failed("the values cannot be put in INI form");
-    content += tail_;
+    content = settled(content + tail_);
     if (keepAside_) {
       SaveFiles::WriteResult kept = files().copy(name_, asideName());
       if (!kept.ok) return failed("the file cannot be kept as " + where(asideName()) + " first: " + kept.error);
