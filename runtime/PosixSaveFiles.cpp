@@ -61,17 +61,17 @@ bool flushFolder(const fs::path& folder) {
   return ok;
 }
 
-// A save killed between writing its temporary file and the rename leaves "<file>.<pid>.tmp" behind.
-// Those of processes that no longer run are removed; a live game's save in progress is left alone.
+// A save killed between writing its temporary file and the rename leaves "<file>.<pid>.tmp" behind
+// (or "<file>.too-large.<pid>.tmp" from a copy). Those of processes that no longer run are removed;
+// a live game's save in progress is left alone.
 void removeStaleTemps(const fs::path& file) {
   std::error_code ec;
   const std::string prefix = file.filename().string() + ".";
   for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - 4, 4, ".tmp") != 0)
-      continue;
-    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+    const std::string stem = name.substr(0, name.size() - 4);
+    const std::string digits = stem.substr(stem.find_last_of('.') + 1);
     long pid = 0;
     auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
     if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;

@@ -49,11 +49,20 @@ Outcome runGame(const fs::path& work, const fs::path& saveDir, const std::string
                                    "--script",     (work / "script").string(),
                                    "--events",     "-"};
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  std::string asan = "ASAN_OPTIONS=";
+  for (char** e = environ; *e; ++e) {
+    if (std::string_view(*e).starts_with(asan))
+      asan = *e + std::string(":");
+    else
+      env.emplace_back(*e);
+  }
   if (!faults.empty()) {
     env.push_back(std::string("LD_PRELOAD=") + TESELAS_SAVE_FAULTS);
     // A sanitizer runtime would otherwise insist on being the first library loaded.
-    env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0");
+    asan += "verify_asan_link_order=0";
+  }
+  env.push_back(asan);
+  if (!faults.empty()) {
     env.push_back("TESELAS_FAULT_FOLDER=" + saveDir.string());
     for (const std::string& f : faults) env.push_back(f);
   }
