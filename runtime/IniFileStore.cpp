@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -40,7 +42,7 @@ Prepared prepare(std::string raw) {
   // A NUL byte would end the library's parse early and hide the lines after it.
   std::replace(raw.begin(), raw.end(), '\0', '\n');
   Prepared out;
-  std::size_t at = raw.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  std::size_t at = raw.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   out.text.reserve(raw.size() + 16);
   out.text.append(raw, 0, at);
   std::size_t lastEntryEnd = at;
@@ -95,16 +97,25 @@ void configure(CSimpleIniA& ini) {
   ini.SetAllowKeyOnly(false);
 }
 
+// The library's text of the values. The library reads a byte-order mark off the start of a file, so
+// text that starts with those bytes (a name made of them) gets one more to lose.
+bool saveText(const CSimpleIniA& ini, std::string& text) {
+  text.clear();
+  if (ini.Save(text) < 0) return false;
+  if (text.starts_with(kByteOrderMark)) text.insert(0, kByteOrderMark);
+  return true;
+}
+
 // The text as the next run would save it again. The library can read an odd file (a comment before
 // an odd section, stray line ends) into a shape that it then writes differently; a few rounds of
 // reading and writing settle it, so that saving the same values again changes no byte.
 std::string settled(std::string text) {
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 8; ++round) {
     CSimpleIniA ini;
     configure(ini);
     Prepared prepared = prepare(text);
     std::string again;
-    if ((!prepared.text.empty() && ini.LoadData(prepared.text) < 0) || ini.Save(again) < 0) break;
+    if ((!prepared.text.empty() && ini.LoadData(prepared.text) < 0) || !saveText(ini, again)) break;
     again += prepared.tail;
     if (again == text) break;
     text = std::move(again);
@@ -188,7 +199,7 @@ class IniFileStore::File : public IniFile {
     // The stored values could not be read: they stay on storage, and these stay in memory.
     if (!readProblem_.empty()) return;
     std::string content;
-    if (ini_.Save(content) < 0) return failed("the values cannot be put in INI form");
+    if (!saveText(ini_, content)) return failed("the values cannot be put in INI form");
     content = settled(content + tail_);
     if (keepAside_) {
       SaveFiles::WriteResult kept = files().copy(name_, asideName());
