@@ -176,8 +176,8 @@ class IniFileStore::File : public IniFile {
     // A fault that passes (a busy disk, a flaky card) is given a second chance.
     if (read.status == Status::Failed) read = files().read(name_, kMaxFileBytes);
     if (read.status == Status::Failed) {
-      readProblem_ = read.error;
-      std::cerr << "teselas: cannot read " << where() << " (" << read.error
+      readProblem_ = read.error.empty() ? "an unknown error" : read.error;
+      std::cerr << "teselas: cannot read " << where() << " (" << readProblem_
                 << "); the game plays from the start and leaves the file as it is\n";
       return {};
     }
