@@ -3,7 +3,8 @@
 # `install-deps.sh web` installs what the browser build needs instead.
 set -eu
 packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick"
+libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick
+clang libclang-rt-14-dev"
 if [ "${1:-}" = web ]; then
   packages="cmake make python3 emscripten binaryen node-acorn libsimpleini-dev nlohmann-json3-dev
 python3-fonttools python3-brotli"
