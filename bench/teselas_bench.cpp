@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   rt::HeadlessPlatform platform(assets, ini, ads);
   platform.attachCanvas(rt::makeOffscreenCanvas(assets));
   rt::World world(platform, assets);
-  teselas::Teselas game(world, ads);
+  teselas::Teselas game(world);
 
   // A nine-letter level with the hint popup open: the busiest game screen there is.
   storeLevel(saveDir, 13);

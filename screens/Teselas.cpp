@@ -94,10 +94,9 @@ LevelTable loadLevels(const rt::AssetCatalog& assets) {
 
 BuildSettings Teselas::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
 
-Teselas::Teselas(rt::World& world, rt::AdService& ads, BuildSettings settings)
+Teselas::Teselas(rt::World& world, BuildSettings settings)
     : levels_(std::make_unique<LevelTable>(loadLevels(world.assets()))),
-      game_(std::make_unique<Game>(
-          Game{world, {}, ProgressStore(world.platform().ini()), *levels_, ads, std::move(settings)})) {
+      game_(std::make_unique<Game>(world, *levels_, std::move(settings))) {
   Game& game = *game_;
   registerPuzzleTypes(game);
   registerHintTypes(game);

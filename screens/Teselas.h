@@ -12,7 +12,7 @@ class Teselas {
  public:
   // Reads the level table from the world's assets folder (throws rt::AssetError naming the level and
   // the rule it breaks) and defines every widget type and screen.
-  Teselas(rt::World& world, rt::AdService& ads, BuildSettings settings = defaultSettings());
+  Teselas(rt::World& world, BuildSettings settings = defaultSettings());
   ~Teselas();
   Teselas(const Teselas&) = delete;
   Teselas& operator=(const Teselas&) = delete;

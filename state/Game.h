@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "runtime/World.h"
 #include "state/GameState.h"
@@ -20,12 +21,17 @@ struct BuildSettings {
 
 // What every handler of one run of the game reaches: the world, the shared state, the store.
 // Handlers capture a reference to it; there are no globals, so each test builds a fresh game.
+// Every service comes through the world's platform, so a recording layer over it sees each call.
 struct Game {
+  Game(rt::World& world, const LevelTable& levels, BuildSettings settings)
+      : world(world), store(world.platform().ini()), levels(levels), settings(std::move(settings)) {}
+
+  rt::AdService& ads() { return world.platform().ads(); }
+
   rt::World& world;
   GameState state;
   ProgressStore store;
   const LevelTable& levels;
-  rt::AdService& ads;
   BuildSettings settings;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BareWorld.h"
+#include "GameFixture.h"
 #include "ads/AdHooks.h"
 #include "ads/AdPacing.h"
 #include "puzzle/LevelTable.h"
@@ -32,7 +33,7 @@ struct AdsFixture : ::testing::Test, BareWorld {
   }
 
   teselas::LevelTable levels;
-  teselas::Game game{world, {}, teselas::ProgressStore(ini), levels, ads, kSettings};
+  teselas::Game game{world, levels, kSettings};
 };
 
 TEST_F(AdsFixture, EachHookCallsOncePerEntryOfItsScreen) {
@@ -67,6 +68,22 @@ TEST_F(AdsFixture, BannerSitsCentredOnTheDisplaysBottomEdgeUnrounded) {
     EXPECT_EQ(banner->value("posx"), c.x);
     EXPECT_EQ(banner->value("posy"), c.y);
   }
+}
+
+// The real game reaches the service through the platform, so the recording layer sees every call.
+TEST(AdHooks, TheGamesCallsPassTheRecordingLayerInOrder) {
+  TestGame g;
+  g.play();
+  g.enter("room3");
+  std::vector<std::string> recorded;
+  for (const rt::PlatformEvent& e : g.events)
+    if (e.event == "ad") recorded.push_back(std::get<std::string>(e.fields.front().second));
+  const std::vector<std::string> expected = {"start", "add_banner", "add_banner", "load_interstitial",
+                                             "show_interstitial"};
+  EXPECT_EQ(recorded, expected);
+  std::vector<std::string> reached;
+  for (const auto& c : g.ads.calls()) reached.push_back(c.name);
+  EXPECT_EQ(reached, expected);
 }
 
 TEST(AdPacing, ShowsAtMostOneInterstitialPerThreeRequestsAndThreeMinutes) {

@@ -46,7 +46,7 @@ class TestGame {
   // save: the content of niveles.ini before the game starts; none for a new installation.
   explicit TestGame(std::optional<std::string> save = std::nullopt) {
     if (save) std::ofstream(saveFile(), std::ios::binary) << *save;
-    teselas_ = std::make_unique<Teselas>(world, recording.ads());
+    teselas_ = std::make_unique<Teselas>(world);
   }
 
   Game& game() { return teselas_->game(); }

@@ -62,7 +62,7 @@ struct HintFixture : ::testing::Test, BareWorld {
   }
 
   teselas::LevelTable levels;
-  Game game{world, {}, teselas::ProgressStore(ini), levels, ads, {}};
+  Game game{world, levels, {}};
   std::vector<double> taps;
 };
 
