@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screens/Teselas.h"
+#include "game/GameWiring.h"
 
 namespace teselas {
 
@@ -23,7 +23,7 @@ App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std:
   world_ = std::make_unique<rt::World>(*platform_, *backend_.assets);
   world_->setObserver(this);
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
-  game_ = std::make_unique<Teselas>(*world_);
+  game_ = std::make_unique<GameWiring>(*world_);
   keyTaps_.emplace(*world_, game_->state());
 
   // A headless run without a script or a frame count shows one frame.

@@ -24,7 +24,7 @@ class IniStore;
 
 namespace teselas {
 
-class Teselas;
+class GameWiring;
 
 // A run that cannot start: the message and the exit status it ends with.
 class RunError : public std::runtime_error {
@@ -114,7 +114,7 @@ class App : public rt::WorldObserver {
   Backend backend_;
   std::unique_ptr<rt::RecordingPlatform> platform_;
   std::unique_ptr<rt::World> world_;
-  std::unique_ptr<Teselas> game_;
+  std::unique_ptr<GameWiring> game_;
 
   std::optional<KeyTaps> keyTaps_;
   std::optional<long> frameLimit_;

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "game/GameWiring.h"
 #include "runtime/Assets.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/IniFileStore.h"
 #include "runtime/World.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "runtime/sdl/SdlCanvas.h"
-#include "screens/Teselas.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   rt::HeadlessPlatform platform(assets, ini, ads);
   platform.attachCanvas(rt::makeOffscreenCanvas(assets));
   rt::World world(platform, assets);
-  teselas::Teselas game(world);
+  teselas::GameWiring game(world);
 
   // A nine-letter level with the hint popup open: the busiest game screen there is.
   storeLevel(saveDir, 13);

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "game/GameWiring.h"
 #include "runtime/Assets.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/IniFileStore.h"
 #include "runtime/Recording.h"
 #include "runtime/World.h"
 #include "runtime/headless/HeadlessPlatform.h"
-#include "screens/Teselas.h"
 #include "state/Game.h"
 
 namespace teselas::testing {
@@ -46,12 +46,12 @@ class TestGame {
   // save: the content of niveles.ini before the game starts; none for a new installation.
   explicit TestGame(std::optional<std::string> save = std::nullopt) {
     if (save) std::ofstream(saveFile(), std::ios::binary) << *save;
-    teselas_ = std::make_unique<Teselas>(world);
+    wiring_ = std::make_unique<GameWiring>(world);
   }
 
-  Game& game() { return teselas_->game(); }
-  GameState& state() { return teselas_->game().state; }
-  ProgressStore& store() { return teselas_->game().store; }
+  Game& game() { return wiring_->game(); }
+  GameState& state() { return wiring_->game().state; }
+  ProgressStore& store() { return wiring_->game().store; }
 
   // Goes to a screen the way a button does; applied at once, outside any handler.
   void enter(std::string_view screen) { world.gotoScreen(screen); }
@@ -133,7 +133,7 @@ class TestGame {
   rt::World world{recording, realAssets()};
 
  private:
-  std::unique_ptr<Teselas> teselas_;
+  std::unique_ptr<GameWiring> wiring_;
 };
 
 }  // namespace teselas::testing

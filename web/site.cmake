@@ -10,7 +10,7 @@ file(CREATE_LINK /usr/include/nlohmann "${WEB_INCLUDE}/nlohmann" SYMBOLIC)
 
 set(WEB_FLAGS -Oz -flto -fwasm-exceptions)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS runtime/*.cpp runtime/web/*.cpp state/*.cpp puzzle/*.cpp hint/*.cpp
-     screens/*.cpp ads/*.cpp app/*.cpp)
+     screens/*.cpp ads/*.cpp game/*.cpp app/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/app/(main|DesktopBackend)\\.cpp$")
 add_executable(teselas ${WEB_SOURCES})
 target_include_directories(teselas PRIVATE "${CMAKE_SOURCE_DIR}")

@@ -1,0 +1,45 @@
+#include "game/GameWiring.h"
+
+#include "ads/AdHooks.h"
+#include "game/AssetCheck.h"
+#include "hint/HintTypes.h"
+#include "puzzle/LevelTable.h"
+#include "puzzle/PuzzleTypes.h"
+#include "screens/Captions.h"
+#include "screens/Navigation.h"
+#include "screens/Screens.h"
+
+namespace teselas {
+
+namespace {
+
+// The level table comes with the assets, wherever the platform keeps them.
+LevelTable loadLevels(const rt::AssetCatalog& assets) {
+  const std::filesystem::path file = assets.folder() / "levels.ini";
+  const std::string* text = assets.text("levels.ini");
+  if (!text) throw rt::AssetError("missing " + file.string());
+  return LevelTable::parse(*text, file);
+}
+
+}  // namespace
+
+BuildSettings GameWiring::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
+
+GameWiring::GameWiring(rt::World& world, BuildSettings settings)
+    : levels_(std::make_unique<LevelTable>(loadLevels(world.assets()))),
+      game_(std::make_unique<Game>(world, *levels_, std::move(settings))) {
+  Game& game = *game_;
+  registerPuzzleTypes(game);
+  registerHintTypes(game);
+  registerCaptionTypes(game);
+  registerNavigationTypes(game);
+  registerAdHooks(game);
+  defineScreens(game);
+  checkAssets(world, *levels_);
+}
+
+GameWiring::~GameWiring() = default;
+
+void GameWiring::start() { game_->world.enterScreen(screen::Menu); }
+
+}  // namespace teselas

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include "runtime/World.h"
+#include "state/Game.h"
+
+namespace teselas {
+
+// Puts one run of the game together on a world: reads the level table, makes the shared state,
+// defines every widget type and the four screens, and checks that every asset they name is there.
+class GameWiring {
+ public:
+  // Throws rt::AssetError naming the file (a level and the rule it breaks, or an asset missing).
+  GameWiring(rt::World& world, BuildSettings settings = defaultSettings());
+  ~GameWiring();
+  GameWiring(const GameWiring&) = delete;
+  GameWiring& operator=(const GameWiring&) = delete;
+
+  // Enters the first screen, the menu.
+  void start();
+
+  Game& game() { return *game_; }
+  const GameState& state() const { return game_->state; }
+
+  // The settings this build was made with (CMake cache variables).
+  static BuildSettings defaultSettings();
+
+ private:
+  std::unique_ptr<LevelTable> levels_;
+  std::unique_ptr<Game> game_;
+};
+
+}  // namespace teselas
