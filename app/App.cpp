@@ -16,11 +16,12 @@ App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std:
   loadCommand();
   if (saveRecord_) recorder_.emplace();
 
-  backend_ = makeBackend(options_, pacedAds_);
+  const rt::GameProfile profile = GameWiring::profile();
+  backend_ = makeBackend(options_, profile, pacedAds_);
   rt::Platform* backend = backend_.platform.get();
   platform_ = std::make_unique<rt::RecordingPlatform>(
       *backend, [this](const rt::PlatformEvent& e) { events_.write(framesRun(), e); });
-  world_ = std::make_unique<rt::World>(*platform_, *backend_.assets);
+  world_ = std::make_unique<rt::World>(*platform_, *backend_.assets, profile.view);
   world_->setObserver(this);
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
   game_ = std::make_unique<GameWiring>(*world_);

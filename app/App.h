@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "runtime/DesktopAds.h"
+#include "runtime/GameProfile.h"
 #include "runtime/Recording.h"
 #include "runtime/SaveFiles.h"
 #include "runtime/World.h"
@@ -55,9 +56,9 @@ struct RunIo {
   std::function<bool(const std::string& script)> saveRecord;
 };
 
-// Makes the backend the options ask for, its platform passing advert calls to ads. Throws
-// RunError or rt::AssetError when it cannot.
-using BackendMaker = std::function<Backend(const Options& options, rt::AdService& ads)>;
+// Makes the backend the options ask for, for the game the profile describes, its platform passing
+// advert calls to ads. Throws RunError or rt::AssetError when it cannot.
+using BackendMaker = std::function<Backend(const Options& options, const rt::GameProfile& profile, rt::AdService& ads)>;
 
 // One run of the program: the backend the command line asks for, the recording layer over it,
 // the game, the script being played and the events and input being written.
@@ -135,7 +136,8 @@ class App : public rt::WorldObserver {
 RunIo desktopIo(const Options& options);
 
 // The desktop's backend: a window, or offscreen with --headless.
-Backend desktopBackend(const Options& options, rt::AdService& ads, const std::filesystem::path& executable);
+Backend desktopBackend(const Options& options, const rt::GameProfile& profile, rt::AdService& ads,
+                       const std::filesystem::path& executable);
 
 // The assets folder used without --assets: beside the program, then the build tree, then the
 // install prefix. Throws RunError (2) when none exists.

@@ -64,20 +64,21 @@ RunIo desktopIo(const Options& options) {
   return io;
 }
 
-Backend desktopBackend(const Options& options, rt::AdService& ads, const fs::path& executable) {
+Backend desktopBackend(const Options& options, const rt::GameProfile& profile, rt::AdService& ads,
+                       const fs::path& executable) {
   Backend b;
   const fs::path assetsDir = options.assetsDir.empty() ? findAssets(executable) : fs::path(options.assetsDir);
   b.assets = std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(assetsDir));
-  b.ini =
-      std::make_unique<rt::IniFileStore>(options.saveDir.empty() ? rt::defaultSaveDir() : fs::path(options.saveDir));
+  b.ini = std::make_unique<rt::IniFileStore>(options.saveDir.empty() ? rt::defaultSaveDir(profile.saveFolder)
+                                                                     : fs::path(options.saveDir));
   if (options.headless) {
-    auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads);
-    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets));
+    auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads, profile.view);
+    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets, profile));
     b.platform = std::move(headless);
     return b;
   }
   std::string error;
-  std::unique_ptr<rt::DesktopPlatform> desktop = rt::DesktopPlatform::open(*b.assets, *b.ini, ads, error);
+  std::unique_ptr<rt::DesktopPlatform> desktop = rt::DesktopPlatform::open(*b.assets, profile, *b.ini, ads, error);
   if (!desktop) throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
   rt::DesktopPlatform* window = desktop.get();
   b.waitForNextFrame = [window] { window->waitForNextFrame(); };
@@ -87,6 +88,8 @@ Backend desktopBackend(const Options& options, rt::AdService& ads, const fs::pat
 
 App::App(const Options& options, const fs::path& executable)
     : App(options, desktopIo(options),
-          [&executable](const Options& o, rt::AdService& ads) { return desktopBackend(o, ads, executable); }) {}
+          [&executable](const Options& o, const rt::GameProfile& profile, rt::AdService& ads) {
+            return desktopBackend(o, profile, ads, executable);
+          }) {}
 
 }  // namespace teselas

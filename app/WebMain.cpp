@@ -35,16 +35,16 @@ struct PageRun {
   }
 };
 
-teselas::Backend webBackend(const teselas::Options&, rt::AdService& ads) {
+teselas::Backend webBackend(const teselas::Options&, const rt::GameProfile& profile, rt::AdService& ads) {
   teselas::Backend b;
   char* index = tw_index_text();
   const std::string text = index ? index : "";
   std::free(index);
   b.assets =
       std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(rt::IndexedAssets("assets", text, "assets/index.txt")));
-  b.saveFiles = std::make_unique<rt::WebSaveFiles>();
+  b.saveFiles = std::make_unique<rt::WebSaveFiles>(profile.saveFolder);
   b.ini = std::make_unique<rt::IniFileStore>(*b.saveFiles);
-  b.platform = std::make_unique<rt::WebPlatform>(*b.assets, *b.ini, ads);
+  b.platform = std::make_unique<rt::WebPlatform>(*b.assets, profile, *b.ini, ads);
   return b;
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "game/GameWiring.h"
 #include "runtime/IniFileStore.h"
 
 namespace {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   }
   const Options& options = parsed.options;
   if (options.help) {
-    std::cout << helpText(rt::defaultSaveDir().string());
+    std::cout << helpText(rt::defaultSaveDir(GameWiring::profile().saveFolder).string());
     return 0;
   }
   if (options.version) {

@@ -45,9 +45,10 @@ int main(int argc, char** argv) {
   rt::AssetCatalog assets = rt::AssetCatalog::load(assetsDir);
   rt::IniFileStore ini(saveDir);
   rt::DesktopAds ads;
-  rt::HeadlessPlatform platform(assets, ini, ads);
-  platform.attachCanvas(rt::makeOffscreenCanvas(assets));
-  rt::World world(platform, assets);
+  const rt::GameProfile profile = teselas::GameWiring::profile();
+  rt::HeadlessPlatform platform(assets, ini, ads, profile.view);
+  platform.attachCanvas(rt::makeOffscreenCanvas(assets, profile));
+  rt::World world(platform, assets, profile.view);
   teselas::GameWiring game(world);
 
   // A nine-letter level with the hint popup open: the busiest game screen there is.

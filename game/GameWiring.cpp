@@ -25,6 +25,9 @@ LevelTable loadLevels(const rt::AssetCatalog& assets) {
 
 BuildSettings GameWiring::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
 
+// Every screen is laid out for a 480 x 800 portrait view.
+rt::GameProfile GameWiring::profile() { return {"Teselas", "teselas", {480, 800}, "spr_Icono", "spr_Humo"}; }
+
 GameWiring::GameWiring(rt::World& world, BuildSettings settings)
     : levels_(std::make_unique<LevelTable>(loadLevels(world.assets()))),
       game_(std::make_unique<Game>(world, *levels_, std::move(settings))) {

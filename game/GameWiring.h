@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "runtime/GameProfile.h"
 #include "runtime/World.h"
 #include "state/Game.h"
 
@@ -25,6 +26,8 @@ class GameWiring {
 
   // The settings this build was made with (CMake cache variables).
   static BuildSettings defaultSettings();
+  // What the backends and the world are told of the game: its title, save folder, view and images.
+  static rt::GameProfile profile();
 
  private:
   std::unique_ptr<LevelTable> levels_;

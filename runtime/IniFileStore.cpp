@@ -241,15 +241,15 @@ IniFile& IniFileStore::open(std::string_view fileName) {
   return *it->second;
 }
 
-fs::path defaultSaveDir() {
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return fs::path(data) / "teselas";
+fs::path defaultSaveDir(std::string_view folder) {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/') return fs::path(data) / folder;
   const char* home = std::getenv("HOME");
   if (!home || !*home) {
     if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
   }
-  if (home && *home) return fs::path(home) / ".local" / "share" / "teselas";
+  if (home && *home) return fs::path(home) / ".local" / "share" / folder;
   std::error_code ec;
-  return fs::current_path(ec) / "teselas";
+  return fs::current_path(ec) / folder;
 }
 
 }  // namespace rt

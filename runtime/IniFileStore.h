@@ -45,7 +45,7 @@ class IniFileStore : public IniStore {
 // rest must be a finite number ("2", "-3", "2.000000", "1e3"); anything else is nothing.
 std::optional<double> parseIniNumber(std::string_view text);
 
-// The per-user data folder of the game: $XDG_DATA_HOME/teselas, else ~/.local/share/teselas.
-std::filesystem::path defaultSaveDir();
+// The per-user data folder of that name: $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>.
+std::filesystem::path defaultSaveDir(std::string_view folder);
 
 }  // namespace rt

@@ -27,10 +27,6 @@ struct Rect {
   bool contains(Point p) const { return p.x >= left && p.x < right() && p.y >= top && p.y < bottom(); }
 };
 
-// The view every screen is laid out in; the backends scale it to the display.
-inline constexpr double kViewWidth = 480;
-inline constexpr double kViewHeight = 800;
-
 // Reals that the rules compare are equal within this tolerance, so that ten additions of 0.1 reach 1.
 inline constexpr double kTolerance = 0.00001;
 inline bool approxEqual(double a, double b) { return std::fabs(a - b) <= kTolerance; }

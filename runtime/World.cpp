@@ -23,7 +23,8 @@ class DispatchScope {
 
 }  // namespace
 
-World::World(Platform& platform, const AssetCatalog& assets) : platform_(platform), assets_(assets) {}
+World::World(Platform& platform, const AssetCatalog& assets, Size view)
+    : platform_(platform), assets_(assets), view_(view) {}
 
 void World::defineType(WidgetType type) {
   std::string name = type.name;

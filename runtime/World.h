@@ -46,7 +46,8 @@ class WorldObserver {
 // The screens, the widgets of the current one, and the frame loop. Knows nothing of the game's rules.
 class World {
  public:
-  World(Platform& platform, const AssetCatalog& assets);
+  // view: the size every screen is laid out in, in view pixels.
+  World(Platform& platform, const AssetCatalog& assets, Size view);
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -87,8 +88,8 @@ class World {
   // Every living widget in creation order.
   std::vector<Widget*> widgets() const;
 
-  // The view (always 480 x 800 view pixels) and the display in display pixels.
-  Rect view() const { return {0, 0, kViewWidth, kViewHeight}; }
+  // The view in view pixels and the display in display pixels.
+  Rect view() const { return {0, 0, view_.w, view_.h}; }
   Size displaySize() const { return platform_.displaySize(); }
 
   // Drawing helpers for draw handlers.
@@ -118,6 +119,7 @@ class World {
 
   Platform& platform_;
   const AssetCatalog& assets_;
+  Size view_;
   WorldObserver* observer_ = nullptr;
   std::unordered_map<std::string, WidgetType> types_;
   std::unordered_map<std::string, Screen> screens_;

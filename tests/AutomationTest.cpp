@@ -371,7 +371,7 @@ TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {
   rt::AssetCatalog assets;
   Memory ini;
   rt::DesktopAds ads;
-  rt::HeadlessPlatform inner(assets, ini, ads);
+  rt::HeadlessPlatform inner(assets, ini, ads, {480, 800});
   std::vector<rt::PlatformEvent> seen;
   rt::RecordingPlatform platform(inner, [&](const rt::PlatformEvent& e) { seen.push_back(e); });
 

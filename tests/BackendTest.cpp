@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameWiring.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/World.h"
 #include "runtime/headless/HeadlessPlatform.h"
@@ -26,6 +27,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The backends as the game builds them.
+const rt::GameProfile kProfile = teselas::GameWiring::profile();
 
 const rt::Color kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
 
@@ -123,7 +127,7 @@ struct BackendFixture : ::testing::Test {
     }
     return assets;
   }
-  std::unique_ptr<rt::Canvas> canvas(double scale = 1) { return rt::makeOffscreenCanvas(catalog(), scale); }
+  std::unique_ptr<rt::Canvas> canvas(double scale = 1) { return rt::makeOffscreenCanvas(catalog(), kProfile, scale); }
 
   // Draws one frame and reads it back.
   Picture render(rt::Canvas& c, const std::function<void(rt::Canvas&)>& draw) {
@@ -353,6 +357,24 @@ TEST_F(BackendFixture, SmokePuffDrawsOverEverythingAndEndsByItself) {
   }
 }
 
+TEST_F(BackendFixture, TheCanvasTakesItsViewAndItsSmokeImageFromTheGame) {
+  // A square puff reaches corners that the soft circle drawn without an image leaves alone.
+  writeFile(dir / "images/puff.svg", solidSvg(32, 32, "#ffffff"));
+  for (const char* smoke : {"puff", ""}) {
+    SCOPED_TRACE(*smoke ? smoke : "no smoke image");
+    const rt::GameProfile profile{"Prueba", "prueba", {200, 120}, "", smoke};
+    auto c = rt::makeOffscreenCanvas(catalog(), profile, 2);
+    rt::SpriteDraw blue = sprite("white", 100, 60);
+    blue.blend = kBlue;
+    c->smoke(100, 60, 50, kRed);
+    Picture p = renderSprite(*c, blue);
+    ASSERT_EQ(p.width, 400);
+    ASSERT_EQ(p.height, 240);
+    EXPECT_GT(p.at(200, 120).r, 60);
+    EXPECT_EQ(p.at(2 * 115, 2 * 75).r > 60, *smoke != '\0');
+  }
+}
+
 TEST_F(BackendFixture, ImagesAreCachedForOneScreenVisit) {
   auto c = canvas();
   EXPECT_TRUE(near(renderSprite(*c, sprite("white", 240, 400)).at(240, 400), kWhite));
@@ -395,10 +417,10 @@ using teselas::testing::NoIni;
 TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
   NoIni ini;
   rt::DesktopAds ads;
-  rt::HeadlessPlatform platform(catalog(), ini, ads);
+  rt::HeadlessPlatform platform(catalog(), ini, ads, kProfile.view);
   EXPECT_FALSE(platform.writeScreenshot((dir / "none.png").string()));  // nothing to write yet
-  platform.attachCanvas(rt::makeOffscreenCanvas(catalog(), 2));
-  rt::World world(platform, catalog());
+  platform.attachCanvas(rt::makeOffscreenCanvas(catalog(), kProfile, 2));
+  rt::World world(platform, catalog(), kProfile.view);
   rt::WidgetType tile{"tile", "red"};
   tile.tap = [&](rt::Widget& w) { platform.smoke(w.x, w.y, 50, {0, 255, 255}); };
   world.defineType(tile);
@@ -429,13 +451,13 @@ std::unique_ptr<rt::DesktopPlatform> openWindow(const rt::AssetCatalog& assets, 
   std::string error;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
     // Without a display the window cannot open, and says so instead of failing later.
-    EXPECT_FALSE(rt::DesktopPlatform::open(assets, ini, ads, error));
+    EXPECT_FALSE(rt::DesktopPlatform::open(assets, kProfile, ini, ads, error));
     EXPECT_FALSE(error.empty());
   }
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // else the desktop bus, started over X, leaks
-  auto platform = rt::DesktopPlatform::open(assets, ini, ads, error);
+  auto platform = rt::DesktopPlatform::open(assets, kProfile, ini, ads, error);
   EXPECT_TRUE(platform) << error;
   return platform;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // A world with no game on it: an empty asset catalog that tests fill with the boxes they need, a store
-// that keeps nothing, the desktop ad service and the headless backend. Tests define their own types.
+// that keeps nothing, the desktop ad service and the headless backend, in the game's view. Tests define
+// their own types.
 
 #include <string>
 
 #include "NoIni.h"
+#include "game/GameWiring.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/World.h"
 #include "runtime/headless/HeadlessPlatform.h"
@@ -12,7 +14,7 @@
 namespace teselas::testing {
 
 struct BareWorld {
-  BareWorld() : platform(assets, ini, ads), world(platform, assets) {}
+  BareWorld() : platform(assets, ini, ads, view), world(platform, assets, view) {}
 
   // An image of w x h view pixels with its origin at (ox, oy) and the given number of frames.
   void sprite(const std::string& name, double w, double h, double ox, double oy, int frames = 1) {
@@ -37,6 +39,7 @@ struct BareWorld {
     frame();
   }
 
+  const rt::Size view = GameWiring::profile().view;
   rt::AssetCatalog assets;
   NoIni ini;
   rt::DesktopAds ads;

@@ -127,10 +127,10 @@ class TestGame {
   TempDir saveDir;
   rt::IniFileStore files{saveDir.path()};
   rt::DesktopAds ads;
-  rt::HeadlessPlatform platform{realAssets(), files, ads};
+  rt::HeadlessPlatform platform{realAssets(), files, ads, GameWiring::profile().view};
   std::vector<rt::PlatformEvent> events;
   rt::RecordingPlatform recording{platform, [this](const rt::PlatformEvent& e) { events.push_back(e); }};
-  rt::World world{recording, realAssets()};
+  rt::World world{recording, realAssets(), GameWiring::profile().view};
 
  private:
   std::unique_ptr<GameWiring> wiring_;

@@ -315,14 +315,15 @@ TEST(ProgressStore, AKillWhileSavingLeavesTheOldOrTheNewValues) {
     EXPECT_EQ(entry.path().filename(), "niveles.ini") << "left behind: " << entry.path();
 }
 
-TEST(ProgressStore, TheDefaultSaveFolderIsThePerUserDataFolder) {
+TEST(ProgressStore, TheDefaultSaveFolderIsThePerUserDataFolderOfTheGamesName) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> saved = xdg ? std::optional<std::string>(xdg) : std::nullopt;
   ::setenv("XDG_DATA_HOME", "/data/home", 1);
-  EXPECT_EQ(rt::defaultSaveDir(), std::filesystem::path("/data/home/teselas"));
+  EXPECT_EQ(rt::defaultSaveDir(teselas::GameWiring::profile().saveFolder), std::filesystem::path("/data/home/teselas"));
+  EXPECT_EQ(rt::defaultSaveDir("otro"), std::filesystem::path("/data/home/otro"));
   ::unsetenv("XDG_DATA_HOME");
   if (const char* home = std::getenv("HOME")) {
-    EXPECT_EQ(rt::defaultSaveDir(), std::filesystem::path(home) / ".local/share/teselas");
+    EXPECT_EQ(rt::defaultSaveDir("teselas"), std::filesystem::path(home) / ".local/share/teselas");
   }
   if (saved) ::setenv("XDG_DATA_HOME", saved->c_str(), 1);
 }

@@ -196,7 +196,7 @@ TEST_F(RuntimeFixture, EveryBackPressActsOnceEvenWhenShorterThanAFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    rt::World fresh(platform, assets);
+    rt::World fresh(platform, assets, view);
     std::vector<long> acted;
     rt::WidgetType logger{"back"};
     logger.key = [&](rt::Widget&, int) { acted.push_back(fresh.framesRun()); };

@@ -303,7 +303,7 @@ Ink measureInk(SDL_Surface* s) {
 
 TEST(Captions, AWideCaptionWrapsAtItsSpacesWithinTheWrapWidth) {
   TestGame t;
-  auto canvas = rt::makeOffscreenCanvas(realAssets());
+  auto canvas = rt::makeOffscreenCanvas(realAssets(), GameWiring::profile());
   ASSERT_TRUE(canvas);
   const fs::path png = t.saveDir.path() / "caption.png";
   struct Case {

@@ -25,7 +25,8 @@ class HeadlessPlatform : public Platform {
     Color color;
   };
 
-  HeadlessPlatform(const AssetCatalog& assets, IniStore& ini, AdService& ads, Size display = {kViewWidth, kViewHeight});
+  // display: the display's size in display pixels (the view's, for a display at 1x).
+  HeadlessPlatform(const AssetCatalog& assets, IniStore& ini, AdService& ads, Size display);
   ~HeadlessPlatform() override;
 
   // Renders frames offscreen (needed for screenshots); without it drawing is only recorded by the world.

@@ -19,11 +19,11 @@ namespace {
 
 constexpr int kChannels = 8;
 constexpr int kIconSize = 64;
-constexpr char kIconSprite[] = "spr_Icono";
 
 class SdlDesktop final : public DesktopPlatform {
  public:
-  SdlDesktop(const AssetCatalog& assets, IniStore& ini, AdService& ads) : assets_(assets), ini_(ini), ads_(ads) {}
+  SdlDesktop(const AssetCatalog& assets, const GameProfile& profile, IniStore& ini, AdService& ads)
+      : assets_(assets), profile_(profile), ini_(ini), ads_(ads) {}
   ~SdlDesktop() override;
 
   // Window, renderer and canvas; false with error set when there is no display to show them on.
@@ -51,6 +51,7 @@ class SdlDesktop final : public DesktopPlatform {
   Mix_Chunk* chunk(std::string_view name);
 
   const AssetCatalog& assets_;
+  const GameProfile profile_;
   IniStore& ini_;
   AdService& ads_;
   bool videoStarted_ = false;
@@ -127,15 +128,16 @@ bool SdlDesktop::openWindow(std::string& error) {
     return false;
   }
 
-  // 480 x 800, or the largest 3:5 window that fits the desktop's usable area.
-  int w = static_cast<int>(kViewWidth), h = static_cast<int>(kViewHeight);
+  // The view's size, or the largest window of its shape that fits the desktop's usable area.
+  const Size view = profile_.view;
+  int w = static_cast<int>(view.w), h = static_cast<int>(view.h);
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    double fit = std::min({1.0, usable.w / kViewWidth, usable.h / kViewHeight});
-    w = std::max(1, static_cast<int>(kViewWidth * fit));
-    h = std::max(1, static_cast<int>(kViewHeight * fit));
+    double fit = std::min({1.0, usable.w / view.w, usable.h / view.h});
+    w = std::max(1, static_cast<int>(view.w * fit));
+    h = std::max(1, static_cast<int>(view.h * fit));
   }
-  window_ = SDL_CreateWindow("Teselas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  window_ = SDL_CreateWindow(profile_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -150,12 +152,12 @@ bool SdlDesktop::openWindow(std::string& error) {
   setIcon();
   // Typed characters arrive as text input; on a phone asking for it would raise the on-screen keyboard.
   if (!SDL_HasScreenKeyboardSupport()) SDL_StartTextInput();
-  canvas_ = SdlCanvas::forWindow(assets_, renderer_);
+  canvas_ = SdlCanvas::forWindow(assets_, profile_, renderer_);
   return true;
 }
 
 void SdlDesktop::setIcon() {
-  const SpriteInfo* icon = assets_.sprite(kIconSprite);
+  const SpriteInfo* icon = assets_.sprite(profile_.iconSprite);
   if (!icon || icon->frames.empty()) return;
   const std::string file = icon->frames.front().string();
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
@@ -217,7 +219,7 @@ void SdlDesktop::playSound(std::string_view name, int priority, bool loop) {
 void SdlDesktop::tapAt(double outputX, double outputY, FrameInput& input) {
   Point p = canvas_->toView({outputX, outputY});
   // A tap on the bars beside the view reaches nothing.
-  if (Rect{0, 0, kViewWidth, kViewHeight}.contains(p)) input.taps.push_back(p);
+  if (Rect{0, 0, profile_.view.w, profile_.view.h}.contains(p)) input.taps.push_back(p);
 }
 
 void SdlDesktop::pollInput(FrameInput& input) {
@@ -306,9 +308,9 @@ void SdlDesktop::waitForNextFrame() {
 
 }  // namespace
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const AssetCatalog& assets, IniStore& ini, AdService& ads,
-                                                       std::string& error) {
-  auto platform = std::make_unique<SdlDesktop>(assets, ini, ads);
+std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const AssetCatalog& assets, const GameProfile& profile,
+                                                       IniStore& ini, AdService& ads, std::string& error) {
+  auto platform = std::make_unique<SdlDesktop>(assets, profile, ini, ads);
   if (!platform->openWindow(error)) return nullptr;
   platform->openAudio();
   return platform;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/Assets.h"
+#include "runtime/GameProfile.h"
 #include "runtime/Platform.h"
 
 namespace rt {
@@ -13,9 +14,10 @@ namespace rt {
 // characters), sound through SDL2_mixer, addresses via SDL_OpenURL.
 class DesktopPlatform : public Platform {
  public:
-  // Opens the window; returns null and sets error when no display can be reached.
-  static std::unique_ptr<DesktopPlatform> open(const AssetCatalog& assets, IniStore& ini, AdService& ads,
-                                               std::string& error);
+  // Opens the window, titled and sized as the profile says; returns null and sets error when no display
+  // can be reached.
+  static std::unique_ptr<DesktopPlatform> open(const AssetCatalog& assets, const GameProfile& profile, IniStore& ini,
+                                               AdService& ads, std::string& error);
   // Waits until the next 1/60 s frame boundary.
   virtual void waitForNextFrame() = 0;
 };

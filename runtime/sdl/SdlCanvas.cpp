@@ -13,7 +13,6 @@ namespace {
 
 // Text of one screen visit is cached; a screen that writes ever-new text gets a fresh cache now and then.
 constexpr size_t kMaxTexts = 256;
-constexpr char kSmokeSprite[] = "spr_Humo";
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
@@ -40,14 +39,14 @@ std::string textKey(std::string_view font, std::string_view text, Color c) {
 
 }  // namespace
 
-std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, double scale) {
-  return SdlCanvas::offscreen(assets, scale);
+std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, const GameProfile& profile, double scale) {
+  return SdlCanvas::offscreen(assets, profile, scale);
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetCatalog& assets, double scale) {
+std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetCatalog& assets, const GameProfile& profile, double scale) {
   if (!(scale > 0)) scale = 1;
-  const int w = std::max(1, static_cast<int>(std::lround(kViewWidth * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(kViewHeight * scale)));
+  const int w = std::max(1, static_cast<int>(std::lround(profile.view.w * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(profile.view.h * scale)));
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) throw std::runtime_error(sdlError("offscreen surface"));
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
@@ -55,15 +54,17 @@ std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetCatalog& assets, doub
     SDL_FreeSurface(surface);
     throw std::runtime_error(sdlError("offscreen renderer"));
   }
-  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, renderer, surface));
+  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, profile, renderer, surface));
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::forWindow(const AssetCatalog& assets, SDL_Renderer* renderer) {
-  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, renderer, nullptr));
+std::unique_ptr<SdlCanvas> SdlCanvas::forWindow(const AssetCatalog& assets, const GameProfile& profile,
+                                                SDL_Renderer* renderer) {
+  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, profile, renderer, nullptr));
 }
 
-SdlCanvas::SdlCanvas(const AssetCatalog& assets, SDL_Renderer* renderer, SDL_Surface* surface)
-    : assets_(assets), renderer_(renderer), surface_(surface) {
+SdlCanvas::SdlCanvas(const AssetCatalog& assets, const GameProfile& profile, SDL_Renderer* renderer,
+                     SDL_Surface* surface)
+    : assets_(assets), view_(profile.view), smokeSprite_(profile.smokeSprite), renderer_(renderer), surface_(surface) {
   try {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     ttfStarted_ = true;
@@ -108,9 +109,9 @@ void SdlCanvas::updateOutput() {
   if (fitted_ && w == output_.w && h == output_.h) return;
   fitted_ = true;
   output_ = {static_cast<double>(w), static_cast<double>(h)};
-  const double scale = std::min(w / kViewWidth, h / kViewHeight);
-  viewWidth_ = std::clamp(static_cast<int>(std::lround(kViewWidth * scale)), 1, w);
-  viewHeight_ = std::clamp(static_cast<int>(std::lround(kViewHeight * scale)), 1, h);
+  const double scale = std::min(w / view_.w, h / view_.h);
+  viewWidth_ = std::clamp(static_cast<int>(std::lround(view_.w * scale)), 1, w);
+  viewHeight_ = std::clamp(static_cast<int>(std::lround(view_.h * scale)), 1, h);
   offsetX_ = (w - viewWidth_) / 2;
   offsetY_ = (h - viewHeight_) / 2;
   if (!surface_) {
@@ -342,13 +343,13 @@ SDL_Texture* SdlCanvas::softCircle() {
 }
 
 void SdlCanvas::drawSmoke() {
-  const SpriteInfo* puff = assets_.sprite(kSmokeSprite);
+  const SpriteInfo* puff = assets_.sprite(smokeSprite_);
   if (puff && (puff->frames.empty() || puff->width <= 0 || puff->height <= 0)) puff = nullptr;
   for (const Smoke::Particle& p : smoke_.particles()) {
     if (puff) {
       // Centre the image on the particle whatever the image's own origin.
       SpriteDraw d;
-      d.sprite = kSmokeSprite;
+      d.sprite = smokeSprite_;
       d.xscale = p.size / puff->width;
       d.yscale = p.size / puff->height;
       d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;

@@ -7,6 +7,7 @@
 
 #include "runtime/Assets.h"
 #include "runtime/Canvas.h"
+#include "runtime/GameProfile.h"
 #include "runtime/Smoke.h"
 
 struct SDL_Renderer;
@@ -16,9 +17,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace rt {
 
-// An offscreen canvas of the 480 x 800 view at the given pixel scale, drawn by the same code as the
+// An offscreen canvas of the game's view at the given pixel scale, drawn by the same code as the
 // window. Throws AssetError naming a file that cannot be loaded.
-std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, double scale = 1);
+std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, const GameProfile& profile, double scale = 1);
 
 // Draws the view through an SDL renderer. Offscreen it renders straight into a surface of the view's
 // size times the scale; in a window it renders into a texture of the letterboxed view, which is then
@@ -27,9 +28,10 @@ class SdlCanvas : public Canvas {
  public:
   // A canvas over a window's renderer (not owned); the scale follows the renderer's output size.
   // Throws AssetError when a font cannot be opened.
-  static std::unique_ptr<SdlCanvas> forWindow(const AssetCatalog& assets, SDL_Renderer* renderer);
+  static std::unique_ptr<SdlCanvas> forWindow(const AssetCatalog& assets, const GameProfile& profile,
+                                              SDL_Renderer* renderer);
   // A canvas that owns a software renderer on a surface; needs no video subsystem.
-  static std::unique_ptr<SdlCanvas> offscreen(const AssetCatalog& assets, double scale);
+  static std::unique_ptr<SdlCanvas> offscreen(const AssetCatalog& assets, const GameProfile& profile, double scale);
   ~SdlCanvas() override;
 
   // Output pixels per view pixel.
@@ -61,7 +63,7 @@ class SdlCanvas : public Canvas {
     int lineSkip = 0;
   };
 
-  SdlCanvas(const AssetCatalog& assets, SDL_Renderer* renderer, SDL_Surface* surface);
+  SdlCanvas(const AssetCatalog& assets, const GameProfile& profile, SDL_Renderer* renderer, SDL_Surface* surface);
   void setScale(double scale);
   void openFonts();
   void closeFonts();
@@ -75,6 +77,8 @@ class SdlCanvas : public Canvas {
   SDL_Texture* softCircle();
 
   const AssetCatalog& assets_;
+  const Size view_;                // in view pixels
+  const std::string smokeSprite_;  // empty: soft circles
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;           // owned with the renderer when offscreen
   SDL_Texture* target_ = nullptr;  // the view in a window

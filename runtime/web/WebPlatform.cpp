@@ -8,6 +8,7 @@
 extern "C" {
 void tw_file(int id, const char* path, int image);
 void tw_font(int id, const char* file, double size);
+void tw_view(double width, double height);
 double tw_display(int height);
 void tw_begin();
 void tw_sprite(int file, double x, double y, double width, double height, double originX, double originY, double xscale,
@@ -27,13 +28,13 @@ namespace rt {
 
 namespace {
 
-constexpr char kSmokeSprite[] = "spr_Humo";
 constexpr int kMaxTaps = 32;
 
 }  // namespace
 
-WebPlatform::WebPlatform(const AssetCatalog& assets, IniStore& ini, AdService& ads)
-    : assets_(assets), ini_(ini), ads_(ads) {
+WebPlatform::WebPlatform(const AssetCatalog& assets, const GameProfile& profile, IniStore& ini, AdService& ads)
+    : assets_(assets), smokeSprite_(profile.smokeSprite), ini_(ini), ads_(ads) {
+  tw_view(profile.view.w, profile.view.h);
   // The page loads every face before the first frame, so text is measured in its own font.
   int id = 0;
   for (const auto& [name, info] : assets_.fonts()) {
@@ -75,7 +76,7 @@ void WebPlatform::drawText(const TextDraw& d) {
 }
 
 void WebPlatform::drawSmoke() {
-  const SpriteInfo* puff = assets_.sprite(kSmokeSprite);
+  const SpriteInfo* puff = assets_.sprite(smokeSprite_);
   if (puff && (puff->frames.empty() || puff->width <= 0 || puff->height <= 0)) puff = nullptr;
   for (const Smoke::Particle& p : smoke_.particles()) {
     if (!puff) {
@@ -84,7 +85,7 @@ void WebPlatform::drawSmoke() {
     }
     // Centre the image on the particle whatever the image's own origin.
     SpriteDraw d;
-    d.sprite = kSmokeSprite;
+    d.sprite = smokeSprite_;
     d.xscale = p.size / puff->width;
     d.yscale = p.size / puff->height;
     d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;

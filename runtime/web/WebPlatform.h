@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/Assets.h"
+#include "runtime/GameProfile.h"
 #include "runtime/Platform.h"
 #include "runtime/Smoke.h"
 
@@ -14,7 +15,7 @@ namespace rt {
 // rasterises the images and renders the text itself, at the screen's pixel density.
 class WebPlatform : public Platform {
  public:
-  WebPlatform(const AssetCatalog& assets, IniStore& ini, AdService& ads);
+  WebPlatform(const AssetCatalog& assets, const GameProfile& profile, IniStore& ini, AdService& ads);
 
   // The page's size in CSS pixels, where a web advert would be placed.
   Size displaySize() const override;
@@ -39,6 +40,7 @@ class WebPlatform : public Platform {
   void drawSmoke();
 
   const AssetCatalog& assets_;
+  const std::string smokeSprite_;
   IniStore& ini_;
   AdService& ads_;
   std::map<std::string, int, std::less<>> fileIds_;

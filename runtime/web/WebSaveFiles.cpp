@@ -14,8 +14,6 @@ namespace rt {
 
 namespace {
 
-std::string key(std::string_view name) { return "teselas/" + std::string(name); }
-
 std::string taken(char* text) {
   std::string out = text ? text : "";
   std::free(text);

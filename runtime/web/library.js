@@ -4,8 +4,8 @@ mergeInto(LibraryManager.library, {
   $TW__deps: ['malloc'],
   $TW: {
     STEP: 1000 / 60,
-    VIEW_W: 480,
-    VIEW_H: 800,
+    VIEW_W: 0, // the game's view, told by tw_view before the first frame
+    VIEW_H: 0,
     WRAP: 460,
     CHANNELS: 8,
     started: false,
@@ -52,6 +52,7 @@ mergeInto(LibraryManager.library, {
 
     // The view fitted into the page's safe area: as large as fits at 3:5, at the screen's pixel density.
     layout: function () {
+      if (!TW.VIEW_W || !TW.VIEW_H) return;
       var stage = TW.canvas.parentElement;
       var w = stage.clientWidth || TW.VIEW_W, h = stage.clientHeight || TW.VIEW_H;
       var css = Math.max(0.01, Math.min(w / TW.VIEW_W, h / TW.VIEW_H));
@@ -476,6 +477,14 @@ mergeInto(LibraryManager.library, {
       loading.family = family;
       TW.fontLoads.push(loading);
     }
+  },
+
+  tw_view__deps: ['$TW'],
+  tw_view: function (width, height) {
+    TW.init();
+    TW.VIEW_W = width;
+    TW.VIEW_H = height;
+    TW.layout();
   },
 
   tw_display__deps: ['$TW'],

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/Types.h"
+
+namespace rt {
+
+// What the game tells the runtime about itself when it builds the backends and the world, so that the
+// runtime names no content of its own.
+struct GameProfile {
+  std::string title;        // the window's title
+  std::string saveFolder;   // the per-user data folder's name; the browser keeps files under "<name>/"
+  Size view;                // every screen is laid out in this view, in view pixels
+  std::string iconSprite;   // the window's icon; empty for none
+  std::string smokeSprite;  // one particle of a smoke puff; without the image, soft circles
+};
+
+}  // namespace rt
