@@ -5,11 +5,12 @@
 // TESELAS_PHONE_SHOT=docs/phone.png to keep the phone screenshot for the README.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
+import { serviceWorker } from '../../tools/web/finish-site.mjs';
 import { startServer } from '../../tools/web/serve.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -173,6 +174,60 @@ test('after one load the game starts and plays with the network off', async () =
     assert.equal(s.Nivel, 1);
   } finally {
     await fresh.close();
+  }
+});
+
+test('a new version replaces the cached one whole, and only once all of it arrived intact', async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'teselas-site-'));
+  cpSync(site, copy, { recursive: true });
+  const body = readFileSync(join(repo, 'web', 'sw.js'), 'utf8');
+  const local = await startServer({ root: copy });
+  const fresh = await freshPhone();
+  try {
+    const g = await openGame(fresh.context, local.url);
+    await g.read('navigator.serviceWorker.ready.then(() => true)');
+    const caches = () => g.read('caches.keys()');
+    const cachedPage = (name) => g.read(`caches.open(${JSON.stringify(name)}).then((c) => c.match('index.html')).then((r) => r.text())`);
+    // Asks for the newest worker and says how its installation ended: 'installed' or 'redundant'.
+    const update = () =>
+      g.read(`navigator.serviceWorker.getRegistration().then(async (r) => {
+        await r.update().catch(() => null);
+        const w = r.installing || r.waiting;
+        if (!w) return 'no new worker';
+        if (w.state !== 'installing') return w.state;
+        return new Promise((ok) => w.addEventListener('statechange', () => w.state !== 'installing' && ok(w.state)));
+      })`);
+    const [v1] = await caches();
+    const page1 = readFileSync(join(copy, 'index.html'), 'utf8');
+
+    // The next version's list, then a file that does not match it: nothing of it is kept.
+    const page2 = `${page1}<!-- next version -->\n`;
+    writeFileSync(join(copy, 'index.html'), page2);
+    const next = serviceWorker(copy, body);
+    writeFileSync(join(copy, 'sw.js'), next.text);
+    writeFileSync(join(copy, 'index.html'), `${page2}<!-- changed after the list -->\n`);
+    assert.equal(await update(), 'redundant');
+    assert.deepEqual(await caches(), [v1]);
+
+    // The same version served intact: cached whole beside the old one, which the open page keeps.
+    writeFileSync(join(copy, 'index.html'), page2);
+    assert.equal(await update(), 'installed');
+    const names = await caches();
+    assert.deepEqual(names.sort(), [v1, `teselas-${next.version}`].sort());
+    assert.equal(await cachedPage(`teselas-${next.version}`), page2);
+    assert.equal(await g.read("fetch('index.html').then((r) => r.text())"), page1);
+
+    // Once no page of the old version is open, the next one takes over and the old cache goes.
+    await g.page.close();
+    const h = await openGame(fresh.context, local.url);
+    const end = Date.now() + 10000;
+    while ((await h.read('caches.keys()')).length > 1 && Date.now() < end) await new Promise((ok) => setTimeout(ok, 100));
+    assert.deepEqual(await h.read('caches.keys()'), [`teselas-${next.version}`]);
+    assert.equal(await h.read("fetch('index.html').then((r) => r.text())"), page2);
+  } finally {
+    await fresh.close();
+    await local.close();
+    rmSync(copy, { recursive: true, force: true });
   }
 });
 

@@ -3,7 +3,7 @@
 //   node tools/web/serve.mjs [--root DIR] [--host HOST] [--port PORT]
 // Used by `make serve` and, in process, by the browser tests and the benchmark.
 import { createHash } from 'node:crypto';
-import { readFile, realpath, stat } from 'node:fs/promises';
+import { readdir, readFile, realpath, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -110,6 +110,15 @@ export async function startServer({ root, host = '127.0.0.1', port = 0, compress
     send(res, 200, headers, req.method === 'HEAD' ? null : body, url.pathname);
   });
 
+  // Reads and compresses every file ahead, so no request waits for the compressor.
+  async function warm(dir = base) {
+    for (const entry of await readdir(dir, { withFileTypes: true })) {
+      const path = join(dir, entry.name);
+      if (entry.isDirectory()) await warm(path);
+      else if (entry.isFile()) await load(path);
+    }
+  }
+
   await new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, ok);
@@ -120,6 +129,7 @@ export async function startServer({ root, host = '127.0.0.1', port = 0, compress
     url: `http://${shownHost}:${address.port}/`,
     port: address.port,
     stats,
+    warm: () => warm(),
     close: () => new Promise((ok) => server.close(ok)),
     server,
   };
