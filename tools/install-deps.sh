@@ -15,7 +15,7 @@ for set in "$@"; do
   esac
 done
 if [ -n "$web" ]; then
-  packages="$packages emscripten binaryen node-acorn chromium librsvg2-bin brotli"
+  packages="$packages emscripten binaryen node-acorn chromium librsvg2-bin pngquant brotli"
   command -v node >/dev/null 2>&1 || packages="$packages nodejs"
   command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi

@@ -1,6 +1,6 @@
 // Keeps every file of one version of the site in one cache, so the game starts with no network.
 // The site's finishing step writes SITE above this line: the cache's name, which changes with the
-// content, and every file with the SHA-256 of its bytes. A version is cached only when every file
+// content, and every file with the SHA-256 of its bytes (the first 128 bits, in hex). A version is cached only when every file
 // arrived with exactly those bytes, and a page is only ever served files of the version that
 // controls it: a new version waits until no page of the old one is open, then drops the old cache.
 /* global SITE */
@@ -10,7 +10,7 @@ const urlOf = (path) => new URL(path, scope).href;
 
 async function sha256(buffer) {
   const digest = await crypto.subtle.digest('SHA-256', buffer);
-  return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+  return [...new Uint8Array(digest, 0, 16)].map((b) => b.toString(16).padStart(2, '0')).join('');
 }
 
 // The HTTP cache may hold a file of another version: take it only if its bytes are the right ones.

@@ -89,9 +89,10 @@ test('the finishing step refuses inline code and adds its head once', () => {
   ]) {
     assert.throws(() => finishPage(html, manifest), /index.html has/, html);
   }
-  const page = '<!doctype html><html><head><meta charset="utf-8"><title>T</title></head><body><script src="game.js"></script></body></html>';
+  const page = '<!doctype html><html><head><meta charset="utf-8"><meta name="theme-color" content="#000"><title>T</title></head><body><script src="game.js"></script></body></html>';
   const once = finishPage(page, manifest);
   assert.equal(finishPage(once, manifest), once);
+  assert.deepEqual([...once.matchAll(/name="theme-color" content="([^"]*)"/g)].map((m) => m[1]), ['#1f5660']);
   assert.ok(once.indexOf('Content-Security-Policy') < once.indexOf('<title>'), 'the policy comes before the rest of the head');
   assert.ok(once.indexOf('<meta charset') < once.indexOf('Content-Security-Policy'), 'the character set stays first');
 });

@@ -38,6 +38,8 @@ export function finishPage(html, manifest) {
   if (/<[a-z][^>]*\sstyle\s*=/i.test(html)) faults.push('a style="..." attribute');
   if (/http-equiv\s*=\s*["']?content-security-policy/i.test(html)) faults.push('a policy of its own');
   if (faults.length) throw new Error(`index.html has ${faults.join(', ')}: move it to a file of the site`);
+  // The manifest's theme colour is the page's: one theme-color, the one added below.
+  html = html.replace(/[ \t]*<meta\s+name\s*=\s*["']?theme-color["']?[^>]*>\r?\n?/gi, '');
   const styles = inlineStyleSources(html);
   const head = [
     begin,
@@ -59,7 +61,8 @@ export function finishPage(html, manifest) {
 export function serviceWorker(site, body) {
   const files = {};
   for (const path of listFiles(site)) {
-    if (path !== 'sw.js') files[path] = sha256(readFileSync(join(site, path)));
+    // 128 bits of the hash tell any two versions of a file apart, in half the bytes.
+    if (path !== 'sw.js') files[path] = sha256(readFileSync(join(site, path))).slice(0, 32);
   }
   // A new version whenever any file or the worker's own code changes.
   const listing = Object.entries(files).map(([p, h]) => `${h}  ${p}\n`).join('');

@@ -3,7 +3,7 @@
 // the mosaic shrunk into the middle, so a round or squircle mask on a phone cuts only backdrop.
 //   node tools/web/icons.mjs ICON.svg OUTDIR
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -29,10 +29,11 @@ export function maskableSvg(svg) {
   );
 }
 
+// Drawn by librsvg, then cut to a palette of 256 colours with their alpha (a third of the bytes,
+// and no difference to see on an icon this flat).
 function rasterise(svgText, size, out) {
-  execFileSync('rsvg-convert', ['--width', String(size), '--height', String(size), '--output', out], {
-    input: svgText,
-  });
+  const png = execFileSync('rsvg-convert', ['--width', String(size), '--height', String(size)], { input: svgText });
+  writeFileSync(out, execFileSync('pngquant', ['--nofs', '--speed', '1', '--strip', '256', '-'], { input: png }));
 }
 
 export function makeIcons(iconSvg, outDir) {
