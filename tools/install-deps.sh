@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages that Teselas builds, runs and tests with, when they are missing.
 #   tools/install-deps.sh        the desktop build and its tests
-#   tools/install-deps.sh web    also the browser build, its tests and benchmark (Debian's emscripten
-#                                and Chromium; the npm packages pinned in tests/web/package-lock.json)
+#   tools/install-deps.sh web    instead, the browser build, its tests and benchmark (Debian's
+#                                emscripten and Chromium; the npm packages pinned in
+#                                tests/web/package-lock.json, into tests/web/node_modules)
 set -eu
 cd "$(dirname "$0")/.."
 packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
@@ -15,7 +16,8 @@ for set in "$@"; do
   esac
 done
 if [ -n "$web" ]; then
-  packages="$packages emscripten binaryen node-acorn chromium librsvg2-bin pngquant brotli"
+  packages="cmake make python3 emscripten binaryen node-acorn libsimpleini-dev nlohmann-json3-dev
+python3-fonttools python3-brotli chromium librsvg2-bin pngquant"
   command -v node >/dev/null 2>&1 || packages="$packages nodejs"
   command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
@@ -35,7 +37,7 @@ if [ "$major" -lt 20 ]; then
   echo "install-deps: the browser tests need Node 20 or newer; this is Node $(node --version)" >&2
   exit 1
 fi
-# The npm packages of the browser tests, exactly as locked, into tests/web/node_modules.
+# The npm packages of the browser tests, exactly as locked.
 lock=tests/web/package-lock.json
 stamp=tests/web/node_modules/.teselas-lock
 if ! cmp -s "$lock" "$stamp" 2>/dev/null; then
