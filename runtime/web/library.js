@@ -272,6 +272,11 @@ mergeInto(LibraryManager.library, {
       if (waiting) return;
       TW.render(ops);
       TW.shown = ops;
+      // The moment the first game frame is on the canvas, for the benchmark of the start.
+      if (!TW.firstShown) {
+        TW.firstShown = true;
+        performance.mark('teselas-first-frame');
+      }
     },
 
     render: function (ops) {

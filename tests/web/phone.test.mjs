@@ -79,10 +79,10 @@ after(async () => {
 });
 
 test('the menu shows on a first visit, with level 1 and 100 coins', async () => {
-  const s = await game.screen('room2');
+  const s = await game.until('the menu drawn', (t) => t.screen === 'room2' && t.drawn.length > 0);
   assert.equal(s.Nivel, 1);
   assert.equal(s.Monedas, 100);
-  assert.ok(s.drawn.some((d) => d.sprite === 'spr_Titulo'), 'the title is drawn');
+  assert.ok(s.drawn.some((d) => d.sprite === 'spr_Titulo'), `the title is drawn: ${JSON.stringify(s.drawn.map((d) => d.sprite || d.text))}`);
 });
 
 test('Chromium finds the app installable, its manifest without errors', async () => {
@@ -154,7 +154,7 @@ test('a level looks like the desktop draws it', async () => {
   const near = await imageDifference(phone.context, shot, same);
   const far = await imageDifference(phone.context, shot, other);
   console.log(`difference from the desktop: same level ${near.toFixed(2)}, level 1 ${far.toFixed(2)}`);
-  assert.ok(near < 0.08, `the phone's level differs from the desktop's by ${near.toFixed(2)}`);
+  assert.ok(near < 0.05, `the phone's level differs from the desktop's by ${near.toFixed(2)}`);
   assert.ok(far > 2 * near, 'the comparison tells another level apart');
   if (process.env.TESELAS_PHONE_SHOT) {
     writeFileSync(process.env.TESELAS_PHONE_SHOT, await game.page.screenshot({ scale: 'css' }));
