@@ -3,16 +3,20 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps build run test asan sheet bench web serve bench-web clean
+.PHONY: deps configure build run test asan sheet bench web serve bench-web clean
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake --preset $(PRESET) -DTESELAS_WERROR=$(if $(CI),ON,OFF) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game: the tests and benchmarks wait for make build or make test.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teselas
 	$(BUILD)/teselas
 
 # The release suite also builds the browser site and plays it in headless Chromium (WEB=0: not).

@@ -11,7 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
+#include <cstdio>
 #include <system_error>
 
 #include "runtime/Number.h"
@@ -90,14 +90,14 @@ class IniFileStore::File : public IniFile {
     SaveFiles::ReadResult read = store_.saveFiles_.read(name_, kMaxFileBytes);
     using Status = SaveFiles::ReadResult::Status;
     if (read.status == Status::Failed)
-      std::cerr << "teselas: " << where() << " is read as empty: " << read.error << "\n";
+      std::fprintf(stderr, "teselas: %s is read as empty: %s\n", where().c_str(), read.error.c_str());
     if (read.status == Status::TooLarge)
-      std::cerr << "teselas: " << where() << " is larger than 4 MiB and is read as empty\n";
+      std::fprintf(stderr, "teselas: %s is larger than 4 MiB and is read as empty\n", where().c_str());
     Prepared prepared = prepare(read.status == Status::Ok ? std::move(read.bytes) : std::string());
     tail_ = std::move(prepared.tail);
     if (!prepared.text.empty() && ini_.LoadData(prepared.text) < 0) {
       ini_.Reset();
-      std::cerr << "teselas: " << where() << " cannot be parsed and is read as empty\n";
+      std::fprintf(stderr, "teselas: %s cannot be parsed and is read as empty\n", where().c_str());
     }
   }
 
@@ -153,7 +153,7 @@ IniFile& IniFileStore::open(std::string_view fileName) {
 void IniFileStore::warnOnce(const std::string& message) {
   if (warned_) return;
   warned_ = true;
-  std::cerr << "teselas: " << message << "; progress is kept only until the game closes\n";
+  std::fprintf(stderr, "teselas: %s; progress is kept only until the game closes\n", message.c_str());
 }
 
 fs::path defaultSaveDir() {

@@ -27,11 +27,16 @@ struct TextDraw {
 };
 inline constexpr double kTextWrap = 460;
 
-// What the player did since the last frame.
+// What the player did since the last frame. A backend fills every field on each poll.
 struct FrameInput {
-  std::vector<Point> taps;  // taps released, in view pixels
-  bool backDown = false;    // the Back key is held
-  bool quit = false;        // the window was closed
+  std::vector<Point> taps;  // taps released, in view pixels, in order
+  bool backDown = false;    // a Back key (Escape, the phone's or browser's Back) is held now
+  int backPresses = 0;      // Back presses begun since the last poll, released since or not
+  // Other keys pressed since the last poll, in order, each once however long it is held: a
+  // character as its UTF-8 text ("a", "Ñ", "é", "?"), any other key by its SDL name ("Backspace",
+  // "Return", "Space", "F1"). The app turns them into taps.
+  std::vector<std::string> keys;
+  bool quit = false;  // the window was closed
 };
 
 // A number store in INI form; one per file name.

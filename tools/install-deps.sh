@@ -26,10 +26,25 @@ for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 if [ -n "$missing" ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=""
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo="sudo"
+  else
+    cat >&2 <<MSG
+These Debian packages are missing:$missing
+Installing them needs root, and there is no sudo here. As root, run:
+
+  apt-get update && apt-get install -y$missing
+
+then run make again.
+MSG
+    exit 1
+  fi
   echo "Installing Debian packages:$missing"
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
+  # sudo drops the environment, so the setting goes through env on its command line.
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
 fi
 [ -n "$web" ] || exit 0
 major=$(node -p 'process.versions.node.split(".")[0]')

@@ -17,7 +17,6 @@ const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.argv[2] || join(repo, 'build', 'web', 'site'));
 const runs = Number(process.env.RUNS || 10);
 const chromiumPath = findChromium();
-const mark = 'teselas-first-frame';
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -28,7 +27,7 @@ function floorSite() {
   writeFileSync(join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><canvas width="480" height="800"></canvas><script src="floor.js"></script>\n');
   writeFileSync(join(dir, 'floor.js'), `const g = document.querySelector('canvas').getContext('2d');
 const draw = () => { g.fillStyle = '#1f5660'; g.fillRect(0, 0, 480, 800); };
-requestAnimationFrame(() => { draw(); performance.mark('${mark}'); requestAnimationFrame(function loop() { draw(); requestAnimationFrame(loop); }); });
+requestAnimationFrame(() => { draw(); window.teselas = { firstFrameAt: performance.now() }; requestAnimationFrame(function loop() { draw(); requestAnimationFrame(loop); }); });
 addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
 `);
   writeFileSync(join(dir, 'sw.js'), `self.addEventListener('install', (e) => e.waitUntil(caches.open('floor').then((c) => c.addAll(['./', 'floor.js']))));
@@ -63,8 +62,9 @@ function sizes() {
   return { code: { gzip: sum(code, 'gzip'), br: sum(code, 'br') }, all: { gzip: sum(rows, 'gzip'), br: sum(rows, 'br') } };
 }
 
+// When the page put its first game frame on the canvas, in ms after the navigation began.
 async function firstFrame(game) {
-  return game.read(`new Promise((ok) => { const f = () => { const e = performance.getEntriesByName('${mark}')[0]; e ? ok(e.startTime) : setTimeout(f, 5); }; f(); })`);
+  return game.read(`new Promise((ok) => { const f = () => { const t = window.teselas && window.teselas.firstFrameAt; t ? ok(t) : setTimeout(f, 5); }; f(); })`);
 }
 
 // Waits until the server has had no request for a while: the worker has cached everything.
