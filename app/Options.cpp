@@ -47,7 +47,7 @@ constexpr std::string_view kHelpBody =
     "  printf 'wait 30\\ntap 240 640\\nwait 30\\ndump\\n' | teselas --headless --script - --events -\n"
     "\n"
     "Events (JSON lines, each with \"frame\" and \"event\"): screen, sound, effect, url, ad,\n"
-    "ini_write, end, state.\n"
+    "ini_write, ini_unreadable, end, state.\n"
     "\n"
     "Exit status: 0 normal end, 2 missing or unreadable file, 3 no display for a window\n"
     "(use --headless), 64 bad command line, 65 bad script line.\n";

@@ -141,11 +141,11 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
   EXPECT_EQ(
       writes[2],
       Json::parse(
-          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"actual","value":2})"));
+          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"actual","value":2,"saved":true})"));
   EXPECT_EQ(
       writes[3],
       Json::parse(
-          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"monedas","value":200})"));
+          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"monedas","value":200,"saved":true})"));
 
   std::vector<Json> states;
   for (const Json& e : events) {
@@ -395,7 +395,8 @@ TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {
        {{"file", std::string("niveles.ini")},
         {"section", std::string("niveles")},
         {"key", std::string("actual")},
-        {"value", 7.0}}},
+        {"value", 7.0},
+        {"saved", true}}},
       {"ad", {{"call", std::string("start")}, {"id", std::string("app-id")}}},
       {"ad", {{"call", std::string("load_interstitial")}}},
       {"ad", {{"call", std::string("show_interstitial")}}},

@@ -7,7 +7,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick"
+libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick
+clang libclang-rt-14-dev"
 web=""
 for set in "$@"; do
   case $set in

@@ -48,12 +48,19 @@
   // Every image in one download, unpacked here; each is decoded only when a screen needs it.
   var pack = fetch(packFile)
     .then(function (r) {
-      if (!r.ok || !r.body) throw new Error();
-      return new Response(r.body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+      if (!r.ok) throw new Error();
+      return r.arrayBuffer();
     })
     .then(function (data) {
-      return new Uint8Array(data);
-    }, missing(packFile));
+      var bytes = new Uint8Array(data);
+      // A server that sends the file with Content-Encoding: gzip has had it unpacked already.
+      if (bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
+      var unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Response(unpacked).arrayBuffer().then(function (d) {
+        return new Uint8Array(d);
+      });
+    })
+    .then(null, missing(packFile));
   pack.catch(function () {});
   fetch(indexFile)
     .then(function (r) {
