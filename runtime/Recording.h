@@ -76,6 +76,8 @@ class RecordingPlatform : public Platform {
   void openUrl(const std::string& url) override;
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }
+  void describeScreen(const AccessibleScreen& screen) override { inner_.describeScreen(screen); }
+  void announce(std::string_view text) override { inner_.announce(text); }
 
  private:
   Platform& inner_;

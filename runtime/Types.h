@@ -24,6 +24,7 @@ struct Rect {
   double right() const { return left + width; }
   double bottom() const { return top + height; }
   bool contains(Point p) const { return p.x >= left && p.x < right() && p.y >= top && p.y < bottom(); }
+  bool operator==(const Rect&) const = default;
 };
 
 // The view every screen is laid out in; the backends scale it to the display.

@@ -7,6 +7,7 @@
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
 #include "screens/Navigation.h"
+#include "screens/ScreenReader.h"
 
 namespace teselas {
 
@@ -110,6 +111,9 @@ Teselas::Teselas(rt::World& world, rt::AdService& ads, BuildSettings settings)
   world.defineScreen({"room3", answerScreen(), [&game] { game.state.Room = 3; }});
   world.defineScreen({"room4", completionScreen(), [&game] { game.state.Room = 4; }});
   checkAssets(world, *levels_);
+
+  reader_ = std::make_unique<ScreenReader>(game);
+  world.addFrameListener([this] { reader_->frameEnded(); });
 }
 
 Teselas::~Teselas() = default;

@@ -8,6 +8,8 @@
 namespace teselas {
 
 // One run of the game on a world: the level table, the shared state, every widget type and screen.
+class ScreenReader;
+
 class Teselas {
  public:
   // Reads the level table from the world's assets folder (throws rt::AssetError naming the level and
@@ -29,6 +31,7 @@ class Teselas {
  private:
   std::unique_ptr<LevelTable> levels_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<ScreenReader> reader_;
 };
 
 }  // namespace teselas

@@ -39,10 +39,17 @@ class HeadlessPlatform : public Platform {
   const std::vector<Sound>& sounds() const { return sounds_; }
   const std::vector<Smoke>& smokes() const { return smokes_; }
   const std::vector<std::string>& urls() const { return urls_; }
+  // What a screen reader was given: the latest screen description, how many were sent, and every text
+  // to speak in order.
+  const AccessibleScreen& screenDescribed() const { return described_; }
+  long descriptionsSent() const { return descriptions_; }
+  const std::vector<std::string>& announcements() const { return announcements_; }
   void clearRecords() {
     sounds_.clear();
     smokes_.clear();
     urls_.clear();
+    descriptions_ = 0;
+    announcements_.clear();
   }
 
   Size displaySize() const override { return display_; }
@@ -58,6 +65,11 @@ class HeadlessPlatform : public Platform {
   void openUrl(const std::string& url) override { urls_.push_back(url); }
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }
+  void describeScreen(const AccessibleScreen& screen) override {
+    described_ = screen;
+    ++descriptions_;
+  }
+  void announce(std::string_view text) override { announcements_.emplace_back(text); }
 
  private:
   const AssetCatalog& assets_;
@@ -69,6 +81,9 @@ class HeadlessPlatform : public Platform {
   std::vector<Sound> sounds_;
   std::vector<Smoke> smokes_;
   std::vector<std::string> urls_;
+  AccessibleScreen described_;
+  long descriptions_ = 0;
+  std::vector<std::string> announcements_;
 };
 
 }  // namespace rt

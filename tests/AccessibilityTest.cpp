@@ -1,0 +1,227 @@
+// What a screen reader is given: the labelled widgets of each screen with the boxes the runtime taps,
+// the pictures in words, and the short texts said as the game goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "screens/Spoken.h"
+
+namespace teselas::testing {
+namespace {
+
+using Role = rt::AccessibleItem::Role;
+
+constexpr const char* kNoeDescription = "Un arca con animales, un arco iris y una paloma con una rama de olivo";
+
+std::string roleName(Role r) { return r == Role::Button ? "button" : r == Role::Image ? "image" : "text"; }
+
+// "button: Jugar" per item, in reading order.
+std::vector<std::string> readOut(const rt::AccessibleScreen& screen) {
+  std::vector<std::string> out;
+  for (const rt::AccessibleItem& item : screen.items) out.push_back(roleName(item.role) + ": " + item.label);
+  return out;
+}
+
+const rt::AccessibleItem* findButton(const rt::AccessibleScreen& screen, const std::string& label) {
+  for (const rt::AccessibleItem& item : screen.items)
+    if (item.role == Role::Button && item.label == label) return &item;
+  return nullptr;
+}
+
+// Activates a button the way the browser layer does: a tap at its box's centre, found by label alone.
+bool press(TestGame& g, const std::string& label) {
+  const rt::AccessibleItem* item = findButton(g.platform.screenDescribed(), label);
+  if (!item) return false;
+  g.tap({item->box.left + item->box.width / 2, item->box.top + item->box.height / 2});
+  return true;
+}
+
+std::vector<std::string> tiles(const std::string& letters) {
+  std::vector<std::string> out;
+  for (char c : letters) out.push_back("button: Letra " + std::string(1, c));
+  return out;
+}
+
+std::vector<std::string> join(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
+  const std::vector<std::string> levelFiveTop = {"text: Nivel 5", "text: 100 monedas",
+                                                 std::string("image: ") + kNoeDescription, "button: Pista"};
+  struct Case {
+    const char* name;
+    const char* save;
+    std::vector<const char*> presses;  // buttons pressed by label after the menu
+    int frames;                        // run afterwards
+    std::string title;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"menu, new installation", "", {}, 0, "Teselas: menú", {"text: Nivel 1", "text: 100 monedas", "button: Jugar"}},
+      {"a fresh level",
+       "[niveles]\nactual = 5\n",
+       {"Jugar"},
+       0,
+       "Teselas: nivel 5",
+       join({levelFiveTop,
+             {"button: Casilla 1, vacía", "button: Casilla 2, vacía", "button: Casilla 3, vacía"},
+             tiles("AEONPOTEBJGI")})},
+      {"a placed tile leaves the pool and shows in its slot",
+       "[niveles]\nactual = 5\n",
+       {"Jugar", "Letra N"},
+       0,
+       "Teselas: nivel 5",
+       join({levelFiveTop,
+             {"button: Casilla 1, N", "button: Casilla 2, vacía", "button: Casilla 3, vacía"},
+             tiles("AEOPOTEBJGI")})},
+      {"the open hint comes first and the hint button is gone",
+       "[niveles]\nactual = 5\n",
+       {"Jugar", "Pista"},
+       30,
+       "Teselas: nivel 5",
+       join({{"image: Pista: Génesis, capítulos 6 a 9", "button: Cerrar pista"},
+             {"text: Nivel 5", "text: 100 monedas", std::string("image: ") + kNoeDescription},
+             {"button: Casilla 1, vacía", "button: Casilla 2, vacía", "button: Casilla 3, vacía"},
+             tiles("AEONPOTEBJGI")})},
+      {"the answer screen",
+       "[niveles]\nactual = 5\n",
+       {"Jugar", "Letra N", "Letra O", "Letra E"},
+       0,
+       "Teselas: ¡correcto!",
+       {"text: 200 monedas", "button: Casilla 1, N", "button: Casilla 2, O", "button: Casilla 3, E",
+        "button: Siguiente nivel"}},
+      {"the completion screen",
+       "[niveles]\nactual = 21\n",
+       {"Jugar"},
+       0,
+       "Teselas: niveles completados",
+       {"button: Más juegos"}},
+      {"four pictures, one description",
+       "[niveles]\nactual = 47\n",
+       {"Jugar"},
+       0,
+       "Teselas: nivel 47",
+       join({{"text: Nivel 47", "text: 100 monedas",
+              "image: Cuatro dibujos: una túnica de colores; gavillas de trigo que se inclinan bajo el sol, la luna "
+              "y las estrellas; un joven en un pozo, con una moneda y un camello; y las pirámides de Egipto con "
+              "espigas y una vaca",
+              "button: Pista"},
+             {"button: Casilla 1, vacía", "button: Casilla 2, vacía", "button: Casilla 3, vacía",
+              "button: Casilla 4, vacía"},
+             tiles("SREJXNGOJWON")})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame g(*c.save ? std::optional<std::string>(c.save) : std::nullopt);
+    g.enter("room2");
+    g.frames();
+    for (const char* label : c.presses) ASSERT_TRUE(press(g, label)) << label;
+    g.frames(c.frames);
+    EXPECT_EQ(g.platform.screenDescribed().title, c.title);
+    EXPECT_EQ(readOut(g.platform.screenDescribed()), c.expected);
+  }
+}
+
+TEST(ScreenDescription, BoxesAreTheTappableBoxesAndKeysStayPut) {
+  TestGame g("[niveles]\nactual = 5\n");
+  g.play();
+  g.frames();
+  const rt::AccessibleItem* tile = findButton(g.platform.screenDescribed(), "Letra N");
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->box, g.world.imageBox(*g.world.first("L4")));
+  const std::string slotKey = findButton(g.platform.screenDescribed(), "Casilla 1, vacía")->key;
+
+  ASSERT_TRUE(press(g, "Letra N"));
+  const rt::AccessibleItem* slot = findButton(g.platform.screenDescribed(), "Casilla 1, N");
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->key, slotKey);  // the same widget: a backend keeps its element and focus
+
+  // Still frames send nothing new; a hidden tile woken by the hint popup gets no entry back.
+  const long sent = g.platform.descriptionsSent();
+  g.frames(5);
+  EXPECT_EQ(g.platform.descriptionsSent(), sent);
+  ASSERT_TRUE(press(g, "Pista"));
+  g.frames(30);
+  ASSERT_TRUE(press(g, "Cerrar pista"));
+  g.frames(10);
+  ASSERT_TRUE(g.world.first("L4")->active);
+  EXPECT_EQ(findButton(g.platform.screenDescribed(), "Letra N"), nullptr);
+  EXPECT_NE(findButton(g.platform.screenDescribed(), "Pista"), nullptr);
+}
+
+TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
+  TestGame g("[niveles]\nactual = 5\nmonedas = 300\n");
+  g.enter("room2");
+  g.frames();
+  const std::vector<std::pair<const char*, std::string>> steps = {
+      {"Jugar", "Nivel 5. Tres letras."},
+      {"Letra O", "Letra O en la casilla 1."},
+      {"Letra N", "Letra N en la casilla 2."},
+      {"Letra E", "Letra E en la casilla 3. Fila llena."},  // ONE is no answer: nothing else is said
+      {"Casilla 1, O", "Letra O devuelta."},
+      {"Casilla 2, N", "Letra N devuelta."},
+      {"Pista", "Pista: Génesis, capítulos 6 a 9."},
+  };
+  EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{"Teselas. Nivel 5. 300 monedas."});
+  for (const auto& [label, said] : steps) {
+    SCOPED_TRACE(label);
+    g.platform.clearRecords();
+    ASSERT_TRUE(press(g, label));
+    EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{said});
+  }
+  g.platform.clearRecords();
+  g.frames(30);
+  EXPECT_TRUE(g.platform.announcements().empty());  // the popup growing says nothing
+  ASSERT_TRUE(press(g, "Cerrar pista"));
+  EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{"Pista cerrada."});
+
+  // Slot 3 still holds E: N, O into slots 1 and 2 solve it.
+  g.platform.clearRecords();
+  ASSERT_TRUE(press(g, "Letra N"));
+  ASSERT_TRUE(press(g, "Letra O"));
+  EXPECT_EQ(g.platform.announcements(),
+            (std::vector<std::string>{"Letra N en la casilla 1.", "¡Correcto! NOE. Cien monedas más."}));
+  g.platform.clearRecords();
+  ASSERT_TRUE(press(g, "Siguiente nivel"));
+  EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{"Nivel 6. Cinco letras."});
+}
+
+TEST(Announcements, EndScreensAndCountersSayWhatTheyShow) {
+  TestGame g("[niveles]\nactual = 21\n");
+  g.enter("room2");
+  g.frames();
+  g.platform.clearRecords();
+  ASSERT_TRUE(press(g, "Jugar"));  // an end marker passes the game screen without a word
+  EXPECT_EQ(g.platform.announcements(),
+            std::vector<std::string>{"¡Muy bien! Has completado todos los niveles. Pronto más niveles."});
+
+  // A counter that changes while its screen stays is said on its own.
+  g.platform.clearRecords();
+  g.enter("room2");
+  g.frames();
+  g.state().Monedas = 400;
+  g.state().Nivel = 22;
+  g.frames();
+  EXPECT_EQ(g.platform.announcements(),
+            (std::vector<std::string>{"Teselas. Nivel 21. 100 monedas.", "Nivel 22. 400 monedas."}));
+}
+
+TEST(Spoken, HintCardsAndCountsAsTheyAreSaid) {
+  const std::pair<const char*, const char*> hints[] = {
+      {"Jon 1–2", "Jonás, capítulos 1 y 2"},    {"Génesis 6–9", "Génesis, capítulos 6 a 9"},
+      {"1 Samuel 17", "1 Samuel, capítulo 17"}, {"Salmo 23", "Salmo 23"},
+      {"Is 6", "Isaías, capítulo 6"},           {"Mateo", "Mateo"},
+  };
+  for (const auto& [card, said] : hints) EXPECT_EQ(spokenHint(card), said) << card;
+  EXPECT_EQ(countInWordsCapitalised(3), "Tres");
+  EXPECT_EQ(countInWords(9), "nueve");
+  EXPECT_EQ(countInWords(100), "cien");
+  EXPECT_EQ(countInWords(250), "250");
+}
+
+}  // namespace
+}  // namespace teselas::testing
