@@ -113,6 +113,9 @@ class Platform {
   // a backend with a screen reader mirrors the screen and says the texts politely; others ignore them.
   virtual void describeScreen(const AccessibleScreen& screen) { (void)screen; }
   virtual void announce(std::string_view text) { (void)text; }
+  // The player asked for less motion: decorative animations are drawn at their end state. The rules
+  // and their step counts do not change; a backend that cannot tell answers false.
+  virtual bool reducedMotion() const { return false; }
 };
 
 }  // namespace rt

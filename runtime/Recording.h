@@ -78,6 +78,7 @@ class RecordingPlatform : public Platform {
   AdService& ads() override { return ads_; }
   void describeScreen(const AccessibleScreen& screen) override { inner_.describeScreen(screen); }
   void announce(std::string_view text) override { inner_.announce(text); }
+  bool reducedMotion() const override { return inner_.reducedMotion(); }
 
  private:
   Platform& inner_;

@@ -210,6 +210,38 @@ TEST(Announcements, EndScreensAndCountersSayWhatTheyShow) {
             (std::vector<std::string>{"Teselas. Nivel 21. 100 monedas.", "Nivel 22. 400 monedas."}));
 }
 
+// The popup as drawn in one frame: its scale and alpha, or nothing.
+std::optional<std::pair<double, double>> popupDrawn(const TestGame& g) {
+  const rt::Widget* popup = const_cast<rt::World&>(g.world).first("Ayuda");
+  for (const rt::DrawnItem& d : g.world.lastDrawn())
+    if (popup && d.kind == rt::DrawnItem::Kind::Sprite && d.name == popup->sprite) return std::pair{d.xscale, d.alpha};
+  return std::nullopt;
+}
+
+TEST(ReducedMotion, ThePopupIsDrawnAtItsEndStateWhileItsStepsStayTheSame) {
+  for (bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    TestGame g("[niveles]\nactual = 5\n");
+    g.platform.setReducedMotion(reduced);
+    g.play();
+    ASSERT_TRUE(g.tap("Biblia"));
+    // Popup step 1: the rules' values are the same either way; only what is drawn differs.
+    EXPECT_NEAR(g.world.first("Ayuda")->xscale, 0.2, 1e-9);
+    EXPECT_EQ(popupDrawn(g), reduced ? std::optional(std::pair{1.0, 1.0}) : std::optional(std::pair{0.2, 0.2}));
+    g.frames(27);
+    EXPECT_EQ(g.world.count("CerrarAyuda"), 0);  // the close button still comes on step 29
+    g.frames(1);
+    ASSERT_EQ(g.world.count("CerrarAyuda"), 1);
+    ASSERT_TRUE(g.tap("CerrarAyuda"));
+    EXPECT_NEAR(g.world.first("Ayuda")->alpha, 1.4, 1e-9);
+    EXPECT_EQ(popupDrawn(g).has_value(), !reduced);
+    g.frames(7);
+    EXPECT_EQ(g.world.count("Ayuda"), 1);
+    g.frames(1);
+    EXPECT_EQ(g.world.count("Ayuda"), 0);
+  }
+}
+
 TEST(Spoken, HintCardsAndCountsAsTheyAreSaid) {
   const std::pair<const char*, const char*> hints[] = {
       {"Jon 1–2", "Jonás, capítulos 1 y 2"},    {"Génesis 6–9", "Génesis, capítulos 6 a 9"},

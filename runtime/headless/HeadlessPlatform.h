@@ -35,6 +35,7 @@ class HeadlessPlatform : public Platform {
   void queueTap(Point p) { pending_.taps.push_back(p); }
   void setBackDown(bool down) { pending_.backDown = down; }
   void setDisplaySize(Size size) { display_ = size; }
+  void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
 
   const std::vector<Sound>& sounds() const { return sounds_; }
   const std::vector<Smoke>& smokes() const { return smokes_; }
@@ -70,6 +71,7 @@ class HeadlessPlatform : public Platform {
     ++descriptions_;
   }
   void announce(std::string_view text) override { announcements_.emplace_back(text); }
+  bool reducedMotion() const override { return reducedMotion_; }
 
  private:
   const AssetCatalog& assets_;
@@ -83,6 +85,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> urls_;
   AccessibleScreen described_;
   long descriptions_ = 0;
+  bool reducedMotion_ = false;
   std::vector<std::string> announcements_;
 };
 
