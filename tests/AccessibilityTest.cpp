@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GameFixture.h"
+#include "runtime/AccessibleJson.h"
 #include "screens/Spoken.h"
 
 namespace teselas::testing {
@@ -239,6 +242,26 @@ TEST(ReducedMotion, ThePopupIsDrawnAtItsEndStateWhileItsStepsStayTheSame) {
     EXPECT_EQ(g.world.count("Ayuda"), 1);
     g.frames(1);
     EXPECT_EQ(g.world.count("Ayuda"), 0);
+  }
+}
+
+// The form a page reads: a JSON parser gets back every label, quotes, backslashes and all.
+TEST(ScreenDescription, TheJsonAPageReadsHoldsEveryItem) {
+  const rt::AccessibleScreen screen{"Teselas: \"nivel\" 5",
+                                    {{Role::Image, "Imagen1-3", "Un arca \\ y\nuna paloma", {80, 130, 320, 320}},
+                                     {Role::Button, "L4-20", "Letra Ñ", {243.5, 587, 70, 70}},
+                                     {Role::Text, "Monedas-6", "100 monedas", {0, 0, 1, 1}}}};
+  const nlohmann::json json = nlohmann::json::parse(rt::accessibleScreenJson(screen));
+  EXPECT_EQ(json["title"], screen.title);
+  ASSERT_EQ(json["items"].size(), 3u);
+  const char* roles[] = {"image", "button", "text"};
+  for (size_t i = 0; i < 3; ++i) {
+    const rt::AccessibleItem& item = screen.items[i];
+    EXPECT_EQ(json["items"][i]["role"], roles[i]);
+    EXPECT_EQ(json["items"][i]["key"], item.key);
+    EXPECT_EQ(json["items"][i]["label"], item.label);
+    EXPECT_EQ(json["items"][i]["box"],
+              (std::vector<double>{item.box.left, item.box.top, item.box.width, item.box.height}));
   }
 }
 
