@@ -2,30 +2,13 @@
 
 #include <iostream>
 
-#include "runtime/IniFileStore.h"
-#include "runtime/headless/HeadlessPlatform.h"
-#include "runtime/sdl/DesktopPlatform.h"
-#include "runtime/sdl/SdlCanvas.h"
 #include "screens/Teselas.h"
 
 namespace teselas {
 
-namespace fs = std::filesystem;
-
-fs::path findAssets(const fs::path& executable) {
-  const fs::path dir = executable.parent_path();
-  const fs::path candidates[] = {dir / "assets", TESELAS_ASSETS_BUILD_DIR, dir / "../share/teselas/assets",
-                                 TESELAS_ASSETS_INSTALL_DIR};
-  std::string looked;
-  for (const fs::path& c : candidates) {
-    std::error_code ec;
-    if (fs::is_directory(c, ec)) return c.lexically_normal();
-    looked += "\n  " + c.lexically_normal().string();
-  }
-  throw RunError(2, "no assets folder found; looked in:" + looked + "\ngive one with --assets DIR");
-}
-
-App::App(const Options& options, const fs::path& executable) : options_(options) {
+App::App(const Options& options, const BackendMaker& makeBackend, std::unique_ptr<rt::AdService> adService,
+         std::ostream* events)
+    : options_(options), adService_(adService ? std::move(adService) : std::make_unique<rt::DesktopAds>()) {
   if (!options_.scriptFile.empty()) {
     if (options_.scriptFile == "-") {
       script_ = parseScript(std::cin);
@@ -37,7 +20,9 @@ App::App(const Options& options, const fs::path& executable) : options_(options)
   }
   loadCommand();
 
-  if (options_.eventsFile == "-") {
+  if (events) {
+    events_ = EventLog(events);
+  } else if (options_.eventsFile == "-") {
     events_ = EventLog(&std::cout);
   } else if (!options_.eventsFile.empty()) {
     eventsFile_.open(options_.eventsFile, std::ios::trunc);
@@ -45,32 +30,18 @@ App::App(const Options& options, const fs::path& executable) : options_(options)
     events_ = EventLog(&eventsFile_);
   }
   // Without an events file a dump still has somewhere to go.
-  dumps_ = options_.eventsFile.empty() ? EventLog(&std::cout) : events_;
+  dumps_ = options_.eventsFile.empty() && !events ? EventLog(&std::cout) : events_;
   if (!options_.recordFile.empty()) {
     recordFile_.open(options_.recordFile, std::ios::trunc);
     if (!recordFile_) throw RunError(2, "cannot write record file " + options_.recordFile);
     recorder_.emplace();
   }
 
-  const fs::path assetsDir = options_.assetsDir.empty() ? findAssets(executable) : fs::path(options_.assetsDir);
-  assets_ = std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(assetsDir));
-  ini_ =
-      std::make_unique<rt::IniFileStore>(options_.saveDir.empty() ? rt::defaultSaveDir() : fs::path(options_.saveDir));
-
-  rt::Platform* backend = nullptr;
-  if (options_.headless) {
-    headless_ = std::make_unique<rt::HeadlessPlatform>(*assets_, *ini_, pacedAds_);
-    headless_->attachCanvas(rt::makeOffscreenCanvas(*assets_));
-    backend = headless_.get();
-  } else {
-    std::string error;
-    desktop_ = rt::DesktopPlatform::open(*assets_, *ini_, pacedAds_, error);
-    if (!desktop_) throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
-    backend = desktop_.get();
-  }
+  backend_ = makeBackend(options_, pacedAds_);
+  rt::Platform* backend = backend_.platform.get();
   platform_ = std::make_unique<rt::RecordingPlatform>(
       *backend, [this](const rt::PlatformEvent& e) { events_.write(framesRun(), e); });
-  world_ = std::make_unique<rt::World>(*platform_, *assets_);
+  world_ = std::make_unique<rt::World>(*platform_, *backend_.assets);
   world_->setObserver(this);
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
   game_ = std::make_unique<Teselas>(*world_, platform_->ads());
@@ -111,8 +82,10 @@ bool App::runCommandsBetweenFrames() {
   return true;
 }
 
+Json App::state() const { return stateFields(*world_, game_->state()); }
+
 void App::dump() {
-  dumps_.write(framesRun(), "state", stateFields(*world_, game_->state()));
+  dumps_.write(framesRun(), "state", state());
   if (recorder_) recorder_->command("dump");
 }
 
@@ -160,7 +133,7 @@ bool App::frame() {
 }
 
 void App::waitForNextFrame() {
-  if (desktop_ && !over_) desktop_->waitForNextFrame();
+  if (backend_.waitForNextFrame && !over_) backend_.waitForNextFrame();
 }
 
 int App::finish() {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,8 +18,6 @@
 #include "runtime/World.h"
 
 namespace rt {
-class HeadlessPlatform;
-class DesktopPlatform;
 class IniStore;
 }  // namespace rt
 
@@ -36,11 +35,28 @@ class RunError : public std::runtime_error {
   int status_;
 };
 
+// The device a run plays on, made by the build's own code: a window, offscreen, or a browser page.
+struct Backend {
+  std::unique_ptr<rt::AssetCatalog> assets;
+  std::unique_ptr<rt::IniStore> ini;
+  std::unique_ptr<rt::Platform> platform;  // over the assets and the store above
+  std::function<void()> waitForNextFrame;  // paces a window; empty: frames run flat out
+};
+
+// Makes the backend the options ask for, its platform passing advert calls to ads. Throws
+// RunError or rt::AssetError when it cannot.
+using BackendMaker = std::function<Backend(const Options& options, rt::AdService& ads)>;
+
 // One run of the program: the backend the command line asks for, the recording layer over it,
 // the game, the script being played and the events and input being written.
 class App : public rt::WorldObserver {
  public:
   // Sets everything up and enters the menu. Throws ScriptError (65), RunError, or rt::AssetError (2).
+  // The paced advert calls reach adService (a desktop's, which shows nothing, when null); with an
+  // events stream, event lines go there whatever the options say.
+  App(const Options& options, const BackendMaker& makeBackend, std::unique_ptr<rt::AdService> adService = nullptr,
+      std::ostream* events = nullptr);
+  // The desktop's: a window, or offscreen with --headless, over the assets folder and save folder.
   App(const Options& options, const std::filesystem::path& executable);
   ~App() override;
   App(const App&) = delete;
@@ -51,6 +67,8 @@ class App : public rt::WorldObserver {
   bool frame();
   // In a window, waits for the next 1/60 s frame boundary; headless runs go flat out.
   void waitForNextFrame();
+  // The fields of a state event now, as `dump` writes them.
+  Json state() const;
   // Writes the last frame (--screenshot) and the recorded input (--record); returns the exit status.
   int finish();
 
@@ -79,12 +97,9 @@ class App : public rt::WorldObserver {
   std::ofstream recordFile_;
   std::optional<ScriptWriter> recorder_;
 
-  std::unique_ptr<rt::AssetCatalog> assets_;
-  std::unique_ptr<rt::IniStore> ini_;
-  rt::DesktopAds ads_;
-  AdPacing pacedAds_{ads_};  // the service as the game sees it: interstitials kept rare
-  std::unique_ptr<rt::HeadlessPlatform> headless_;
-  std::unique_ptr<rt::DesktopPlatform> desktop_;
+  std::unique_ptr<rt::AdService> adService_;
+  AdPacing pacedAds_{*adService_};  // the service as the game sees it: interstitials kept rare
+  Backend backend_;
   std::unique_ptr<rt::RecordingPlatform> platform_;
   std::unique_ptr<rt::World> world_;
   std::unique_ptr<Teselas> game_;
@@ -94,6 +109,9 @@ class App : public rt::WorldObserver {
   bool over_ = false;
   int status_ = 0;
 };
+
+// The desktop's backend: a window, or offscreen with --headless.
+Backend desktopBackend(const Options& options, rt::AdService& ads, const std::filesystem::path& executable);
 
 // The assets folder used without --assets: beside the program, then the build tree, then the
 // install prefix. Throws RunError (2) when none exists.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -115,11 +116,19 @@ class Reader {
 LevelTable LevelTable::load(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) throw rt::AssetError("missing " + file.string());
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) throw rt::AssetError("cannot read " + file.string());
+  return parse(text.str(), file);
+}
+
+LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
   CSimpleIniA ini;
   ini.SetUnicode(true);
   ini.SetMultiKey(false);
   ini.SetMultiLine(false);
-  if (ini.LoadFile(file.c_str()) < 0) throw rt::AssetError("cannot read " + file.string());
+  if (ini.LoadData(text) < 0) throw rt::AssetError("cannot read " + file.string());
 
   CSimpleIniA::TNamesDepend sections;
   ini.GetAllSections(sections);

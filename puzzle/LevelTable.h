@@ -23,6 +23,8 @@ class LevelTable {
  public:
   // Reads levels.ini; throws rt::AssetError naming the level and the rule it breaks.
   static LevelTable load(const std::filesystem::path& file);
+  // The same from the file's text; file names it in messages.
+  static LevelTable parse(const std::string& text, const std::filesystem::path& file);
   // The entry of a whole level number from 1 to 61, or nothing.
   const LevelEntry* find(double level) const;
 

@@ -4,8 +4,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "runtime/Number.h"
 
 namespace rt {
 
@@ -39,19 +42,18 @@ double attributeNumber(const std::string& tag, const char* name, const fs::path&
     if (close == std::string::npos) break;
     std::string value = tag.substr(p, close - p);
     if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
-    double number = 0;
-    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (ec == std::errc() && ptr == value.data() + value.size() && number > 0) return number;
+    const std::optional<double> number = readDouble(value);
+    if (number && *number > 0 && std::isfinite(*number)) return *number;
     break;
   }
   throw AssetError(file.string() + ": the <svg> element has no numeric " + key);
 }
 
-void loadIni(CSimpleIniA& ini, const fs::path& file) {
+void loadIni(CSimpleIniA& ini, const std::string& text, const fs::path& file) {
   ini.SetUnicode(true);
   ini.SetMultiKey(false);
   ini.SetMultiLine(false);
-  if (ini.LoadFile(file.string().c_str()) < 0) throw AssetError("cannot read " + file.string());
+  if (ini.LoadData(text) < 0) throw AssetError("cannot read " + file.string());
 }
 
 // Splits "spr_N26.3" into ("spr_N26", 3); a name without a numeric suffix is a single frame.
@@ -78,23 +80,56 @@ Size svgSize(const fs::path& file) {
   return {attributeNumber(tag, "width", file), attributeNumber(tag, "height", file)};
 }
 
-AssetCatalog AssetCatalog::load(const fs::path& folder) {
+std::optional<std::vector<std::string>> FolderAssets::list(std::string_view subfolder) const {
+  const fs::path dir = subfolder.empty() ? folder_ : folder_ / subfolder;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return std::nullopt;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.is_regular_file(ec)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+std::optional<std::string> FolderAssets::read(std::string_view file) const {
+  const fs::path path = folder_ / file;
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw AssetError("cannot read " + path.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw AssetError("cannot read " + path.string());
+  return text.str();
+}
+
+bool FolderAssets::exists(const fs::path& file) const {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
+
+Size FolderAssets::imageSize(const fs::path& file) const { return svgSize(file); }
+
+AssetCatalog AssetCatalog::load(const fs::path& folder) { return load(FolderAssets(folder)); }
+
+AssetCatalog AssetCatalog::load(const AssetSource& source) {
   AssetCatalog cat;
+  const fs::path& folder = source.folder();
   cat.folder_ = folder;
   const fs::path images = folder / "images";
-  std::error_code ec;
-  if (!fs::is_directory(images, ec)) throw AssetError("missing folder " + images.string());
+  const std::optional<std::vector<std::string>> imageFiles = source.list("images");
+  if (!imageFiles) throw AssetError("missing folder " + images.string());
 
   std::map<std::string, std::map<int, fs::path>> frames;
-  for (const auto& entry : fs::directory_iterator(images)) {
-    if (entry.path().extension() != ".svg") continue;
-    std::string stem = entry.path().stem().string();
+  for (const std::string& file : *imageFiles) {
+    const fs::path path = images / file;
+    if (path.extension() != ".svg") continue;
+    std::string stem = path.stem().string();
     std::string name;
     int frame = 0;
     if (splitFrame(stem, name, frame))
-      frames[name][frame] = entry.path();
+      frames[name][frame] = path;
     else
-      frames[stem][0] = entry.path();
+      frames[stem][0] = path;
   }
   for (auto& [name, byFrame] : frames) {
     SpriteInfo info;
@@ -105,9 +140,9 @@ AssetCatalog AssetCatalog::load(const fs::path& folder) {
       info.frames.push_back(path);
       ++expected;
     }
-    Size size = svgSize(info.frames.front());
+    Size size = source.imageSize(info.frames.front());
     for (size_t k = 1; k < info.frames.size(); ++k) {
-      Size other = svgSize(info.frames[k]);
+      Size other = source.imageSize(info.frames[k]);
       if (other.w != size.w || other.h != size.h)
         throw AssetError(info.frames[k].string() + ": frame size differs from frame 0");
     }
@@ -119,9 +154,9 @@ AssetCatalog AssetCatalog::load(const fs::path& folder) {
   }
 
   const fs::path spritesIni = folder / "sprites.ini";
-  if (fs::exists(spritesIni, ec)) {
+  if (std::optional<std::string> text = source.read("sprites.ini")) {
     CSimpleIniA ini;
-    loadIni(ini, spritesIni);
+    loadIni(ini, *text, spritesIni);
     CSimpleIniA::TNamesDepend sections;
     ini.GetAllSections(sections);
     for (const auto& s : sections) {
@@ -137,9 +172,10 @@ AssetCatalog AssetCatalog::load(const fs::path& folder) {
   }
 
   const fs::path fontsIni = folder / "fonts.ini";
-  if (!fs::exists(fontsIni, ec)) throw AssetError("missing " + fontsIni.string());
+  std::optional<std::string> fontsText = source.read("fonts.ini");
+  if (!fontsText) throw AssetError("missing " + fontsIni.string());
   CSimpleIniA fonts;
-  loadIni(fonts, fontsIni);
+  loadIni(fonts, *fontsText, fontsIni);
   CSimpleIniA::TNamesDepend sections;
   fonts.GetAllSections(sections);
   for (const auto& s : sections) {
@@ -150,18 +186,31 @@ AssetCatalog AssetCatalog::load(const fs::path& folder) {
     info.file = folder / file;
     info.size = fonts.GetDoubleValue(s.pItem, "size", 0);
     if (info.size <= 0) throw AssetError(fontsIni.string() + ": [" + info.name + "] needs a size above 0");
-    if (!fs::is_regular_file(info.file, ec)) throw AssetError("missing " + info.file.string());
+    if (!source.exists(info.file)) throw AssetError("missing " + info.file.string());
     cat.fonts_.emplace(info.name, std::move(info));
   }
 
-  const fs::path sounds = folder / "sounds";
-  if (fs::is_directory(sounds, ec)) {
-    for (const auto& entry : fs::directory_iterator(sounds)) {
-      auto ext = entry.path().extension();
-      if (ext == ".wav" || ext == ".ogg") cat.sounds_[entry.path().stem().string()] = entry.path();
+  if (std::optional<std::vector<std::string>> soundFiles = source.list("sounds")) {
+    for (const std::string& file : *soundFiles) {
+      const fs::path path = folder / "sounds" / file;
+      auto ext = path.extension();
+      if (ext == ".wav" || ext == ".ogg") cat.sounds_[path.stem().string()] = path;
+    }
+  }
+
+  // The game's own tables (levels.ini) travel with the catalog, so it needs no path to read them.
+  if (std::optional<std::vector<std::string>> top = source.list("")) {
+    for (const std::string& file : *top) {
+      if (fs::path(file).extension() != ".ini" || file == "sprites.ini" || file == "fonts.ini") continue;
+      if (std::optional<std::string> text = source.read(file)) cat.texts_.emplace(file, std::move(*text));
     }
   }
   return cat;
+}
+
+const std::string* AssetCatalog::text(std::string_view fileName) const {
+  auto it = texts_.find(fileName);
+  return it == texts_.end() ? nullptr : &it->second;
 }
 
 const SpriteInfo* AssetCatalog::sprite(std::string_view name) const {

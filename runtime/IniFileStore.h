@@ -9,18 +9,20 @@
 #include <string_view>
 
 #include "runtime/Platform.h"
+#include "runtime/SaveFiles.h"
 
 namespace rt {
 
-// INI files in one save folder, read with SimpleIni behind a guard of our own: the file is read
-// only up to a size limit, and every value is checked before it counts as a number. Each write
-// replaces the file whole (a temporary file beside it, flushed to disk, renamed over it), so a
-// kill at any moment leaves either the old content or the new one.
+// INI files over a backend's save files, read with SimpleIni behind a guard of our own: the file is
+// read only up to a size limit, and every value is checked before it counts as a number. Each write
+// replaces the file whole, so a kill at any moment leaves either the old content or the new one.
 class IniFileStore : public IniStore {
  public:
   // Files larger than this are taken as holding nothing; a later write replaces them.
   static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
+  explicit IniFileStore(SaveFiles& files);
+  // Files in a folder of the file system.
   explicit IniFileStore(std::filesystem::path saveDir);
   ~IniFileStore() override;
   IniFileStore(const IniFileStore&) = delete;
@@ -30,13 +32,12 @@ class IniFileStore : public IniStore {
   // write that could not reach the disk still holds for the rest of the run.
   IniFile& open(std::string_view fileName) override;
 
-  const std::filesystem::path& saveDir() const { return saveDir_; }
-
  private:
   class File;
   void warnOnce(const std::string& message);
 
-  std::filesystem::path saveDir_;
+  std::unique_ptr<SaveFiles> owned_;
+  SaveFiles& saveFiles_;
   std::map<std::string, std::unique_ptr<File>, std::less<>> files_;
   bool warned_ = false;
 };

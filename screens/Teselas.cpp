@@ -87,12 +87,20 @@ void checkAssets(const rt::World& world, const LevelTable& levels) {
       throw rt::AssetError("missing " + (assets.folder() / "sounds" / (std::string(sound) + ".wav")).string());
 }
 
+// The level table comes with the assets, wherever the platform keeps them.
+LevelTable loadLevels(const rt::AssetCatalog& assets) {
+  const std::filesystem::path file = assets.folder() / "levels.ini";
+  const std::string* text = assets.text("levels.ini");
+  if (!text) throw rt::AssetError("missing " + file.string());
+  return LevelTable::parse(*text, file);
+}
+
 }  // namespace
 
 BuildSettings Teselas::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
 
 Teselas::Teselas(rt::World& world, rt::AdService& ads, BuildSettings settings)
-    : levels_(std::make_unique<LevelTable>(LevelTable::load(world.assets().folder() / "levels.ini"))),
+    : levels_(std::make_unique<LevelTable>(loadLevels(world.assets()))),
       game_(std::make_unique<Game>(
           Game{world, {}, ProgressStore(world.platform().ini()), *levels_, ads, std::move(settings)})) {
   Game& game = *game_;

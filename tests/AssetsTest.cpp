@@ -60,7 +60,12 @@ TEST(AssetCatalog, FramesOriginsAndErrorsNameTheFile) {
   write(dir.path / "sprites.ini", "[one]\norigin = 0 0\n");
   write(dir.path / "fonts/f.ttf", "x");
   write(dir.path / "fonts.ini", "[Carter]\nfile = fonts/f.ttf\nsize = 40\n");
+  write(dir.path / "levels.ini", "[1]\nend = yes\n");
   rt::AssetCatalog cat = rt::AssetCatalog::load(dir.path);
+  // The game's tables come with the catalog as text; its own index files do not.
+  ASSERT_TRUE(cat.text("levels.ini"));
+  EXPECT_EQ(*cat.text("levels.ini"), "[1]\nend = yes\n");
+  EXPECT_FALSE(cat.text("fonts.ini"));
   ASSERT_TRUE(cat.sprite("multi"));
   EXPECT_EQ(cat.sprite("multi")->frameCount(), 2);
   EXPECT_EQ(cat.sprite("spr_N2_1")->frameCount(), 1);

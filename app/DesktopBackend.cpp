@@ -1,0 +1,50 @@
+// The desktop's backends: a window through SDL, or the offscreen one for --headless.
+#include "app/App.h"
+#include "runtime/IniFileStore.h"
+#include "runtime/headless/HeadlessPlatform.h"
+#include "runtime/sdl/DesktopPlatform.h"
+#include "runtime/sdl/SdlCanvas.h"
+
+namespace teselas {
+
+namespace fs = std::filesystem;
+
+fs::path findAssets(const fs::path& executable) {
+  const fs::path dir = executable.parent_path();
+  const fs::path candidates[] = {dir / "assets", TESELAS_ASSETS_BUILD_DIR, dir / "../share/teselas/assets",
+                                 TESELAS_ASSETS_INSTALL_DIR};
+  std::string looked;
+  for (const fs::path& c : candidates) {
+    std::error_code ec;
+    if (fs::is_directory(c, ec)) return c.lexically_normal();
+    looked += "\n  " + c.lexically_normal().string();
+  }
+  throw RunError(2, "no assets folder found; looked in:" + looked + "\ngive one with --assets DIR");
+}
+
+Backend desktopBackend(const Options& options, rt::AdService& ads, const fs::path& executable) {
+  Backend b;
+  const fs::path assetsDir = options.assetsDir.empty() ? findAssets(executable) : fs::path(options.assetsDir);
+  b.assets = std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(assetsDir));
+  b.ini =
+      std::make_unique<rt::IniFileStore>(options.saveDir.empty() ? rt::defaultSaveDir() : fs::path(options.saveDir));
+  if (options.headless) {
+    auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads);
+    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets));
+    b.platform = std::move(headless);
+    return b;
+  }
+  std::string error;
+  std::unique_ptr<rt::DesktopPlatform> desktop = rt::DesktopPlatform::open(*b.assets, *b.ini, ads, error);
+  if (!desktop) throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
+  rt::DesktopPlatform* window = desktop.get();
+  b.waitForNextFrame = [window] { window->waitForNextFrame(); };
+  b.platform = std::move(desktop);
+  return b;
+}
+
+App::App(const Options& options, const fs::path& executable)
+    : App(options, [&executable](const Options& o, rt::AdService& ads) { return desktopBackend(o, ads, executable); }) {
+}
+
+}  // namespace teselas

@@ -1,0 +1,182 @@
+#include "runtime/PosixSaveFiles.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A call interrupted by a signal did nothing and is made again.
+template <typename Call>
+auto retried(Call call) {
+  for (;;) {
+    auto r = call();
+    if (r >= 0 || errno != EINTR) return r;
+  }
+}
+
+std::string reason() { return std::strerror(errno); }
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = retried([&] { return ::write(fd, bytes.data(), bytes.size()); });
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes to lasting storage and closes; on failure errno says why and the file is closed all the same.
+bool flushAndClose(int fd) {
+  bool ok = retried([&] { return ::fsync(fd); }) == 0;
+  int saved = errno;
+  // After an interrupted close the descriptor is gone on Linux; only a real error counts.
+  if (::close(fd) != 0 && errno != EINTR && ok) return false;
+  errno = saved;
+  return ok;
+}
+
+// A save killed between writing its temporary file and the rename leaves "<file>.<pid>.tmp" behind.
+// Those of processes that no longer run are removed; a live game's save in progress is left alone.
+void removeStaleTemps(const fs::path& file) {
+  std::error_code ec;
+  const std::string prefix = file.filename().string() + ".";
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+      continue;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    long pid = 0;
+    auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove(entry.path(), ec);
+  }
+}
+
+fs::path tempBeside(const fs::path& file) {
+  fs::path temp = file;
+  temp += "." + std::to_string(::getpid()) + ".tmp";
+  return temp;
+}
+
+}  // namespace
+
+SaveFiles::ReadResult PosixSaveFiles::read(std::string_view name, std::size_t maxBytes) {
+  const fs::path file = folder_ / name;
+  removeStaleTemps(file);
+  // Non-blocking, so that a FIFO under the file's name cannot hang the game.
+  int fd = retried([&] { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return {ReadResult::Status::Failed, "", reason()};
+  }
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0)
+    why = reason();
+  else if (!S_ISREG(st.st_mode))
+    why = "it is not a regular file";
+  if (!why.empty()) {
+    ::close(fd);
+    return {ReadResult::Status::Failed, "", why};
+  }
+  ReadResult out{ReadResult::Status::Ok, "", ""};
+  char chunk[64 * 1024];
+  while (out.bytes.size() <= maxBytes) {
+    ssize_t n = retried([&] { return ::read(fd, chunk, sizeof chunk); });
+    if (n < 0) {
+      out = {ReadResult::Status::Failed, "", reason()};
+      break;
+    }
+    if (n == 0) break;
+    out.bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (out.status == ReadResult::Status::Ok && out.bytes.size() > maxBytes) {
+    out.status = ReadResult::Status::TooLarge;
+    out.bytes.resize(maxBytes);
+  }
+  return out;
+}
+
+SaveFiles::WriteResult PosixSaveFiles::replace(std::string_view name, std::string_view bytes) {
+  const fs::path file = folder_ / name;
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (ec) return {false, "making the folder " + folder_.string() + ": " + ec.message()};
+  const fs::path temp = tempBeside(file);
+  int fd = retried([&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+  if (fd < 0) return {false, reason()};
+  bool ok = writeAll(fd, bytes);
+  if (!ok) {
+    int saved = errno;
+    ::close(fd);
+    errno = saved;
+  } else {
+    ok = flushAndClose(fd);
+  }
+  // rename is atomic: the file is never empty or half-written, whenever the game is killed.
+  if (ok) ok = retried([&] { return ::rename(temp.c_str(), file.c_str()); }) == 0;
+  if (!ok) {
+    const std::string why = reason();
+    ::unlink(temp.c_str());
+    return {false, why};
+  }
+  // The rename is itself an entry in the folder, which has to reach the disk as well.
+  int dir = retried([&] { return ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {true, ""};
+}
+
+SaveFiles::WriteResult PosixSaveFiles::copy(std::string_view name, std::string_view copyName) {
+  const fs::path from = folder_ / name;
+  const fs::path to = folder_ / copyName;
+  const fs::path temp = tempBeside(to);
+  ::unlink(temp.c_str());
+  // A second name for the same bytes costs no space; a plain copy where the file system has no links.
+  bool ok = ::link(from.c_str(), temp.c_str()) == 0;
+  if (!ok) {
+    std::error_code ec;
+    ok = fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
+    if (ok) {
+      int fd = retried([&] { return ::open(temp.c_str(), O_RDONLY | O_CLOEXEC); });
+      ok = fd >= 0 && flushAndClose(fd);
+    } else {
+      errno = ec.value();
+    }
+  }
+  if (ok) ok = retried([&] { return ::rename(temp.c_str(), to.c_str()); }) == 0;
+  if (!ok) {
+    const std::string why = reason();
+    ::unlink(temp.c_str());
+    return {false, why};
+  }
+  int dir = retried([&] { return ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {true, ""};
+}
+
+std::string PosixSaveFiles::where(std::string_view name) const { return (folder_ / name).string(); }
+
+}  // namespace rt
