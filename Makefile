@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps build run test asan sheet bench clean
+.PHONY: deps build run test asan sheet bench web serve clean
 
 deps:
 	@tools/install-deps.sh
@@ -26,6 +26,20 @@ sheet: build
 
 bench: build
 	tools/bench.sh $(BUILD)
+
+# The browser build: the site in build/web/site/, served on this machine (HOST=0.0.0.0 for a phone
+# on the same network).
+PORT ?= 8080
+HOST ?= 127.0.0.1
+
+web:
+	@tools/install-deps.sh web
+	@cmake --preset web -DTESELAS_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+serve: web
+	@echo "Teselas at http://$(HOST):$(PORT)/"
+	cd build/web/site && /usr/bin/python3 -m http.server --bind "$(HOST)" "$(PORT)"
 
 clean:
 	rm -rf build

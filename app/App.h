@@ -15,6 +15,7 @@
 #include "app/Script.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/Recording.h"
+#include "runtime/SaveFiles.h"
 #include "runtime/World.h"
 
 namespace rt {
@@ -38,6 +39,7 @@ class RunError : public std::runtime_error {
 // The device a run plays on, made by the build's own code: a window, offscreen, or a browser page.
 struct Backend {
   std::unique_ptr<rt::AssetCatalog> assets;
+  std::unique_ptr<rt::SaveFiles> saveFiles;  // under the store, when the backend keeps its own
   std::unique_ptr<rt::IniStore> ini;
   std::unique_ptr<rt::Platform> platform;  // over the assets and the store above
   std::function<void()> waitForNextFrame;  // paces a window; empty: frames run flat out
@@ -67,8 +69,9 @@ class App : public rt::WorldObserver {
   bool frame();
   // In a window, waits for the next 1/60 s frame boundary; headless runs go flat out.
   void waitForNextFrame();
-  // The fields of a state event now, as `dump` writes them.
+  // The fields of a state event now, as `dump` writes them, and the frames run so far.
   Json state() const;
+  long framesRun() const;
   // Writes the last frame (--screenshot) and the recorded input (--record); returns the exit status.
   int finish();
 
@@ -80,7 +83,6 @@ class App : public rt::WorldObserver {
     over_ = true;
     return false;
   }
-  long framesRun() const;
   // Runs the commands that take no frame; false when the run must stop (quit, failed screenshot).
   bool runCommandsBetweenFrames();
   void loadCommand();

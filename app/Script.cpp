@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "runtime/Number.h"
+
 namespace teselas {
 
 namespace {
@@ -27,18 +29,12 @@ long frameCount(const std::string& name, const std::string& text, int line) {
 }
 
 double coordinate(const std::string& text, int line) {
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    throw ScriptError(line, "tap: '" + text + "' is not a number");
-  return value;
+  const std::optional<double> value = rt::readDouble(text);
+  if (!value || !std::isfinite(*value)) throw ScriptError(line, "tap: '" + text + "' is not a number");
+  return *value;
 }
 
-std::string number(double v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
+std::string number(double v) { return rt::writeDouble(v); }
 
 }  // namespace
 

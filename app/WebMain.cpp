@@ -1,0 +1,92 @@
+// teselas in a browser: the page calls main once its assets index is fetched, then one frame of the
+// run per 1/60 s step of its animation loop.
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "app/App.h"
+#include "runtime/AssetIndex.h"
+#include "runtime/IniFileStore.h"
+#include "runtime/SaveFiles.h"
+#include "runtime/web/WebAds.h"
+#include "runtime/web/WebPlatform.h"
+#include "runtime/web/WebSaveFiles.h"
+
+extern "C" {
+char* tw_index_text();  // the assets index the page fetched, malloc'd
+void tw_started(void* run);
+void tw_events(const char* lines);
+void tw_fail(const char* message);
+}
+
+namespace {
+
+// One game in the page: the run and the event lines it writes, handed to the page after each frame.
+struct PageRun {
+  std::ostringstream events;
+  std::unique_ptr<teselas::App> app;
+  std::string dump;
+
+  void flushEvents() {
+    const std::string lines = events.str();
+    if (lines.empty()) return;
+    events.str("");
+    tw_events(lines.c_str());
+  }
+};
+
+teselas::Backend webBackend(const teselas::Options&, rt::AdService& ads) {
+  teselas::Backend b;
+  char* index = tw_index_text();
+  const std::string text = index ? index : "";
+  std::free(index);
+  b.assets =
+      std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(rt::IndexedAssets("assets", text, "assets/index.txt")));
+  b.saveFiles = std::make_unique<rt::WebSaveFiles>();
+  b.ini = std::make_unique<rt::IniFileStore>(*b.saveFiles);
+  b.platform = std::make_unique<rt::WebPlatform>(*b.assets, *b.ini, ads);
+  return b;
+}
+
+}  // namespace
+
+extern "C" {
+
+// One frame of the run; 0 once the game is over.
+EMSCRIPTEN_KEEPALIVE int teselas_frame(PageRun* run) {
+  bool going = false;
+  try {
+    going = run->app->frame();
+  } catch (const std::exception& e) {
+    tw_fail(e.what());
+  }
+  run->flushEvents();
+  return going ? 1 : 0;
+}
+
+// The state event now, as JSON text: the same object the desktop's `dump` writes.
+EMSCRIPTEN_KEEPALIVE const char* teselas_dump(PageRun* run) {
+  std::ostringstream line;
+  teselas::EventLog(&line).write(run->app->framesRun(), "state", run->app->state());
+  run->dump = line.str();
+  return run->dump.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  auto run = std::make_unique<PageRun>();
+  try {
+    run->app =
+        std::make_unique<teselas::App>(teselas::Options{}, webBackend, std::make_unique<rt::WebAds>(), &run->events);
+  } catch (const std::exception& e) {
+    tw_fail(e.what());
+    return 0;
+  }
+  run->flushEvents();
+  // The run lives as long as the page.
+  tw_started(run.release());
+  return 0;
+}

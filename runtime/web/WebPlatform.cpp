@@ -1,0 +1,126 @@
+#include "runtime/web/WebPlatform.h"
+
+#include <cmath>
+
+extern "C" {
+void tw_file(int id, const char* path, int image);
+void tw_font(int id, const char* file, double size);
+double tw_display(int height);
+void tw_begin();
+void tw_sprite(int file, double x, double y, double width, double height, double originX, double originY, double xscale,
+               double yscale, double rotation, int r, int g, int b, double alpha);
+void tw_text(const char* text, int length, int font, int r, int g, int b, double x, double y);
+void tw_circle(double x, double y, double radius, int r, int g, int b, double alpha);
+void tw_end();
+void tw_new_visit();
+int tw_taps(double* xy, int max);
+int tw_back_presses();
+void tw_sound(int file, int priority, int loop);
+void tw_open_url(const char* url);
+}
+
+namespace rt {
+
+namespace {
+
+constexpr char kSmokeSprite[] = "spr_Humo";
+constexpr int kMaxTaps = 32;
+
+}  // namespace
+
+WebPlatform::WebPlatform(const AssetCatalog& assets, IniStore& ini, AdService& ads)
+    : assets_(assets), ini_(ini), ads_(ads) {
+  // The page loads every face before the first frame, so text is measured in its own font.
+  int id = 0;
+  for (const auto& [name, info] : assets_.fonts()) {
+    fontIds_.emplace(name, id);
+    tw_font(id++, info.file.generic_string().c_str(), info.size);
+  }
+}
+
+Size WebPlatform::displaySize() const { return {tw_display(0), tw_display(1)}; }
+
+int WebPlatform::fileId(const std::filesystem::path& file, bool image) {
+  const std::string path = file.generic_string();
+  auto it = fileIds_.find(path);
+  if (it != fileIds_.end()) return it->second;
+  const int id = static_cast<int>(fileIds_.size());
+  fileIds_.emplace(path, id);
+  tw_file(id, path.c_str(), image ? 1 : 0);
+  return id;
+}
+
+void WebPlatform::beginFrame() { tw_begin(); }
+
+void WebPlatform::drawSprite(const SpriteDraw& d) {
+  const SpriteInfo* info = assets_.sprite(d.sprite);
+  if (!info || info->frames.empty()) return;
+  if (d.xscale == 0 || d.yscale == 0 || !(d.alpha > 0)) return;
+  const int n = info->frameCount();
+  const int frame = ((d.frame % n) + n) % n;
+  const int file = fileId(info->frames[static_cast<size_t>(frame)], true);
+  tw_sprite(file, d.x, d.y, info->width, info->height, info->originX, info->originY, d.xscale, d.yscale, d.rotation,
+            d.blend.r, d.blend.g, d.blend.b, std::fmin(d.alpha, 1.0));
+}
+
+void WebPlatform::drawText(const TextDraw& d) {
+  if (d.text.empty()) return;
+  auto font = fontIds_.find(d.font);
+  if (font == fontIds_.end()) return;
+  tw_text(d.text.data(), static_cast<int>(d.text.size()), font->second, d.color.r, d.color.g, d.color.b, d.x, d.y);
+}
+
+void WebPlatform::drawSmoke() {
+  const SpriteInfo* puff = assets_.sprite(kSmokeSprite);
+  if (puff && (puff->frames.empty() || puff->width <= 0 || puff->height <= 0)) puff = nullptr;
+  for (const Smoke::Particle& p : smoke_.particles()) {
+    if (!puff) {
+      tw_circle(p.x, p.y, p.size / 2, p.color.r, p.color.g, p.color.b, std::fmin(std::fmax(p.alpha, 0.0), 1.0));
+      continue;
+    }
+    // Centre the image on the particle whatever the image's own origin.
+    SpriteDraw d;
+    d.sprite = kSmokeSprite;
+    d.xscale = p.size / puff->width;
+    d.yscale = p.size / puff->height;
+    d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;
+    d.y = p.y - (puff->height / 2 - puff->originY) * d.yscale;
+    d.blend = p.color;
+    d.alpha = p.alpha;
+    drawSprite(d);
+  }
+}
+
+void WebPlatform::endFrame() {
+  // Effects in front of every widget, then one step so a puff's first frame is drawn as started.
+  drawSmoke();
+  smoke_.step();
+  tw_end();
+}
+
+void WebPlatform::newScreenVisit() { tw_new_visit(); }
+
+void WebPlatform::pollInput(FrameInput& input) {
+  input.taps.clear();
+  double xy[2 * kMaxTaps];
+  const int n = tw_taps(xy, kMaxTaps);
+  for (int k = 0; k < n; ++k) input.taps.push_back({xy[2 * k], xy[2 * k + 1]});
+  // Each Back press is one frame held and one let go, so two presses act twice.
+  if (backHeld_) {
+    backHeld_ = false;
+  } else if (tw_back_presses() > 0) {
+    backHeld_ = true;
+  }
+  input.backDown = backHeld_;
+  input.quit = false;
+}
+
+void WebPlatform::playSound(std::string_view name, int priority, bool loop) {
+  const std::filesystem::path file = assets_.sound(name);
+  if (file.empty()) return;
+  tw_sound(fileId(file, false), priority, loop ? 1 : 0);
+}
+
+void WebPlatform::openUrl(const std::string& url) { tw_open_url(url.c_str()); }
+
+}  // namespace rt

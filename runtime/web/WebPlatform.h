@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "runtime/Assets.h"
+#include "runtime/Platform.h"
+#include "runtime/Smoke.h"
+
+namespace rt {
+
+// The browser backend: drawing on the page's canvas, pointer and Back input, Web Audio and the
+// store link, through the small JavaScript library beside this file (library.js). The page
+// rasterises the images and renders the text itself, at the screen's pixel density.
+class WebPlatform : public Platform {
+ public:
+  WebPlatform(const AssetCatalog& assets, IniStore& ini, AdService& ads);
+
+  // The page's size in CSS pixels, where a web advert would be placed.
+  Size displaySize() const override;
+  void beginFrame() override;
+  void drawSprite(const SpriteDraw& draw) override;
+  void drawText(const TextDraw& draw) override;
+  // Draws the effects over everything and hands the frame to the page, which shows it once its
+  // images are decoded.
+  void endFrame() override;
+  void newScreenVisit() override;
+  bool writeScreenshot(const std::string&) override { return false; }
+  void pollInput(FrameInput& input) override;
+  void playSound(std::string_view name, int priority, bool loop) override;
+  void smoke(double x, double y, double size, Color color) override { smoke_.start(x, y, size, color); }
+  void openUrl(const std::string& url) override;
+  IniStore& ini() override { return ini_; }
+  AdService& ads() override { return ads_; }
+
+ private:
+  // The page's number for a file, told the file's path the first time.
+  int fileId(const std::filesystem::path& file, bool image);
+  void drawSmoke();
+
+  const AssetCatalog& assets_;
+  IniStore& ini_;
+  AdService& ads_;
+  std::map<std::string, int, std::less<>> fileIds_;
+  std::map<std::string, int, std::less<>> fontIds_;
+  Smoke smoke_;
+  bool backHeld_ = false;  // a Back press is reported held for one frame, then let go
+};
+
+}  // namespace rt

@@ -1,0 +1,116 @@
+#!/usr/bin/python3
+"""Lays out the browser build's site: the page's own files from web/, and the game's assets with an
+index the browser backend reads instead of listing folders.
+
+usage: build_web_site.py REPO SITE
+
+Fonts become WOFF2 subset to the letters a Spanish text can use (when fontTools is there; else the
+TrueType files are copied as they are). The site's fonts.ini names the files it holds."""
+import configparser
+import os
+import re
+import shutil
+import sys
+
+# Latin letters and punctuation, accented capitals and small letters, ¡ ¿ « », dashes, curly quotes, ellipsis.
+FONT_UNICODES = "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2026"
+SVG_TAG = re.compile(rb"<svg\b[^>]*>", re.S)
+
+
+def svg_size(path):
+    with open(path, "rb") as f:
+        head = f.read(8192)
+    tag = SVG_TAG.search(head)
+    if not tag:
+        sys.exit(f"{path}: not an SVG image")
+    size = []
+    for name in (b"width", b"height"):
+        m = re.search(rb"\s" + name + rb"\s*=\s*[\"']([0-9.]+)(px)?[\"']", tag.group(0))
+        if not m:
+            sys.exit(f"{path}: the <svg> element has no numeric {name.decode()}")
+        size.append(m.group(1).decode())
+    return size
+
+
+def copy_if_changed(src, dst):
+    if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
+        return
+    os.makedirs(os.path.dirname(dst), exist_ok=True)
+    shutil.copyfile(src, dst)
+
+
+def web_font(src, dst_dir):
+    """The font as the site serves it; returns its file name."""
+    stem = os.path.splitext(os.path.basename(src))[0]
+    try:
+        from fontTools import subset
+        import brotli  # noqa: F401  (WOFF2 needs it)
+    except ImportError:
+        name = os.path.basename(src)
+        copy_if_changed(src, os.path.join(dst_dir, name))
+        return name
+    name = stem + ".woff2"
+    dst = os.path.join(dst_dir, name)
+    if not (os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src)):
+        os.makedirs(dst_dir, exist_ok=True)
+        subset.main([src, "--unicodes=" + FONT_UNICODES, "--flavor=woff2", "--layout-features=kern,liga",
+                     "--output-file=" + dst])
+    return name
+
+
+def main():
+    repo, site = sys.argv[1], sys.argv[2]
+    assets = os.path.join(repo, "assets")
+    out = os.path.join(site, "assets")
+    os.makedirs(out, exist_ok=True)
+    for name in sorted(os.listdir(os.path.join(repo, "web"))):
+        src = os.path.join(repo, "web", name)
+        # The build's own notes stay out of the site.
+        if os.path.isfile(src) and not name.endswith((".cmake", ".md")):
+            copy_if_changed(src, os.path.join(site, name))
+
+    entries = []
+    for name in sorted(os.listdir(os.path.join(assets, "images"))):
+        if name.endswith(".svg"):
+            src = os.path.join(assets, "images", name)
+            w, h = svg_size(src)
+            copy_if_changed(src, os.path.join(out, "images", name))
+            entries.append(f"image images/{name} {w} {h}")
+    for name in sorted(os.listdir(os.path.join(assets, "sounds"))):
+        if name.endswith((".wav", ".ogg")):
+            copy_if_changed(os.path.join(assets, "sounds", name), os.path.join(out, "sounds", name))
+            entries.append(f"file sounds/{name}")
+
+    # fonts.ini names the site's font files; the licences travel with them.
+    fonts = configparser.ConfigParser(interpolation=None)
+    fonts.read(os.path.join(assets, "fonts.ini"), encoding="utf-8")
+    served = {}
+    lines = []
+    for section in fonts.sections():
+        src = os.path.join(assets, fonts[section]["file"])
+        if src not in served:
+            served[src] = web_font(src, os.path.join(out, "fonts"))
+            entries.append(f"file fonts/{served[src]}")
+        lines += [f"[{section}]", f"file = fonts/{served[src]}", f"size = {fonts[section]['size']}", ""]
+    for name in sorted(os.listdir(os.path.join(assets, "fonts"))):
+        if name.endswith(".txt"):
+            copy_if_changed(os.path.join(assets, "fonts", name), os.path.join(out, "fonts", name))
+    copy_if_changed(os.path.join(assets, "CREDITS.md"), os.path.join(out, "CREDITS.md"))
+
+    texts = {"fonts.ini": "\n".join(lines).encode()}
+    for name in sorted(os.listdir(assets)):
+        if name.endswith(".ini") and name != "fonts.ini":
+            with open(os.path.join(assets, name), "rb") as f:
+                texts[name] = f.read()
+    index = "\n".join(entries).encode() + b"\n"
+    for name, data in sorted(texts.items()):
+        index += f"text {name} {len(data)}\n".encode() + data + b"\n"
+    target = os.path.join(out, "index.txt")
+    old = open(target, "rb").read() if os.path.exists(target) else None
+    if old != index:
+        with open(target, "wb") as f:
+            f.write(index)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,45 @@
+# The browser build (configure preset "web"): build/web/site/ holds index.html, the page's script and
+# style, teselas.js and teselas.wasm, and the assets with their index.
+set(TESELAS_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+
+# Header-only libraries of the system, without the rest of its include folder.
+set(WEB_INCLUDE "${CMAKE_BINARY_DIR}/include")
+file(MAKE_DIRECTORY "${WEB_INCLUDE}")
+file(CREATE_LINK /usr/include/SimpleIni.h "${WEB_INCLUDE}/SimpleIni.h" SYMBOLIC)
+file(CREATE_LINK /usr/include/nlohmann "${WEB_INCLUDE}/nlohmann" SYMBOLIC)
+
+set(WEB_FLAGS -Oz -flto -fwasm-exceptions)
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS runtime/*.cpp runtime/web/*.cpp state/*.cpp puzzle/*.cpp hint/*.cpp
+     screens/*.cpp ads/*.cpp app/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/app/(main|DesktopBackend)\\.cpp$")
+add_executable(teselas ${WEB_SOURCES})
+target_include_directories(teselas PRIVATE "${CMAKE_SOURCE_DIR}")
+target_include_directories(teselas SYSTEM PRIVATE "${WEB_INCLUDE}")
+target_compile_options(teselas PRIVATE ${WEB_FLAGS})
+target_compile_definitions(teselas PRIVATE
+  SI_NO_CONVERSION
+  TESELAS_VERSION="${PROJECT_VERSION}"
+  TESELAS_STORE_HOST="${TESELAS_STORE_HOST}"
+  TESELAS_AD_APP_ID="${TESELAS_AD_APP_ID}"
+  TESELAS_AD_BANNER_ID="${TESELAS_AD_BANNER_ID}"
+  TESELAS_ASSETS_BUILD_DIR="assets"
+  TESELAS_ASSETS_INSTALL_DIR="assets")
+set(WEB_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/library.js")
+target_link_options(teselas PRIVATE ${WEB_FLAGS}
+  -sMALLOC=emmalloc
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH=1
+  -sDYNAMIC_EXECUTION=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump
+  "--js-library=${WEB_LIBRARY}")
+set_target_properties(teselas PROPERTIES
+  SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY "${TESELAS_SITE_DIR}"
+  LINK_DEPENDS "${WEB_LIBRARY}")
+
+# The page's own files and the assets, laid out again whenever they change (the tool skips what has not).
+add_custom_target(site ALL
+  COMMAND /usr/bin/python3 "${CMAKE_SOURCE_DIR}/tools/build_web_site.py" "${CMAKE_SOURCE_DIR}" "${TESELAS_SITE_DIR}"
+  COMMENT "Laying out the site in ${TESELAS_SITE_DIR}"
+  VERBATIM)
