@@ -1,0 +1,205 @@
+// make bench-web: what the browser build costs a phone. Prints the bytes of every file of the site
+// (raw, gzip, brotli), what a first visit transfers, the time to the first game frame on a first
+// visit and on a reload through the service worker (median of 10, headless Chromium), and the
+// main-thread cost of a frame on the game screen with the hint popup open. Each figure is set
+// against a floor measured in the same run: a bare page that draws one canvas frame.
+//   node tests/web/bench.mjs [SITE_DIR]
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, extname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { listFiles } from '../../tools/web/finish-site.mjs';
+import { startServer } from '../../tools/web/serve.mjs';
+import { findChromium, launch, openGame } from './browser.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = resolve(process.argv[2] || join(repo, 'build', 'web', 'site'));
+const runs = Number(process.env.RUNS || 10);
+const chromiumPath = findChromium();
+const mark = 'teselas-first-frame';
+const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// The floor: a page that loads one script, draws one frame on a canvas and marks it, with a
+// worker that keeps both files, served by the same server code.
+function floorSite() {
+  const dir = mkdtempSync(join(tmpdir(), 'teselas-floor-'));
+  writeFileSync(join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><canvas width="480" height="800"></canvas><script src="floor.js"></script>\n');
+  writeFileSync(join(dir, 'floor.js'), `const g = document.querySelector('canvas').getContext('2d');
+const draw = () => { g.fillStyle = '#1f5660'; g.fillRect(0, 0, 480, 800); };
+requestAnimationFrame(() => { draw(); performance.mark('${mark}'); requestAnimationFrame(function loop() { draw(); requestAnimationFrame(loop); }); });
+addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+`);
+  writeFileSync(join(dir, 'sw.js'), `self.addEventListener('install', (e) => e.waitUntil(caches.open('floor').then((c) => c.addAll(['./', 'floor.js']))));
+self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
+self.addEventListener('fetch', (e) => e.respondWith(caches.match(e.request).then((r) => r || fetch(e.request))));
+`);
+  return dir;
+}
+
+function sizes() {
+  const rows = listFiles(site).map((path) => {
+    const raw = readFileSync(join(site, path));
+    const gzip = gzipSync(raw, { level: 9 }).length;
+    const br = brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    return { path, raw: raw.length, gzip: Math.min(gzip, raw.length), br: Math.min(br, raw.length) };
+  });
+  const sum = (list, k) => list.reduce((a, r) => a + r[k], 0);
+  const groups = new Map();
+  for (const r of rows) {
+    const folder = r.path.includes('/') ? `${r.path.slice(0, r.path.lastIndexOf('/'))}/*${extname(r.path)}` : r.path;
+    const g = groups.get(folder) || [];
+    g.push(r);
+    groups.set(folder, g);
+  }
+  console.log('Site files (bytes; a folder of many files on one line)');
+  console.log(`${'file'.padEnd(34)}${'files'.padStart(6)}${'raw'.padStart(12)}${'gzip'.padStart(12)}${'brotli'.padStart(12)}`);
+  for (const [name, g] of groups) {
+    console.log(`${name.padEnd(34)}${String(g.length).padStart(6)}${String(sum(g, 'raw')).padStart(12)}${String(sum(g, 'gzip')).padStart(12)}${String(sum(g, 'br')).padStart(12)}`);
+  }
+  const code = rows.filter((r) => ['.wasm', '.js'].includes(extname(r.path)));
+  console.log(`${'all'.padEnd(34)}${String(rows.length).padStart(6)}${String(sum(rows, 'raw')).padStart(12)}${String(sum(rows, 'gzip')).padStart(12)}${String(sum(rows, 'br')).padStart(12)}`);
+  return { code: { gzip: sum(code, 'gzip'), br: sum(code, 'br') }, all: { gzip: sum(rows, 'gzip'), br: sum(rows, 'br') } };
+}
+
+async function firstFrame(game) {
+  return game.read(`new Promise((ok) => { const f = () => { const e = performance.getEntriesByName('${mark}')[0]; e ? ok(e.startTime) : setTimeout(f, 5); }; f(); })`);
+}
+
+// Waits until the server has had no request for a while: the worker has cached everything.
+async function settled(server, quiet = 700) {
+  let last = -1;
+  while (server.stats.requests !== last) {
+    last = server.stats.requests;
+    await new Promise((ok) => setTimeout(ok, quiet));
+  }
+}
+
+// A first visit on a fresh phone: time to the first frame, and every byte sent until the
+// service worker has the whole site.
+async function firstVisit(server) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context);
+    const before = server.stats.bodyBytes;
+    await game.page.goto(server.url);
+    const ms = await firstFrame(game);
+    await game.read('navigator.serviceWorker.ready.then(() => true)');
+    await settled(server);
+    return { ms, bytes: server.stats.bodyBytes - before };
+  } finally {
+    await phone.close();
+  }
+}
+
+async function reloads(server) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context, server.url);
+    await firstFrame(game);
+    await game.read('navigator.serviceWorker.ready.then(() => true)');
+    await settled(server);
+    const times = [];
+    for (let i = 0; i <= runs; i++) {
+      await game.page.reload();
+      const ms = await firstFrame(game);
+      if (!(await game.read('!!navigator.serviceWorker.controller'))) throw new Error('the reload did not go through the service worker');
+      if (i > 0) times.push(ms); // the first reload is the one that hands the page to the worker
+    }
+    return times;
+  } finally {
+    await phone.close();
+  }
+}
+
+// Main-thread time per animation frame over a few windows of frames; the median window.
+async function frameCost(game, frames = 120, windows = 5) {
+  await game.cdp.send('Performance.enable');
+  const task = async () => (await game.cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const costs = [];
+  for (let w = 0; w < windows; w++) {
+    const start = await task();
+    await game.frames(frames);
+    costs.push(((await task()) - start) * 1000 / frames);
+  }
+  return median(costs);
+}
+
+async function gameFrameCost(server) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context, server.url);
+    await game.touchWidget('Jugar', await game.screen('room2'));
+    const s = await game.until('the hint button', (t) => t.screen === 'room1' && t.widgets.some((w) => w.type === 'Biblia' && w.active));
+    await game.touchWidget('Biblia', s);
+    await game.until('the popup open', (t) => t.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible));
+    await game.frames(60);
+    return await frameCost(game);
+  } finally {
+    await phone.close();
+  }
+}
+
+async function floorFrameCost(server) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context, server.url);
+    await firstFrame(game);
+    return await frameCost(game);
+  } finally {
+    await phone.close();
+  }
+}
+
+async function main() {
+  statSync(join(site, 'sw.js'));
+  if (!chromiumPath) throw new Error('no chromium on PATH (tools/install-deps.sh web)');
+  const size = sizes();
+  const floorDir = floorSite();
+  const server = await startServer({ root: site });
+  const floor = await startServer({ root: floorDir });
+  await server.warm();
+  await floor.warm();
+  try {
+    const visits = [];
+    const floorVisits = [];
+    for (let i = 0; i < runs; i++) {
+      visits.push(await firstVisit(server));
+      floorVisits.push(await firstVisit(floor));
+    }
+    const reload = await reloads(server);
+    const floorReload = await reloads(floor);
+    const frame = await gameFrameCost(server);
+    const floorFrame = await floorFrameCost(floor);
+
+    const first = median(visits.map((v) => v.ms));
+    const firstFloor = median(floorVisits.map((v) => v.ms));
+    const again = median(reload);
+    const againFloor = median(floorReload);
+    const transfer = median(visits.map((v) => v.bytes));
+    const verdict = (value, goal) => (value <= goal ? 'met' : 'MISSED');
+    console.log('');
+    console.log(`Headless Chromium ${runs} runs each, phone 412x915 at 2.625x; floor = a bare page drawing one canvas frame`);
+    console.log(`first visit transfer (as served, brotli)  ${kb(transfer)}   (all files gzip ${kb(size.all.gzip)}, brotli ${kb(size.all.br)})`);
+    console.log(`first game frame, first visit             ${first.toFixed(0)} ms   floor ${firstFloor.toFixed(0)} ms, ratio ${(first / firstFloor).toFixed(1)}`);
+    console.log(`first game frame, reload via the worker   ${again.toFixed(0)} ms   floor ${againFloor.toFixed(0)} ms, ratio ${(again / againFloor).toFixed(1)}`);
+    console.log(`frame, game screen with the hint open     ${frame.toFixed(2)} ms main thread   floor ${floorFrame.toFixed(2)} ms, ratio ${(frame / floorFrame).toFixed(1)}`);
+    console.log('');
+    console.log('Goals');
+    console.log(`code (wasm + js) gzip      ${kb(size.code.gzip).padStart(10)}  <= 120 KB   ${verdict(size.code.gzip, 120 * 1024)}`);
+    console.log(`first visit, all gzip      ${kb(size.all.gzip).padStart(10)}  <= 600 KB   ${verdict(size.all.gzip, 600 * 1024)}`);
+    console.log(`first frame                ${`${first.toFixed(0)} ms`.padStart(10)}  <= 400 ms   ${verdict(first, 400)}`);
+    console.log(`reload first frame         ${`${again.toFixed(0)} ms`.padStart(10)}  <= 250 ms   ${verdict(again, 250)}`);
+    console.log(`frame with the hint open   ${`${frame.toFixed(2)} ms`.padStart(10)}  well under 16 ms   ${verdict(frame, 8)}`);
+  } finally {
+    await server.close();
+    await floor.close();
+    rmSync(floorDir, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(`bench-web: ${error.message}`);
+  process.exit(1);
+});

@@ -1,0 +1,236 @@
+// The browser build played on an emulated phone in headless Chromium: touch, storage, Back,
+// the hint popup, offline start, installability, and a level drawn as the desktop draws it.
+//   node tests/web/phone.test.mjs   (ctest runs it; exits 77, "skipped", when there is no site)
+// TESELAS_SITE (build/web/site), TESELAS_DESKTOP (build/release/teselas), TESELAS_CHROMIUM, and
+// TESELAS_PHONE_SHOT=docs/phone.png to keep the phone screenshot for the README.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { serviceWorker } from '../../tools/web/finish-site.mjs';
+import { startServer } from '../../tools/web/serve.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = resolve(process.env.TESELAS_SITE || join(repo, 'build', 'web', 'site'));
+const desktop = resolve(process.env.TESELAS_DESKTOP || join(repo, 'build', 'release', 'teselas'));
+const here = dirname(fileURLToPath(import.meta.url));
+
+const missing = [
+  [existsSync(join(site, 'index.html')) && existsSync(join(site, 'sw.js')), `no finished site at ${site} (make web)`],
+  [existsSync(join(here, 'node_modules', 'playwright-core')), 'no playwright-core (tools/install-deps.sh web)'],
+  [existsSync(desktop), `no desktop program at ${desktop}`],
+].filter(([ok]) => !ok);
+if (missing.length) {
+  console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
+  process.exit(77);
+}
+const { findChromium, launch, openGame, tileSprite } = await import('./browser.mjs');
+const { imageDifference } = await import('./compare.mjs');
+const chromiumPath = findChromium();
+if (!chromiumPath) {
+  console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
+  process.exit(77);
+}
+
+let server;
+let phone; // one phone for the whole visit: storage and the service worker carry over
+let game;
+const problems = []; // console errors, page errors and failed requests, on every page
+
+function watch(context) {
+  context.on('console', (m) => m.type() === 'error' && problems.push(`console: ${m.text()}`));
+  context.on('weberror', (e) => problems.push(`page error: ${e.error().message}`));
+  context.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+}
+
+async function freshPhone() {
+  const p = await launch(chromiumPath);
+  watch(p.context);
+  return p;
+}
+
+// The desktop's own headless PNG of a level, with the given progress stored.
+function desktopShot(nivel, monedas) {
+  const dir = mkdtempSync(join(tmpdir(), 'teselas-desktop-'));
+  try {
+    writeFileSync(join(dir, 'niveles.ini'), `[niveles]\nactual = ${nivel}\nmonedas = ${monedas}\n`);
+    const png = join(dir, 'shot.png');
+    execFileSync(desktop, ['--headless', '--save-dir', dir, '--script', '-', '--screenshot', png], {
+      input: 'wait 2\ntap 240 640\nwait 60\n',
+    });
+    return readFileSync(png);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+before(async () => {
+  server = await startServer({ root: site });
+  phone = await freshPhone();
+  game = await openGame(phone.context, server.url);
+});
+
+after(async () => {
+  await phone?.close();
+  await server?.close();
+});
+
+test('the menu shows on a first visit, with level 1 and 100 coins', async () => {
+  const s = await game.screen('room2');
+  assert.equal(s.Nivel, 1);
+  assert.equal(s.Monedas, 100);
+  assert.ok(s.drawn.some((d) => d.sprite === 'spr_Titulo'), 'the title is drawn');
+});
+
+test('Chromium finds the app installable, its manifest without errors', async () => {
+  await game.read('navigator.serviceWorker.ready.then(() => true)');
+  const { installabilityErrors } = await game.cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = await game.cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  const parsed = JSON.parse(manifest.data);
+  assert.equal(parsed.lang, 'es');
+  assert.equal(parsed.display, 'standalone');
+});
+
+test('touch taps solve level 1 and reach the answer screen', async () => {
+  await game.touchWidget('Jugar', await game.screen('room2'));
+  let s = await game.screen('room1');
+  const word = s.Palabra;
+  assert.ok(word && word.length > 0, 'the level has a word');
+  for (const letter of word) {
+    const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active && w.sprite === tileSprite(letter));
+    assert.ok(tile, `a tile showing ${letter}`);
+    const placed = s.widgets.filter((w) => /^L\d+$/.test(w.type) && !w.visible).length;
+    await game.touchWidget(tile.type, s);
+    s = await game.until(`${letter} placed`, (t) => t.screen !== 'room1' || t.widgets.filter((w) => /^L\d+$/.test(w.type) && !w.visible).length > placed);
+    if (s.screen !== 'room1') break;
+  }
+  s = await game.screen('room3');
+  assert.equal(s.Nivel, 2);
+  assert.equal(s.Monedas, 200);
+});
+
+test('a reload keeps the level and the coins', async () => {
+  await game.page.reload();
+  const s = await game.screen('room2');
+  assert.equal(s.Nivel, 2);
+  assert.equal(s.Monedas, 200);
+});
+
+test("the browser's back goes from a level to the menu, every time", async () => {
+  for (let round = 0; round < 2; round++) {
+    await game.touchWidget('Jugar', await game.screen('room2'));
+    await game.screen('room1');
+    await game.page.goBack({ waitUntil: 'commit' }).catch(() => null);
+    const s = await game.screen('room2');
+    assert.equal(s.Nivel, 2);
+  }
+});
+
+test('the hint popup opens and closes', async () => {
+  await game.touchWidget('Jugar', await game.screen('room2'));
+  let s = await game.until('the hint button', (t) => t.screen === 'room1' && t.widgets.some((w) => w.type === 'Biblia' && w.active));
+  await game.touchWidget('Biblia', s);
+  s = await game.until('the popup open', (t) => t.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible));
+  assert.ok(s.widgets.some((w) => w.type === 'Ayuda' && w.open), 'the popup is open');
+  await game.touchWidget('CerrarAyuda', s);
+  s = await game.until('the popup closed', (t) => !t.widgets.some((w) => w.type === 'Ayuda'));
+  assert.equal(s.screen, 'room1');
+});
+
+test('a level looks like the desktop draws it', async () => {
+  await game.page.reload();
+  await game.touchWidget('Jugar', await game.screen('room2'));
+  await game.screen('room1');
+  await game.frames(60);
+  const view = await game.viewRect();
+  const shot = await game.page.screenshot({ clip: view });
+  const same = desktopShot(2, 200);
+  const other = desktopShot(1, 100);
+  const near = await imageDifference(phone.context, shot, same);
+  const far = await imageDifference(phone.context, shot, other);
+  console.log(`difference from the desktop: same level ${near.toFixed(2)}, level 1 ${far.toFixed(2)}`);
+  assert.ok(near < 0.08, `the phone's level differs from the desktop's by ${near.toFixed(2)}`);
+  assert.ok(far > 2 * near, 'the comparison tells another level apart');
+  if (process.env.TESELAS_PHONE_SHOT) {
+    writeFileSync(process.env.TESELAS_PHONE_SHOT, await game.page.screenshot({ scale: 'css' }));
+  }
+});
+
+test('after one load the game starts and plays with the network off', async () => {
+  const fresh = await freshPhone();
+  try {
+    const g = await openGame(fresh.context, server.url);
+    await g.screen('room2');
+    await g.read('navigator.serviceWorker.ready.then(() => true)');
+    await fresh.context.setOffline(true);
+    await g.page.reload();
+    await g.touchWidget('Jugar', await g.screen('room2'));
+    const s = await g.until('the level picture drawn', (t) => t.screen === 'room1' && t.drawn.some((d) => /^spr_N\d+_1$/.test(d.sprite || '')));
+    assert.equal(s.Nivel, 1);
+  } finally {
+    await fresh.close();
+  }
+});
+
+test('a new version replaces the cached one whole, and only once all of it arrived intact', async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'teselas-site-'));
+  cpSync(site, copy, { recursive: true });
+  const body = readFileSync(join(repo, 'web', 'sw.js'), 'utf8');
+  const local = await startServer({ root: copy });
+  const fresh = await freshPhone();
+  try {
+    const g = await openGame(fresh.context, local.url);
+    await g.read('navigator.serviceWorker.ready.then(() => true)');
+    const caches = () => g.read('caches.keys()');
+    const cachedPage = (name) => g.read(`caches.open(${JSON.stringify(name)}).then((c) => c.match('index.html')).then((r) => r.text())`);
+    // Asks for the newest worker and says how its installation ended: 'installed' or 'redundant'.
+    const update = () =>
+      g.read(`navigator.serviceWorker.getRegistration().then(async (r) => {
+        await r.update().catch(() => null);
+        const w = r.installing || r.waiting;
+        if (!w) return 'no new worker';
+        if (w.state !== 'installing') return w.state;
+        return new Promise((ok) => w.addEventListener('statechange', () => w.state !== 'installing' && ok(w.state)));
+      })`);
+    const [v1] = await caches();
+    const page1 = readFileSync(join(copy, 'index.html'), 'utf8');
+
+    // The next version's list, then a file that does not match it: nothing of it is kept.
+    const page2 = `${page1}<!-- next version -->\n`;
+    writeFileSync(join(copy, 'index.html'), page2);
+    const next = serviceWorker(copy, body);
+    writeFileSync(join(copy, 'sw.js'), next.text);
+    writeFileSync(join(copy, 'index.html'), `${page2}<!-- changed after the list -->\n`);
+    assert.equal(await update(), 'redundant');
+    assert.deepEqual(await caches(), [v1]);
+
+    // The same version served intact: cached whole beside the old one, which the open page keeps.
+    writeFileSync(join(copy, 'index.html'), page2);
+    assert.equal(await update(), 'installed');
+    const names = await caches();
+    assert.deepEqual(names.sort(), [v1, `teselas-${next.version}`].sort());
+    assert.equal(await cachedPage(`teselas-${next.version}`), page2);
+    assert.equal(await g.read("fetch('index.html').then((r) => r.text())"), page1);
+
+    // Once no page of the old version is open, the next one takes over and the old cache goes.
+    await g.page.close();
+    const h = await openGame(fresh.context, local.url);
+    const end = Date.now() + 10000;
+    while ((await h.read('caches.keys()')).length > 1 && Date.now() < end) await new Promise((ok) => setTimeout(ok, 100));
+    assert.deepEqual(await h.read('caches.keys()'), [`teselas-${next.version}`]);
+    assert.equal(await h.read("fetch('index.html').then((r) => r.text())"), page2);
+  } finally {
+    await fresh.close();
+    await local.close();
+    rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+test('no console errors, page errors or failed requests', () => {
+  assert.deepEqual(problems, []);
+});

@@ -1,0 +1,99 @@
+// Finishes the browser build's site folder for installing and playing offline: the icons, the
+// manifest, the page's security policy and service-worker hook in index.html, and sw.js with the
+// list of every file and the hash of each. Run after every build of the site; running it twice
+// gives the same files.
+//   node tools/web/finish-site.mjs SITE_DIR
+import { createHash } from 'node:crypto';
+import { copyFileSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join, relative, sep } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { makeIcons } from './icons.mjs';
+import { inlineStyleSources, metaPolicy } from './site.mjs';
+
+const repo = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const begin = '<!-- teselas-site -->';
+const end = '<!-- /teselas-site -->';
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+export function listFiles(root, dir = root) {
+  const out = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    if (entry.name.startsWith('.')) continue;
+    const path = join(dir, entry.name);
+    if (entry.isDirectory()) out.push(...listFiles(root, path));
+    else if (entry.isFile()) out.push(relative(root, path).split(sep).join('/'));
+  }
+  return out.sort();
+}
+
+// The page may carry inline styles (allowed by their hashes) but no inline script of any kind.
+export function finishPage(html, manifest) {
+  html = html.replace(new RegExp(`\\s*${begin}[\\s\\S]*?${end}`), '');
+  const faults = [];
+  for (const m of html.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/gi)) {
+    if (!/\bsrc\s*=/.test(m[1]) || m[2].trim() !== '') faults.push('an inline <script>');
+  }
+  if (/<[a-z][^>]*\son[a-z]+\s*=/i.test(html)) faults.push('an inline event handler (on...=)');
+  if (/<[a-z][^>]*\sstyle\s*=/i.test(html)) faults.push('a style="..." attribute');
+  if (/http-equiv\s*=\s*["']?content-security-policy/i.test(html)) faults.push('a policy of its own');
+  if (faults.length) throw new Error(`index.html has ${faults.join(', ')}: move it to a file of the site`);
+  // The manifest's theme colour is the page's: one theme-color, the one added below.
+  html = html.replace(/[ \t]*<meta\s+name\s*=\s*["']?theme-color["']?[^>]*>\r?\n?/gi, '');
+  const styles = inlineStyleSources(html);
+  const head = [
+    begin,
+    `<meta http-equiv="Content-Security-Policy" content="${metaPolicy({ 'style-src': styles })}">`,
+    `<meta name="theme-color" content="${manifest.theme_color}">`,
+    '<link rel="manifest" href="manifest.webmanifest">',
+    '<link rel="icon" type="image/png" sizes="192x192" href="icons/icon-192.png">',
+    '<link rel="apple-touch-icon" href="icons/icon-192.png">',
+    '<script src="pwa.js" defer></script>',
+    end,
+  ].join('\n');
+  // Right after the character set (which must come first), before anything the policy governs.
+  const anchor = html.match(/<meta\s+charset\s*=[^>]*>/i) || html.match(/<head\b[^>]*>/i);
+  if (!anchor) throw new Error('index.html has no <head>');
+  const at = anchor.index + anchor[0].length;
+  return `${html.slice(0, at)}\n${head}${html.slice(at)}`;
+}
+
+export function serviceWorker(site, body) {
+  const files = {};
+  for (const path of listFiles(site)) {
+    // 128 bits of the hash tell any two versions of a file apart, in half the bytes.
+    if (path !== 'sw.js') files[path] = sha256(readFileSync(join(site, path))).slice(0, 32);
+  }
+  // A new version whenever any file or the worker's own code changes.
+  const listing = Object.entries(files).map(([p, h]) => `${h}  ${p}\n`).join('');
+  const version = sha256(listing + sha256(body)).slice(0, 16);
+  const header = `const SITE = ${JSON.stringify({ cache: `teselas-${version}`, files }, null, 1)};\n`;
+  return { text: header + body, version, count: Object.keys(files).length };
+}
+
+export function finishSite(site) {
+  const web = join(repo, 'web');
+  makeIcons(join(repo, 'assets', 'images', 'spr_Icono.svg'), join(site, 'icons'));
+  copyFileSync(join(web, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
+  copyFileSync(join(web, 'pwa.js'), join(site, 'pwa.js'));
+  const manifest = JSON.parse(readFileSync(join(web, 'manifest.webmanifest'), 'utf8'));
+  const page = join(site, 'index.html');
+  writeFileSync(page, finishPage(readFileSync(page, 'utf8'), manifest));
+  const sw = serviceWorker(site, readFileSync(join(web, 'sw.js'), 'utf8'));
+  writeFileSync(join(site, 'sw.js'), sw.text);
+  return sw;
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) {
+  if (process.argv.length !== 3) {
+    console.error('usage: node tools/web/finish-site.mjs SITE_DIR');
+    process.exit(64);
+  }
+  try {
+    const { version, count } = finishSite(process.argv[2]);
+    console.log(`site: ${count} files cached as version ${version}`);
+  } catch (error) {
+    console.error(`finish-site: ${error.message}`);
+    process.exit(1);
+  }
+}
