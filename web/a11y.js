@@ -33,6 +33,15 @@
     layer.after(live);
     window.addEventListener('resize', place);
     if (window.ResizeObserver) new ResizeObserver(place).observe(canvas);
+    // Once the page's message is up (the game ended, or cannot go on), only the message is there to read.
+    const message = document.getElementById('message');
+    if (message) {
+      const follow = () => {
+        layer.hidden = !message.hidden;
+      };
+      new MutationObserver(follow).observe(message, { attributes: true, attributeFilter: ['hidden'] });
+      follow();
+    }
     return true;
   }
 
