@@ -38,6 +38,11 @@
     if (message) {
       const follow = () => {
         layer.hidden = !message.hidden;
+        if (message.hidden) return;
+        const text = message.querySelector('p') || message;
+        say(text.textContent.trim());
+        const button = message.querySelector('button:not([hidden])');
+        if (button) button.focus({ preventScroll: true });
       };
       new MutationObserver(follow).observe(message, { attributes: true, attributeFilter: ['hidden'] });
       follow();

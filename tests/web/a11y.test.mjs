@@ -265,8 +265,17 @@ test('the completion screen offers more games', async () => {
   await scan('completion');
 });
 
+test('when the game ends, the page says so and only its message is left to press', async () => {
+  await game.page.keyboard.press('Escape'); // Back on the completion screen ends the game
+  await untilTree('the message', hasButton('Volver a empezar'));
+  await untilSaid('El juego ha terminado.');
+  assert.deepEqual(await buttons(), ['Volver a empezar']);
+  assert.equal(await game.read('document.activeElement.textContent'), 'Volver a empezar');
+  await scan('ended');
+});
+
 test('axe-core finds no serious or critical violation on any screen', () => {
-  assert.deepEqual([...scanned.keys()].sort(), ['answer', 'completion', 'game', 'hint', 'menu']);
+  assert.deepEqual([...scanned.keys()].sort(), ['answer', 'completion', 'ended', 'game', 'hint', 'menu']);
   for (const [screen, violations] of scanned) assert.deepEqual(violations, [], screen);
   assert.deepEqual(problems, []);
 });
