@@ -3,16 +3,20 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps build run test asan sheet bench web serve clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve clean
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake --preset $(PRESET) -DTESELAS_WERROR=$(if $(CI),ON,OFF) >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the game: the tests and benchmarks wait for make build or make test.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teselas
 	$(BUILD)/teselas
 
 test: build
@@ -26,6 +30,21 @@ sheet: build
 
 bench: build
 	tools/bench.sh $(BUILD)
+
+# libFuzzer over niveles.ini for FUZZ_SECONDS; new inputs it finds stay in build/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz -DTESELAS_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@mkdir -p build/fuzz/corpus
+	build/fuzz/teselas_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=build/fuzz/ \
+	  build/fuzz/corpus fuzz/corpus
+
+# The random-input soak for SOAK_EVENTS events from SOAK_SEED (a new seed each run unless given).
+SOAK_EVENTS ?= 200000
+soak: build
+	TESELAS_SOAK_EVENTS=$(SOAK_EVENTS) TESELAS_SOAK_SEED=$(SOAK_SEED) \
+	  $(BUILD)/teselas_tests --gtest_filter='Soak.*' --gtest_brief=1
 
 # The browser build: the site in build/web/site/, served on this machine (HOST=0.0.0.0 for a phone
 # on the same network).

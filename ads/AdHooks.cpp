@@ -19,20 +19,20 @@ void addBanner(Game& game, rt::Widget& w) {
 void registerAdHooks(Game& game) {
   rt::World& world = game.world;
 
-  rt::WidgetType start{"Control_Ini"};
+  rt::WidgetType start{type::Control_Ini};
   start.create = [&game](rt::Widget&) { game.ads.start(game.settings.adAppId); };
   world.defineType(start);
 
-  rt::WidgetType load{"Cargar_Inter"};
+  rt::WidgetType load{type::Cargar_Inter};
   load.create = [&game](rt::Widget&) { game.ads.loadInterstitial(); };
   world.defineType(load);
 
   // Asks on every visit; whether anything was loaded is the service's business.
-  rt::WidgetType show{"Crear_Inter"};
+  rt::WidgetType show{type::Crear_Inter};
   show.create = [&game](rt::Widget&) { game.ads.showInterstitial(); };
   world.defineType(show);
 
-  rt::WidgetType banner{"Agregar_Banner"};
+  rt::WidgetType banner{type::Agregar_Banner};
   banner.create = [&game](rt::Widget& w) { addBanner(game, w); };
   world.defineType(banner);
 }

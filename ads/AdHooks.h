@@ -4,6 +4,13 @@
 
 namespace teselas {
 
+namespace type {
+inline constexpr const char* Control_Ini = "Control_Ini";        // starts the service
+inline constexpr const char* Cargar_Inter = "Cargar_Inter";      // loads an interstitial
+inline constexpr const char* Crear_Inter = "Crear_Inter";        // asks to show it
+inline constexpr const char* Agregar_Banner = "Agregar_Banner";  // adds the banner
+}  // namespace type
+
 // Banner type code passed with every banner.
 inline constexpr int kBannerType = 1;
 

@@ -1,41 +1,20 @@
 #include "app/App.h"
 
-#include <iostream>
+#include <cstdio>
 
 #include "screens/Teselas.h"
 
 namespace teselas {
 
-App::App(const Options& options, const BackendMaker& makeBackend, std::unique_ptr<rt::AdService> adService,
-         std::ostream* events)
-    : options_(options), adService_(adService ? std::move(adService) : std::make_unique<rt::DesktopAds>()) {
-  if (!options_.scriptFile.empty()) {
-    if (options_.scriptFile == "-") {
-      script_ = parseScript(std::cin);
-    } else {
-      std::ifstream in(options_.scriptFile);
-      if (!in) throw RunError(65, "cannot read script " + options_.scriptFile);
-      script_ = parseScript(in);
-    }
-  }
+App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std::unique_ptr<rt::AdService> adService)
+    : options_(options),
+      script_(std::move(io.script)),
+      events_(io.events),
+      dumps_(io.dumps ? EventLog(io.dumps) : events_),
+      saveRecord_(std::move(io.saveRecord)),
+      adService_(adService ? std::move(adService) : std::make_unique<rt::DesktopAds>()) {
   loadCommand();
-
-  if (events) {
-    events_ = EventLog(events);
-  } else if (options_.eventsFile == "-") {
-    events_ = EventLog(&std::cout);
-  } else if (!options_.eventsFile.empty()) {
-    eventsFile_.open(options_.eventsFile, std::ios::trunc);
-    if (!eventsFile_) throw RunError(2, "cannot write events file " + options_.eventsFile);
-    events_ = EventLog(&eventsFile_);
-  }
-  // Without an events file a dump still has somewhere to go.
-  dumps_ = options_.eventsFile.empty() && !events ? EventLog(&std::cout) : events_;
-  if (!options_.recordFile.empty()) {
-    recordFile_.open(options_.recordFile, std::ios::trunc);
-    if (!recordFile_) throw RunError(2, "cannot write record file " + options_.recordFile);
-    recorder_.emplace();
-  }
+  if (saveRecord_) recorder_.emplace();
 
   backend_ = makeBackend(options_, pacedAds_);
   rt::Platform* backend = backend_.platform.get();
@@ -45,6 +24,7 @@ App::App(const Options& options, const BackendMaker& makeBackend, std::unique_pt
   world_->setObserver(this);
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
   game_ = std::make_unique<Teselas>(*world_, platform_->ads());
+  keyTaps_.emplace(*world_, game_->state());
 
   // A headless run without a script or a frame count shows one frame.
   frameLimit_ = options_.frames;
@@ -62,7 +42,7 @@ void App::loadCommand() {
   if (pc_ >= script_.size()) return;
   const ScriptCommand& c = script_[pc_];
   if (c.kind == Kind::Wait || c.kind == Kind::Back) framesLeft_ = c.count;
-  if (c.kind == Kind::Tap) framesLeft_ = 1;
+  if (c.kind == Kind::Tap || c.kind == Kind::Key) framesLeft_ = 1;
 }
 
 bool App::runCommandsBetweenFrames() {
@@ -72,7 +52,7 @@ bool App::runCommandsBetweenFrames() {
     if (c.kind == Kind::Quit) return false;
     if (c.kind == Kind::Dump) dump();
     if (c.kind == Kind::Screenshot && !platform_->writeScreenshot(c.file)) {
-      std::cerr << "teselas: cannot write screenshot " << c.file << " (script line " << c.line << ")\n";
+      std::fprintf(stderr, "teselas: cannot write screenshot %s (script line %d)\n", c.file.c_str(), c.line);
       status_ = 2;
       return false;
     }
@@ -101,35 +81,64 @@ bool App::frame() {
   rt::FrameInput polled;
   platform_->pollInput(polled);
   if (polled.quit) return stop();
-  bool back = polled.backDown;
+  bool held = polled.backDown;
+  bool pressed = false;
   if (scripted) {
     const ScriptCommand& c = script_[pc_];
-    if (c.kind == Kind::Tap) taps_.push_front(c.at);
-    if (c.kind == Kind::Back) back = true;
+    if (c.kind == Kind::Tap) presses_.push_front({c.at, {}});
+    // Each back command, and key Escape, is a press of its own, down from its first frame.
+    if (c.kind == Kind::Key && KeyTaps::read(c.key).action == KeyTaps::Action::Back)
+      pressed = true;
+    else if (c.kind == Kind::Key)
+      presses_.push_front({std::nullopt, c.key});
+    if (c.kind == Kind::Back) held = true;
+    if (c.kind == Kind::Back && framesLeft_ == c.count) pressed = true;
     if (--framesLeft_ == 0) {
       ++pc_;
       loadCommand();
     }
   }
-  taps_.insert(taps_.end(), polled.taps.begin(), polled.taps.end());
-
-  // One tap a frame, and none while Back is held: every frame is then one script command, so the
-  // recorded input replays to the same events.
-  std::optional<rt::Point> tap;
-  if (!back && !taps_.empty()) {
-    tap = taps_.front();
-    taps_.pop_front();
+  for (rt::Point p : polled.taps) presses_.push_back({p, {}});
+  backPresses_ += polled.backPresses;
+  for (std::string& key : polled.keys) {
+    // A backend may report a Back key among the others.
+    if (KeyTaps::read(key).action == KeyTaps::Action::Back)
+      ++backPresses_;
+    else
+      presses_.push_back({std::nullopt, std::move(key)});
   }
-  if (recorder_) recorder_->frame(tap, back);
+
+  // One Back press a frame, each down for at least that frame, so a press released before this
+  // frame still acts; one tap a frame, and none while Back is down. Every frame is then one script
+  // command, so the recorded input replays to the same events.
+  if (!pressed && backPresses_ > 0) {
+    --backPresses_;
+    pressed = true;
+  }
+  const bool back = held || pressed;
+  std::optional<rt::Point> tap;
+  if (!back) tap = nextTap();
+  if (recorder_) recorder_->frame(tap, back, pressed);
 
   rt::FrameInput input;
   input.backDown = back;
+  input.backPresses = pressed ? 1 : 0;
   // A tap outside the view reaches nothing, not even a widget that overhangs the edge.
   if (tap && world_->view().contains(*tap)) input.taps.push_back(*tap);
   world_->frame(input);
   pacedAds_.tick();
   if (world_->ended()) return stop();
   return true;
+}
+
+std::optional<rt::Point> App::nextTap() {
+  while (!presses_.empty()) {
+    Press next = std::move(presses_.front());
+    presses_.pop_front();
+    if (next.tap) return next.tap;
+    if (std::optional<rt::Point> at = keyTaps_->tapFor(next.key)) return at;
+  }
+  return std::nullopt;
 }
 
 void App::waitForNextFrame() {
@@ -140,14 +149,12 @@ int App::finish() {
   over_ = true;
   const std::string& shot = options_.screenshotFile;
   if (!shot.empty() && status_ == 0 && !platform_->writeScreenshot(shot)) {
-    std::cerr << "teselas: cannot write screenshot " << shot << "\n";
+    std::fprintf(stderr, "teselas: cannot write screenshot %s\n", shot.c_str());
     status_ = 2;
   }
   if (recorder_) {
-    recordFile_ << recorder_->text();
-    recordFile_.flush();
-    if (!recordFile_) {
-      std::cerr << "teselas: cannot write record file " << options_.recordFile << "\n";
+    if (!saveRecord_(recorder_->text())) {
+      std::fprintf(stderr, "teselas: cannot write record file %s\n", options_.recordFile.c_str());
       if (status_ == 0) status_ = 2;
     }
   }

@@ -2,7 +2,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "ads/AdPacing.h"
 #include "app/EventLog.h"
+#include "app/KeyTaps.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "runtime/DesktopAds.h"
@@ -45,6 +45,16 @@ struct Backend {
   std::function<void()> waitForNextFrame;  // paces a window; empty: frames run flat out
 };
 
+// Where a run's text comes from and goes: files and the standard streams on a desktop, the page in a
+// browser.
+struct RunIo {
+  std::vector<ScriptCommand> script;
+  LineSink events;  // every event line; without it none is written
+  LineSink dumps;   // the state lines of `dump`, when they go elsewhere than the events
+  // Writes the recorded input as a script when the run finishes (--record); false if it could not.
+  std::function<bool(const std::string& script)> saveRecord;
+};
+
 // Makes the backend the options ask for, its platform passing advert calls to ads. Throws
 // RunError or rt::AssetError when it cannot.
 using BackendMaker = std::function<Backend(const Options& options, rt::AdService& ads)>;
@@ -54,10 +64,9 @@ using BackendMaker = std::function<Backend(const Options& options, rt::AdService
 class App : public rt::WorldObserver {
  public:
   // Sets everything up and enters the menu. Throws ScriptError (65), RunError, or rt::AssetError (2).
-  // The paced advert calls reach adService (a desktop's, which shows nothing, when null); with an
-  // events stream, event lines go there whatever the options say.
-  App(const Options& options, const BackendMaker& makeBackend, std::unique_ptr<rt::AdService> adService = nullptr,
-      std::ostream* events = nullptr);
+  // The paced advert calls reach adService (a desktop's, which shows nothing, when null).
+  App(const Options& options, RunIo io, const BackendMaker& makeBackend,
+      std::unique_ptr<rt::AdService> adService = nullptr);
   // The desktop's: a window, or offscreen with --headless, over the assets folder and save folder.
   App(const Options& options, const std::filesystem::path& executable);
   ~App() override;
@@ -87,16 +96,17 @@ class App : public rt::WorldObserver {
   bool runCommandsBetweenFrames();
   void loadCommand();
   void dump();
+  // The next waiting tap, keys turned into theirs; keys that name no widget here are dropped.
+  std::optional<rt::Point> nextTap();
 
   Options options_;
   std::vector<ScriptCommand> script_;
   size_t pc_ = 0;
   long framesLeft_ = 0;  // of the script command at pc_
 
-  std::ofstream eventsFile_;
-  EventLog events_{nullptr};
-  EventLog dumps_{nullptr};
-  std::ofstream recordFile_;
+  EventLog events_;
+  EventLog dumps_;
+  std::function<bool(const std::string&)> saveRecord_;
   std::optional<ScriptWriter> recorder_;
 
   std::unique_ptr<rt::AdService> adService_;
@@ -106,11 +116,23 @@ class App : public rt::WorldObserver {
   std::unique_ptr<rt::World> world_;
   std::unique_ptr<Teselas> game_;
 
+  std::optional<KeyTaps> keyTaps_;
   std::optional<long> frameLimit_;
-  std::deque<rt::Point> taps_;  // taps waiting for a frame without Back held
+  // Taps and keys waiting for a frame without Back held, one a frame; a key becomes its tap when
+  // its frame comes, so two keys of one frame each find the tile the one before left.
+  struct Press {
+    std::optional<rt::Point> tap;
+    std::string key;
+  };
+  std::deque<Press> presses_;
+  int backPresses_ = 0;  // Back presses waiting for their frame, one a frame
   bool over_ = false;
   int status_ = 0;
 };
+
+// The desktop's input and output: the script file or standard input, the events and record files or
+// standard output. Throws ScriptError (65) or RunError (65, 2) when one cannot be read or written.
+RunIo desktopIo(const Options& options);
 
 // The desktop's backend: a window, or offscreen with --headless.
 Backend desktopBackend(const Options& options, rt::AdService& ads, const std::filesystem::path& executable);

@@ -1,4 +1,7 @@
-// The desktop's backends: a window through SDL, or the offscreen one for --headless.
+// The desktop's backends (a window through SDL, or the offscreen one for --headless) and its files.
+#include <fstream>
+#include <iostream>
+
 #include "app/App.h"
 #include "runtime/IniFileStore.h"
 #include "runtime/headless/HeadlessPlatform.h"
@@ -20,6 +23,45 @@ fs::path findAssets(const fs::path& executable) {
     looked += "\n  " + c.lexically_normal().string();
   }
   throw RunError(2, "no assets folder found; looked in:" + looked + "\ngive one with --assets DIR");
+}
+
+RunIo desktopIo(const Options& options) {
+  RunIo io;
+  if (options.scriptFile == "-") {
+    io.script = parseScript(std::cin);
+  } else if (!options.scriptFile.empty()) {
+    std::ifstream in(options.scriptFile);
+    if (!in) throw RunError(65, "cannot read script " + options.scriptFile);
+    io.script = parseScript(in);
+  }
+  auto lineTo = [](std::ostream& out) {
+    return [&out](const std::string& line) {
+      out << line << '\n';
+      out.flush();
+    };
+  };
+  if (options.eventsFile == "-") {
+    io.events = lineTo(std::cout);
+  } else if (!options.eventsFile.empty()) {
+    auto file = std::make_shared<std::ofstream>(options.eventsFile, std::ios::trunc);
+    if (!*file) throw RunError(2, "cannot write events file " + options.eventsFile);
+    io.events = [file](const std::string& line) {
+      *file << line << '\n';
+      file->flush();
+    };
+  }
+  // Without an events file a dump still has somewhere to go.
+  if (options.eventsFile.empty()) io.dumps = lineTo(std::cout);
+  if (!options.recordFile.empty()) {
+    auto file = std::make_shared<std::ofstream>(options.recordFile, std::ios::trunc);
+    if (!*file) throw RunError(2, "cannot write record file " + options.recordFile);
+    io.saveRecord = [file](const std::string& script) {
+      *file << script;
+      file->flush();
+      return static_cast<bool>(*file);
+    };
+  }
+  return io;
 }
 
 Backend desktopBackend(const Options& options, rt::AdService& ads, const fs::path& executable) {
@@ -44,7 +86,7 @@ Backend desktopBackend(const Options& options, rt::AdService& ads, const fs::pat
 }
 
 App::App(const Options& options, const fs::path& executable)
-    : App(options, [&executable](const Options& o, rt::AdService& ads) { return desktopBackend(o, ads, executable); }) {
-}
+    : App(options, desktopIo(options),
+          [&executable](const Options& o, rt::AdService& ads) { return desktopBackend(o, ads, executable); }) {}
 
 }  // namespace teselas

@@ -64,11 +64,10 @@ Json jsonNumber(double v) {
 }
 
 void EventLog::write(long frame, std::string_view event, const Json& fields) {
-  if (!out_) return;
+  if (!sink_) return;
   Json line = {{"frame", frame}, {"event", event}};
   for (const auto& [key, v] : fields.items()) line[key] = v;
-  *out_ << line.dump() << '\n';
-  out_->flush();
+  sink_(line.dump());
 }
 
 void EventLog::write(long frame, const rt::PlatformEvent& event) {

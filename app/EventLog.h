@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <ostream>
+#include <functional>
+#include <string>
 #include <string_view>
 
 #include "runtime/Recording.h"
@@ -13,17 +14,21 @@ namespace teselas {
 
 using Json = nlohmann::ordered_json;
 
+// Receives one finished line of text (without its newline).
+using LineSink = std::function<void(const std::string& line)>;
+
 // Event lines of the automation interface: one JSON object a line, "frame" and "event" first.
 class EventLog {
  public:
-  // Events go to out; with null they are dropped.
-  explicit EventLog(std::ostream* out) : out_(out) {}
+  // Events go to the sink; without one they are dropped.
+  EventLog() = default;
+  explicit EventLog(LineSink sink) : sink_(std::move(sink)) {}
 
   void write(long frame, std::string_view event, const Json& fields = Json::object());
   void write(long frame, const rt::PlatformEvent& event);
 
  private:
-  std::ostream* out_;
+  LineSink sink_;
 };
 
 // A number as JSON: whole numbers without a fraction, so Room 1 reads 1 and not 1.0.

@@ -31,7 +31,9 @@ constexpr std::string_view kHelpBody =
     "  wait N              run N frames with no input (60 frames are one second)\n"
     "  tap X Y             tap at view pixel (X, Y) of the 480 x 800 view, in the next frame\n"
     "  back [N]            hold the Back key for N frames (default 1), then release it;\n"
-    "                      put a frame between two presses (wait 1) or they are one press\n"
+    "                      each back is a press of its own\n"
+    "  key NAME            one key press, in the next frame: a letter A-Z or Ñ, Backspace,\n"
+    "                      Return, Space, F1 or Escape; --record writes the tap it became\n"
     "  dump                write one state event with every variable, widget and drawing\n"
     "  screenshot FILE     write the current frame as PNG\n"
     "  quit                stop\n"
@@ -45,7 +47,7 @@ constexpr std::string_view kHelpBody =
     "  printf 'wait 30\\ntap 240 640\\nwait 30\\ndump\\n' | teselas --headless --script - --events -\n"
     "\n"
     "Events (JSON lines, each with \"frame\" and \"event\"): screen, sound, effect, url, ad,\n"
-    "ini_write, end, state.\n"
+    "ini_write, ini_unreadable, end, state.\n"
     "\n"
     "Exit status: 0 normal end, 2 missing or unreadable file, 3 no display for a window\n"
     "(use --headless), 64 bad command line, 65 bad script line.\n";
@@ -116,8 +118,9 @@ std::string usageText() { return std::string(kUsage) + std::string(kOptions); }
 std::string helpText(const std::string& defaultSaveDir) {
   return "Teselas " TESELAS_VERSION
          ": a picture-and-letters puzzle game in Spanish. Each level shows a person from the\n"
-         "Bible and twelve letter tiles; tap the tiles to spell the person's name. Back (Escape or\n"
-         "Backspace) leaves a level, and quits from the menu.\n\n" +
+         "Bible and twelve letter tiles; tap the tiles to spell the person's name, or type it: Backspace\n"
+         "gives the last letter back, Enter or Space is Play, F1 or ? opens the hint. Back (Escape or\n"
+         "the phone's Back) leaves a level, and quits from the menu.\n\n" +
          usageText() + std::string(kHelpBody) +
          "\nProgress (the level reached and the coins) is saved in niveles.ini in\n  " + defaultSaveDir +
          "\nor in the folder given by --save-dir.\n";

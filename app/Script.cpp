@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/KeyTaps.h"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -63,6 +65,12 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
       if (args > 1) throw ScriptError(line, "back takes at most one number of frames");
       c.kind = Kind::Back;
       c.count = args == 1 ? frameCount(name, w[1], line) : 1;
+    } else if (name == "key") {
+      if (args != 1) throw ScriptError(line, "key takes one key name");
+      if (KeyTaps::read(w[1]).action == KeyTaps::Action::None)
+        throw ScriptError(line, "key: unknown key '" + w[1] + "'");
+      c.kind = Kind::Key;
+      c.key = w[1];
     } else if (name == "dump" || name == "quit") {
       if (args != 0) throw ScriptError(line, name + " takes nothing after it");
       c.kind = name == "dump" ? Kind::Dump : Kind::Quit;
@@ -82,15 +90,17 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
   return script;
 }
 
-void ScriptWriter::frame(const std::optional<rt::Point>& tap, bool backDown) {
+void ScriptWriter::frame(const std::optional<rt::Point>& tap, bool backDown, bool backPressed) {
   assert(!(tap && backDown) && "a tap is never delivered while Back is held");
+  assert((!backPressed || backDown) && "a Back press is down on its first frame");
   if (tap) {
     endRun();
     out_ += "tap " + number(tap->x) + " " + number(tap->y) + "\n";
     return;
   }
   const Run run = backDown ? Run::Back : Run::Wait;
-  if (run != run_) endRun();
+  // Each back command replays as a press of its own.
+  if (run != run_ || backPressed) endRun();
   run_ = run;
   ++count_;
 }

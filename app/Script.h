@@ -13,10 +13,11 @@ namespace teselas {
 
 // One line of an automation script.
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, Back, Dump, Screenshot, Quit };
+  enum class Kind { Wait, Tap, Back, Key, Dump, Screenshot, Quit };
   Kind kind = Kind::Wait;
   long count = 0;    // frames of wait and back
   rt::Point at;      // view pixel of tap
+  std::string key;   // name of key
   std::string file;  // PNG of screenshot
   int line = 0;
 };
@@ -36,11 +37,12 @@ class ScriptError : public std::runtime_error {
 std::vector<ScriptCommand> parseScript(std::istream& in);
 
 // Turns the input of each frame into script text that replays it: runs of frames without input
-// become "wait N", runs of frames with Back held "back N".
+// become "wait N", each Back press "back N" for the frames it is held.
 class ScriptWriter {
  public:
-  // A frame's input: at most one tap, and only while Back is up (the program delivers input so).
-  void frame(const std::optional<rt::Point>& tap, bool backDown);
+  // A frame's input: at most one tap, and only while Back is up; backPressed when a Back press
+  // begins on this frame (the program delivers input so).
+  void frame(const std::optional<rt::Point>& tap, bool backDown, bool backPressed);
   // A command that runs between frames and shows in the events (dump).
   void command(std::string_view text);
   std::string text();

@@ -3,8 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
+#include <string>
 
 #include "app/App.h"
 #include "runtime/AssetIndex.h"
@@ -25,15 +24,14 @@ namespace {
 
 // One game in the page: the run and the event lines it writes, handed to the page after each frame.
 struct PageRun {
-  std::ostringstream events;
+  std::string events;  // lines not yet handed over
   std::unique_ptr<teselas::App> app;
   std::string dump;
 
   void flushEvents() {
-    const std::string lines = events.str();
-    if (lines.empty()) return;
-    events.str("");
-    tw_events(lines.c_str());
+    if (events.empty()) return;
+    tw_events(events.c_str());
+    events.clear();
   }
 };
 
@@ -68,9 +66,9 @@ EMSCRIPTEN_KEEPALIVE int teselas_frame(PageRun* run) {
 
 // The state event now, as JSON text: the same object the desktop's `dump` writes.
 EMSCRIPTEN_KEEPALIVE const char* teselas_dump(PageRun* run) {
-  std::ostringstream line;
-  teselas::EventLog(&line).write(run->app->framesRun(), "state", run->app->state());
-  run->dump = line.str();
+  teselas::EventLog([run](const std::string& line) {
+    run->dump = line;
+  }).write(run->app->framesRun(), "state", run->app->state());
   return run->dump.c_str();
 }
 
@@ -79,8 +77,10 @@ EMSCRIPTEN_KEEPALIVE const char* teselas_dump(PageRun* run) {
 int main() {
   auto run = std::make_unique<PageRun>();
   try {
+    teselas::RunIo io;
+    io.events = [page = run.get()](const std::string& line) { page->events += line + "\n"; };
     run->app =
-        std::make_unique<teselas::App>(teselas::Options{}, webBackend, std::make_unique<rt::WebAds>(), &run->events);
+        std::make_unique<teselas::App>(teselas::Options{}, std::move(io), webBackend, std::make_unique<rt::WebAds>());
   } catch (const std::exception& e) {
     tw_fail(e.what());
     return 0;

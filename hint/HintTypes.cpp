@@ -19,7 +19,7 @@ void createAyuda(Game& game, rt::Widget& w) {
   w.value("open") = kGrow;
   w.value("txtalph") = 0;
   w.value("txtalpha") = 0;
-  game.world.platform().playSound("Burbuja", 9, false);
+  game.world.platform().playSound(sound::Burbuja.name, sound::Burbuja.priority, false);
   // Nivel is read once: a popup keeps its picture whatever the level becomes later.
   if (auto picture = HintPicture(num(game.state.Nivel))) {
     w.sprite = picture->sprite;
@@ -61,7 +61,7 @@ void stepAyuda(Game& game, rt::Widget& w) {
       open = kPutUpClose;
   }
   if (phaseIs(w, kPutUpClose)) {
-    game.world.create("CerrarAyuda", w.x + 50, w.y - 90);
+    game.world.create(type::CerrarAyuda, w.x + 50, w.y - 90);
     open = kOpen;
   }
   if (phaseIs(w, kSwell)) {
@@ -110,36 +110,36 @@ void tapBiblia(Game& game, rt::Widget& w) {
 
 // Closes every popup, not only the one that put this button up.
 void tapCerrarAyuda(Game& game, rt::Widget& w) {
-  game.world.forEach("Ayuda", [](rt::Widget& popup) { popup.value("open") = kSwell; });
+  game.world.forEach(type::Ayuda, [](rt::Widget& popup) { popup.value("open") = kSwell; });
   game.world.destroy(w);
-  game.world.destroyAll("CerrarAyuda");
-  game.world.destroyAll("Mascara");
-  game.world.activate("Biblia");
+  game.world.destroyAll(type::CerrarAyuda);
+  game.world.destroyAll(type::Mascara);
+  game.world.activate(type::Biblia);
 }
 
 }  // namespace
 
 void msgBox(Game& game, double x, double y) {
-  game.world.create("Mascara", 0, 0);
-  game.world.create("Ayuda", x, y);
+  game.world.create(type::Mascara, 0, 0);
+  game.world.create(type::Ayuda, x, y);
 }
 
 void registerHintTypes(Game& game) {
   rt::World& world = game.world;
 
-  rt::WidgetType biblia{"Biblia", "spr_Biblia"};
+  rt::WidgetType biblia{type::Biblia, "spr_Biblia"};
   biblia.tap = [&game](rt::Widget& w) { tapBiblia(game, w); };
   world.defineType(biblia);
 
-  world.defineType({"Mascara", "spr_Mascara", kMascaraDepth});
+  world.defineType({type::Mascara, "spr_Mascara", kMascaraDepth});
 
-  rt::WidgetType ayuda{"Ayuda", "", kAyudaDepth};
+  rt::WidgetType ayuda{type::Ayuda, "", kAyudaDepth};
   ayuda.create = [&game](rt::Widget& w) { createAyuda(game, w); };
   ayuda.step = [&game](rt::Widget& w) { stepAyuda(game, w); };
   ayuda.draw = [&game](rt::Widget& w) { drawAyuda(game, w); };
   world.defineType(ayuda);
 
-  rt::WidgetType cerrar{"CerrarAyuda", "spr_CerrarAyuda", kCerrarAyudaDepth};
+  rt::WidgetType cerrar{type::CerrarAyuda, "spr_CerrarAyuda", kCerrarAyudaDepth};
   cerrar.tap = [&game](rt::Widget& w) { tapCerrarAyuda(game, w); };
   world.defineType(cerrar);
 }

@@ -5,6 +5,13 @@
 
 namespace teselas {
 
+namespace type {
+inline constexpr const char* Biblia = "Biblia";            // the hint button
+inline constexpr const char* Mascara = "Mascara";          // the mask under the popup
+inline constexpr const char* Ayuda = "Ayuda";              // the popup
+inline constexpr const char* CerrarAyuda = "CerrarAyuda";  // its close button
+}  // namespace type
+
 // Where the game screen places the hint button `Biblia`: beside the picture.
 inline constexpr rt::Point kBibliaPlacement{440, 160};
 

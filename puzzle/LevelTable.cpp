@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
 
 #include "runtime/Assets.h"
+#include "runtime/IniLines.h"
+#include "runtime/Number.h"
 #include "runtime/Types.h"
 
 namespace teselas {
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kLevels = 61;
 constexpr int kMaxRepeats = 3;
 constexpr int kMinDecoys = 3, kMaxDecoys = 9;
 
@@ -34,20 +34,24 @@ std::optional<int> wholeNumber(const char* text) {
   return value;
 }
 
+// Reads one level's section; an error names the file, the line of the key it is about, the level
+// and the rule the data breaks.
 class Reader {
  public:
-  explicit Reader(const fs::path& file) : file_(file) {}
+  explicit Reader(const rt::IniLines& lines) : lines_(lines) {}
 
-  [[noreturn]] void fail(int level, const std::string& rule) const {
-    throw rt::AssetError(file_.string() + ": level " + std::to_string(level) + ": " + rule);
+  [[noreturn]] void fail(int level, const char* key, const std::string& rule) const {
+    const std::string section = std::to_string(level);
+    const std::string where = key ? lines_.at(section, key) : lines_.at(section);
+    throw rt::AssetError(where + ": level " + section + ": " + rule);
   }
 
   LevelEntry endMarker(int level, const CSimpleIniA& ini, const std::string& section) const {
     LevelEntry entry;
     entry.endMarker = true;
-    if (std::string(ini.GetValue(section.c_str(), "end", "")) != "yes") fail(level, "end must be yes");
+    if (std::string(ini.GetValue(section.c_str(), "end", "")) != "yes") fail(level, "end", "end must be yes");
     for (const char* key : {"count", "answer", "letters", "descripcion", "pista"})
-      if (ini.GetValue(section.c_str(), key)) fail(level, std::string("an end marker has no ") + key);
+      if (ini.GetValue(section.c_str(), key)) fail(level, key, std::string("an end marker has no ") + key);
     const std::string blank = ini.GetValue(section.c_str(), "blank", "");
     int from = 0;
     if (blank == "2-12")
@@ -55,7 +59,7 @@ class Reader {
     else if (blank == "1-12")
       from = 1;
     else if (blank != "none")
-      fail(level, "blank must be none, 2-12 or 1-12");
+      fail(level, "blank", "blank must be none, 2-12 or 1-12");
     if (from > 0)
       for (int k = from; k <= 12; ++k) entry.blanked.push_back(k);
     return entry;
@@ -66,49 +70,50 @@ class Reader {
     const char* count = ini.GetValue(section.c_str(), "count");
     const char* answer = ini.GetValue(section.c_str(), "answer");
     const char* letters = ini.GetValue(section.c_str(), "letters");
-    if (!count || !answer || !letters) fail(level, "a puzzle needs count, answer and letters (or end = yes)");
+    if (!count || !answer || !letters) fail(level, nullptr, "a puzzle needs count, answer and letters (or end = yes)");
 
     std::optional<int> n = wholeNumber(count);
-    if (!n || *n < 2 || *n > 9) fail(level, "count must be a whole number from 2 to 9");
+    if (!n || *n < 2 || *n > 9) fail(level, "count", "count must be a whole number from 2 to 9");
     entry.count = *n;
 
     entry.answer = answer;
     if (entry.answer.empty() || !std::all_of(entry.answer.begin(), entry.answer.end(), isCapital))
-      fail(level, "the answer must be capital letters A to Z only");
+      fail(level, "answer", "the answer must be capital letters A to Z only");
     if (static_cast<int>(entry.answer.size()) != entry.count)
-      fail(level, "the answer " + entry.answer + " has " + std::to_string(entry.answer.size()) +
-                      " letters but count is " + std::to_string(entry.count));
+      fail(level, "answer",
+           "the answer " + entry.answer + " has " + std::to_string(entry.answer.size()) + " letters but count is " +
+               std::to_string(entry.count));
 
-    std::istringstream in(letters);
-    std::string letter;
     int k = 0;
     std::map<std::string, int> offered;
-    while (in >> letter) {
+    for (std::string_view word : rt::splitWords(letters)) {
+      const std::string letter(word);
       if (k == 12 || !((letter.size() == 1 && isCapital(letter[0])) || letter == "Ñ"))
-        fail(level, "letters must be twelve letters A to Z or Ñ separated by spaces");
+        fail(level, "letters", "letters must be twelve letters A to Z or Ñ separated by spaces");
       entry.letters[k++] = letter;
-      if (++offered[letter] > kMaxRepeats) fail(level, "the letter " + letter + " is offered more than three times");
+      if (++offered[letter] > kMaxRepeats)
+        fail(level, "letters", "the letter " + letter + " is offered more than three times");
     }
-    if (k != 12) fail(level, "letters must be twelve letters A to Z or Ñ separated by spaces");
+    if (k != 12) fail(level, "letters", "letters must be twelve letters A to Z or Ñ separated by spaces");
 
     // Each letter of the answer takes a tile of its own.
     for (char c : entry.answer)
       if (--offered[std::string(1, c)] < 0)
-        fail(level,
+        fail(level, "letters",
              "the answer " + entry.answer + " cannot be spelled from its letters (" + std::string(1, c) + " is short)");
     const int decoys = 12 - entry.count;
-    if (decoys < kMinDecoys || decoys > kMaxDecoys) fail(level, "a puzzle needs 3 to 9 decoy letters");
+    if (decoys < kMinDecoys || decoys > kMaxDecoys) fail(level, "count", "a puzzle needs 3 to 9 decoy letters");
 
     // A player who cannot see the picture hears these instead.
     entry.description = ini.GetValue(section.c_str(), "descripcion", "");
-    if (entry.description.empty()) fail(level, "a puzzle needs descripcion, its picture in words");
+    if (entry.description.empty()) fail(level, nullptr, "a puzzle needs descripcion, its picture in words");
     entry.hint = ini.GetValue(section.c_str(), "pista", "");
-    if (entry.hint.empty()) fail(level, "a puzzle needs pista, the book and chapter of its hint card");
+    if (entry.hint.empty()) fail(level, nullptr, "a puzzle needs pista, the book and chapter of its hint card");
     return entry;
   }
 
  private:
-  const fs::path& file_;
+  const rt::IniLines& lines_;
 };
 
 }  // namespace
@@ -116,11 +121,7 @@ class Reader {
 LevelTable LevelTable::load(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) throw rt::AssetError("missing " + file.string());
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) throw rt::AssetError("cannot read " + file.string());
-  return parse(text.str(), file);
+  return parse(rt::readTextFile(file), file);
 }
 
 LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
@@ -129,20 +130,22 @@ LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
   ini.SetMultiKey(false);
   ini.SetMultiLine(false);
   if (ini.LoadData(text) < 0) throw rt::AssetError("cannot read " + file.string());
+  const rt::IniLines lines(file, text);
 
   CSimpleIniA::TNamesDepend sections;
   ini.GetAllSections(sections);
   for (const auto& s : sections) {
     std::optional<int> level = wholeNumber(s.pItem);
-    if (!level || *level < 1 || *level > kLevels)
-      throw rt::AssetError(file.string() + ": [" + s.pItem + "] is not a level from 1 to 61");
+    if (!level || *level < 1 || *level > kLevelCount)
+      throw rt::AssetError(lines.at(s.pItem) + ": [" + s.pItem + "] is not a level from 1 to " +
+                           std::to_string(kLevelCount));
   }
 
-  Reader reader(file);
+  Reader reader(lines);
   LevelTable table;
-  for (int level = 1; level <= kLevels; ++level) {
+  for (int level = 1; level <= kLevelCount; ++level) {
     const std::string section = std::to_string(level);
-    if (!ini.GetSection(section.c_str())) reader.fail(level, "the section [" + section + "] is missing");
+    if (!ini.GetSection(section.c_str())) reader.fail(level, nullptr, "the section [" + section + "] is missing");
     table.entries_.push_back(ini.GetValue(section.c_str(), "end") ? reader.endMarker(level, ini, section)
                                                                   : reader.puzzle(level, ini, section));
   }
@@ -150,9 +153,8 @@ LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
 }
 
 const LevelEntry* LevelTable::find(double level) const {
-  const double n = std::round(level);
-  if (!rt::approxEqual(level, n) || n < 1 || n > static_cast<double>(entries_.size())) return nullptr;
-  return &entries_[static_cast<size_t>(n) - 1];
+  const std::optional<int> n = rt::wholeIn(level, 1, static_cast<int>(entries_.size()));
+  return n ? &entries_[static_cast<size_t>(*n) - 1] : nullptr;
 }
 
 }  // namespace teselas

@@ -8,6 +8,9 @@
 
 namespace teselas {
 
+// Levels 1 to kLevelCount have an entry: 57 puzzles and the end markers 21, 23, 32 and 61.
+inline constexpr int kLevelCount = 61;
+
 // One level: a puzzle (answer, letter count, twelve letters) or an end marker (tiles it blanks).
 struct LevelEntry {
   bool endMarker = false;

@@ -10,7 +10,7 @@ namespace teselas {
 void registerPuzzleTypes(Game& game) {
   rt::World& world = game.world;
 
-  rt::WidgetType controller{"ControlAsignarLetras"};
+  rt::WidgetType controller{type::ControlAsignarLetras};
   controller.create = [&game](rt::Widget& self) { setupPuzzle(game, self); };
   world.defineType(controller);
 
@@ -31,7 +31,7 @@ void registerPuzzleTypes(Game& game) {
     world.defineType(slot);
   }
 
-  rt::WidgetType respuesta{"Respuesta"};
+  rt::WidgetType respuesta{type::Respuesta};
   respuesta.create = [&game](rt::Widget& self) { createRespuesta(game, self); };
   world.defineType(respuesta);
 }
@@ -40,10 +40,10 @@ std::vector<rt::Placement> gameScreenPlacements() {
   std::vector<rt::Placement> placements;
   for (int p = 1; p <= 4; ++p) placements.push_back({pictureType(p), kPictureX, kPictureY});
   for (int k = 1; k <= kTiles; ++k) placements.push_back({tileType(k), kTileX[(k - 1) % 6], kTileRowY[(k - 1) / 6]});
-  placements.push_back({"ControlAsignarLetras", 0, 0});
+  placements.push_back({type::ControlAsignarLetras, 0, 0});
   return placements;
 }
 
-std::vector<rt::Placement> answerScreenPlacements() { return {{"Respuesta", kPictureX, kAnswerRowY}}; }
+std::vector<rt::Placement> answerScreenPlacements() { return {{type::Respuesta, kPictureX, kAnswerRowY}}; }
 
 }  // namespace teselas

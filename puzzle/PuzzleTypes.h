@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/LevelArt.h"
 #include "runtime/World.h"
 #include "state/Game.h"
 
@@ -21,13 +22,13 @@ inline constexpr int kPictureDepth = 100;
 inline constexpr int kSlotDepth = 50;
 inline constexpr int kTileDepth = 50;
 
-// The click of tiles and slots.
-inline constexpr const char* kClickSound = "sound0";
-inline constexpr int kClickPriority = 9;
-
 inline std::string tileType(int k) { return "L" + std::to_string(k); }
 inline std::string slotType(int i) { return "Contenedor" + std::to_string(i); }
-inline std::string pictureType(int p) { return "Imagen" + std::to_string(p); }
+
+namespace type {
+inline constexpr const char* ControlAsignarLetras = "ControlAsignarLetras";
+inline constexpr const char* Respuesta = "Respuesta";
+}  // namespace type
 
 // Defines ControlAsignarLetras, Imagen1 to Imagen4, the tiles L1 to L12, the slots Contenedor1 to
 // Contenedor9 and Respuesta.

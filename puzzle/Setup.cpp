@@ -1,7 +1,5 @@
 #include "puzzle/Setup.h"
 
-#include <cmath>
-
 #include "puzzle/LevelArt.h"
 #include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
@@ -10,13 +8,6 @@
 namespace teselas {
 
 namespace {
-
-// n as a row length from 2 to 9, or 0 when it is no such whole number.
-int rowLength(double n) {
-  const double r = std::round(n);
-  if (!rt::approxEqual(n, r) || r < 2 || r > kSlots) return 0;
-  return static_cast<int>(r);
-}
 
 void applyPuzzle(Game& game, const LevelEntry& entry) {
   GameState& s = game.state;
@@ -35,10 +26,10 @@ void applyPuzzle(Game& game, const LevelEntry& entry) {
 double answerRowX(int n, int i) { return 240 - 26.0 * (n - 1) + 52.0 * (i - 1); }
 
 void AnswerRow(Game& game, double n, double y) {
-  const int length = rowLength(n);
-  if (length == 0) return;
-  for (int i = 1; i <= length; ++i) game.world.create(slotType(i), answerRowX(length, i), y);
-  for (int i = length + 1; i <= kSlots; ++i) game.state.Ocupado[i] = 1;
+  const std::optional<int> length = rt::wholeIn(n, 2, kSlots);
+  if (!length) return;
+  for (int i = 1; i <= *length; ++i) game.world.create(slotType(i), answerRowX(*length, i), y);
+  for (int i = *length + 1; i <= kSlots; ++i) game.state.Ocupado[i] = 1;
 }
 
 void setupPuzzle(Game& game, rt::Widget& controller) {
@@ -54,7 +45,7 @@ void setupPuzzle(Game& game, rt::Widget& controller) {
     } else {
       for (int k : entry->blanked) s.Letra[k] = "";
       // Takes effect once the screen's entry has ended; the rest of the setup still runs.
-      game.world.gotoScreen("room4");
+      game.world.gotoScreen(screen::Completion);
     }
   }
 

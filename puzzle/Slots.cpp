@@ -1,7 +1,5 @@
 #include "puzzle/Slots.h"
 
-#include <cmath>
-
 #include "puzzle/PuzzleTypes.h"
 #include "puzzle/Setup.h"
 #include "runtime/Types.h"
@@ -17,13 +15,11 @@ constexpr double kLetterRise = 30;  // the letter's top edge above the slot's y
 
 void tapSlot(Game& game, int i) {
   GameState& s = game.state;
-  const double k = num(s.ContenedorContieneLetra[i]);
-  const double tile = std::round(k);
-  if (rt::approxEqual(k, tile) && tile >= 1 && tile <= kTiles) {
-    const std::string type = tileType(static_cast<int>(tile));
-    game.world.activate(type);
-    game.world.show(type);
-    game.world.platform().playSound(kClickSound, kClickPriority, false);
+  if (const std::optional<int> k = rt::wholeIn(num(s.ContenedorContieneLetra[i]), 1, kTiles)) {
+    const std::string tile = tileType(*k);
+    game.world.activate(tile);
+    game.world.show(tile);
+    game.world.platform().playSound(sound::Click.name, sound::Click.priority, false);
   }
   s.PonerLetraEnContenedor[i] = 0;
   s.ContenedorContieneLetra[i] = 0;
@@ -34,7 +30,7 @@ void tapSlot(Game& game, int i) {
 void drawSlot(Game& game, const rt::Widget& slot, int i) {
   game.world.drawSelf(slot);
   if (rt::approxEqual(num(game.state.PonerLetraEnContenedor[i]), 1))
-    game.world.drawText(str(game.state.LetraEnContenedor[i]), "Carter", kLetterColor, slot.x, slot.y - kLetterRise);
+    game.world.drawText(str(game.state.LetraEnContenedor[i]), font::Carter, kLetterColor, slot.x, slot.y - kLetterRise);
 }
 
 void createRespuesta(Game& game, rt::Widget& self) {

@@ -18,7 +18,7 @@ int firstFreeSlot(const GameState& s) {
   return 0;
 }
 
-void click(Game& game) { game.world.platform().playSound(kClickSound, kClickPriority, false); }
+void click(Game& game) { game.world.platform().playSound(sound::Click.name, sound::Click.priority, false); }
 
 }  // namespace
 

@@ -1,19 +1,16 @@
 #include "puzzle/Validar.h"
 
-#include <cmath>
-
 #include "runtime/Types.h"
 
 namespace teselas {
 
 void Validar(Game& game) {
   GameState& s = game.state;
-  const double count = num(s.NumeroDeLetras);
-  const double n = std::round(count);
-  if (!rt::approxEqual(count, n) || n < 2 || n > kSlots) return;
+  const std::optional<int> n = rt::wholeIn(num(s.NumeroDeLetras), 2, kSlots);
+  if (!n) return;
 
   std::string respuesta;
-  for (int i = 1; i <= static_cast<int>(n); ++i) {
+  for (int i = 1; i <= *n; ++i) {
     if (!rt::approxEqual(num(s.PonerLetraEnContenedor[i]), 1)) return;
     respuesta += str(s.LetraEnContenedor[i]);
   }
@@ -22,7 +19,7 @@ void Validar(Game& game) {
   s.Nivel = num(s.Nivel) + 1;
   s.Monedas = num(s.Monedas) + 100;
   game.store.SaveProgress(s);
-  game.world.gotoScreen("room3");
+  game.world.gotoScreen(screen::Answer);
 }
 
 }  // namespace teselas

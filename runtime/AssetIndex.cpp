@@ -56,7 +56,7 @@ IndexedAssets::IndexedAssets(fs::path folder, std::string_view index, const std:
     if (w.empty()) continue;
     if (w.size() < 2 || !plainPath(w[1])) fail("an entry needs a path inside the folder");
     const std::string path(w[1]);
-    if (w[0] == "image" && w.size() == 4) {
+    if (w[0] == "image" && (w.size() == 4 || w.size() == 6)) {
       std::optional<double> width = readDouble(w[2]), height = readDouble(w[3]);
       if (!width || !height || !(*width > 0) || !(*height > 0) || !std::isfinite(*width) || !std::isfinite(*height))
         fail("an image needs a width and a height above 0");

@@ -13,7 +13,8 @@ namespace rt {
 
 // The assets folder as an index written when the game was built, for a platform that cannot list
 // folders (a browser): one entry a line,
-//   image <path> <width> <height>   an SVG image and its size
+//   image <path> <width> <height> [<offset> <bytes>]   an SVG image, its size (and where a page
+//                                   finds its bytes in the images' pack, which is none of ours)
 //   file <path>                     any other file (fonts, sounds)
 //   text <path> <bytes>             a text file, whose bytes follow on the next line
 // Paths are relative to the assets folder, with forward slashes.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/IniLines.h"
 #include "runtime/Number.h"
 
 namespace rt {
@@ -49,11 +50,13 @@ double attributeNumber(const std::string& tag, const char* name, const fs::path&
   throw AssetError(file.string() + ": the <svg> element has no numeric " + key);
 }
 
-void loadIni(CSimpleIniA& ini, const std::string& text, const fs::path& file) {
+// Loads the file's text into ini and returns where its sections and keys stand, for error messages.
+IniLines loadIni(CSimpleIniA& ini, const std::string& text, const fs::path& file) {
   ini.SetUnicode(true);
   ini.SetMultiKey(false);
   ini.SetMultiLine(false);
   if (ini.LoadData(text) < 0) throw AssetError("cannot read " + file.string());
+  return IniLines(file, text);
 }
 
 // Splits "spr_N26.3" into ("spr_N26", 3); a name without a numeric suffix is a single frame.
@@ -156,17 +159,21 @@ AssetCatalog AssetCatalog::load(const AssetSource& source) {
   const fs::path spritesIni = folder / "sprites.ini";
   if (std::optional<std::string> text = source.read("sprites.ini")) {
     CSimpleIniA ini;
-    loadIni(ini, *text, spritesIni);
+    const IniLines lines = loadIni(ini, *text, spritesIni);
     CSimpleIniA::TNamesDepend sections;
     ini.GetAllSections(sections);
     for (const auto& s : sections) {
       auto it = cat.sprites_.find(s.pItem);
       if (it == cat.sprites_.end())
-        throw AssetError(spritesIni.string() + ": [" + s.pItem + "] names no image in " + images.string());
+        throw AssetError(lines.at(s.pItem) + ": [" + s.pItem + "] names no image in " + images.string());
       if (const char* origin = ini.GetValue(s.pItem, "origin")) {
-        std::istringstream in(origin);
-        if (!(in >> it->second.originX >> it->second.originY))
-          throw AssetError(spritesIni.string() + ": [" + s.pItem + "] origin must be two numbers");
+        const std::vector<std::string_view> xy = splitWords(origin);
+        const std::optional<double> x = xy.size() == 2 ? readDouble(xy[0]) : std::nullopt;
+        const std::optional<double> y = xy.size() == 2 ? readDouble(xy[1]) : std::nullopt;
+        if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y))
+          throw AssetError(lines.at(s.pItem, "origin") + ": [" + s.pItem + "] origin must be two numbers");
+        it->second.originX = *x;
+        it->second.originY = *y;
       }
     }
   }
@@ -175,17 +182,17 @@ AssetCatalog AssetCatalog::load(const AssetSource& source) {
   std::optional<std::string> fontsText = source.read("fonts.ini");
   if (!fontsText) throw AssetError("missing " + fontsIni.string());
   CSimpleIniA fonts;
-  loadIni(fonts, *fontsText, fontsIni);
+  const IniLines fontLines = loadIni(fonts, *fontsText, fontsIni);
   CSimpleIniA::TNamesDepend sections;
   fonts.GetAllSections(sections);
   for (const auto& s : sections) {
     FontInfo info;
     info.name = s.pItem;
     const char* file = fonts.GetValue(s.pItem, "file");
-    if (!file) throw AssetError(fontsIni.string() + ": [" + info.name + "] has no file");
+    if (!file) throw AssetError(fontLines.at(s.pItem) + ": [" + info.name + "] has no file");
     info.file = folder / file;
     info.size = fonts.GetDoubleValue(s.pItem, "size", 0);
-    if (info.size <= 0) throw AssetError(fontsIni.string() + ": [" + info.name + "] needs a size above 0");
+    if (info.size <= 0) throw AssetError(fontLines.at(s.pItem, "size") + ": [" + info.name + "] needs a size above 0");
     if (!source.exists(info.file)) throw AssetError("missing " + info.file.string());
     cat.fonts_.emplace(info.name, std::move(info));
   }

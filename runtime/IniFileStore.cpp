@@ -10,8 +10,8 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <system_error>
 
 #include "runtime/Number.h"
@@ -22,6 +22,8 @@ namespace rt {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -41,7 +43,7 @@ Prepared prepare(std::string raw) {
   // A NUL byte would end the library's parse early and hide the lines after it.
   std::replace(raw.begin(), raw.end(), '\0', '\n');
   Prepared out;
-  std::size_t at = raw.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  std::size_t at = raw.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   out.text.reserve(raw.size() + 16);
   out.text.append(raw, 0, at);
   std::size_t lastEntryEnd = at;
@@ -78,26 +80,55 @@ std::optional<double> parseIniNumber(std::string_view text) {
   return value;
 }
 
+namespace {
+
+void configure(CSimpleIniA& ini) {
+  ini.SetUnicode(true);
+  ini.SetMultiKey(false);
+  // Multi-line and quoted values stay plain text to the library (quotes are ours to strip).
+  ini.SetMultiLine(false);
+  ini.SetQuotes(false);
+  ini.SetAllowKeyOnly(false);
+}
+
+// The library's text of the values. The library reads a byte-order mark off the start of a file, so
+// text that starts with those bytes (a name made of them) gets one more to lose.
+bool saveText(const CSimpleIniA& ini, std::string& text) {
+  text.clear();
+  if (ini.Save(text) < 0) return false;
+  if (text.starts_with(kByteOrderMark)) text.insert(0, kByteOrderMark);
+  return true;
+}
+
+// The text as the next run would save it again. The library can read an odd file (a comment before
+// an odd section, stray line ends) into a shape that it then writes differently; a few rounds of
+// reading and writing settle it, so that saving the same values again changes no byte.
+std::string settled(std::string text) {
+  for (int round = 0; round < 8; ++round) {
+    CSimpleIniA ini;
+    configure(ini);
+    Prepared prepared = prepare(text);
+    std::string again;
+    if ((!prepared.text.empty() && ini.LoadData(prepared.text) < 0) || !saveText(ini, again)) break;
+    again += prepared.tail;
+    if (again == text) break;
+    text = std::move(again);
+  }
+  return text;
+}
+
+}  // namespace
+
 class IniFileStore::File : public IniFile {
  public:
   File(IniFileStore& store, std::string name) : store_(store), name_(std::move(name)) {
-    ini_.SetUnicode(true);
-    ini_.SetMultiKey(false);
-    // Multi-line and quoted values stay plain text to the library (quotes are ours to strip).
-    ini_.SetMultiLine(false);
-    ini_.SetQuotes(false);
-    ini_.SetAllowKeyOnly(false);
-    SaveFiles::ReadResult read = store_.saveFiles_.read(name_, kMaxFileBytes);
-    using Status = SaveFiles::ReadResult::Status;
-    if (read.status == Status::Failed)
-      std::cerr << "teselas: " << where() << " is read as empty: " << read.error << "\n";
-    if (read.status == Status::TooLarge)
-      std::cerr << "teselas: " << where() << " is larger than 4 MiB and is read as empty\n";
-    Prepared prepared = prepare(read.status == Status::Ok ? std::move(read.bytes) : std::string());
+    configure(ini_);
+    std::string text = readStored();
+    Prepared prepared = prepare(std::move(text));
     tail_ = std::move(prepared.tail);
     if (!prepared.text.empty() && ini_.LoadData(prepared.text) < 0) {
       ini_.Reset();
-      std::cerr << "teselas: " << where() << " cannot be parsed and is read as empty\n";
+      std::fprintf(stderr, "teselas: %s cannot be parsed and is read as empty\n", where().c_str());
     }
   }
 
@@ -110,15 +141,16 @@ class IniFileStore::File : public IniFile {
   void writeNumber(std::string_view section, std::string_view key, double value) override {
     const std::string text = numberText(value);
     ini_.SetValue(std::string(section).c_str(), std::string(key).c_str(), text.c_str());
-    std::string content;
-    if (ini_.Save(content) < 0) {
-      store_.warnOnce("cannot prepare " + where());
-      return;
-    }
-    content += tail_;
-    SaveFiles::WriteResult written = store_.saveFiles_.replace(name_, content);
-    if (!written.ok) store_.warnOnce("cannot write " + where() + ": " + written.error);
+    dirty_ = true;
+    if (batchDepth_ == 0) save();
   }
+
+  void beginBatch() override { ++batchDepth_; }
+  void commitBatch() override {
+    if (batchDepth_ > 0 && --batchDepth_ == 0 && dirty_) save();
+  }
+  bool lastSaved() const override { return lastSaved_; }
+  std::string readProblem() const override { return readProblem_; }
 
  private:
   std::optional<double> number(std::string_view section, std::string_view key) const {
@@ -127,12 +159,71 @@ class IniFileStore::File : public IniFile {
     return parseIniNumber(value);
   }
 
-  std::string where() const { return store_.saveFiles_.where(name_); }
+  SaveFiles& files() { return store_.saveFiles_; }
+  std::string where(std::string_view name) const { return store_.saveFiles_.where(name); }
+  std::string where() const { return where(name_); }
+  std::string asideName() const { return name_ + ".too-large"; }
+
+  std::string readStored() {
+    using Status = SaveFiles::ReadResult::Status;
+    SaveFiles::ReadResult read = files().read(name_, kMaxFileBytes);
+    // A fault that passes (a busy disk, a flaky card) is given a second chance.
+    if (read.status == Status::Failed) read = files().read(name_, kMaxFileBytes);
+    if (read.status == Status::Failed) {
+      readProblem_ = read.error.empty() ? "an unknown error" : read.error;
+      std::fprintf(stderr, "teselas: cannot read %s (%s); the game plays from the start and leaves the file as it is\n",
+                   where().c_str(), readProblem_.c_str());
+      return {};
+    }
+    if (read.status == Status::TooLarge) {
+      // Its whole lines are read; the file itself is kept aside before the first save replaces it.
+      keepAside_ = true;
+      std::size_t lineEnd = read.bytes.find_last_of("\r\n");
+      read.bytes.resize(lineEnd == std::string::npos ? 0 : lineEnd + 1);
+      std::fprintf(stderr,
+                   "teselas: %s is larger than 4 MiB; its first 4 MiB are read, and the whole file is kept as %s "
+                   "when the game saves\n",
+                   where().c_str(), where(asideName()).c_str());
+    }
+    return std::move(read.bytes);
+  }
+
+  void save() {
+    dirty_ = false;
+    lastSaved_ = false;
+    // The stored values could not be read: they stay on storage, and these stay in memory.
+    if (!readProblem_.empty()) return;
+    std::string content;
+    if (!saveText(ini_, content)) return failed("the values cannot be put in INI form");
+    content = settled(content + tail_);
+    if (keepAside_) {
+      SaveFiles::WriteResult kept = files().copy(name_, asideName());
+      if (!kept.ok) return failed("the file cannot be kept as " + where(asideName()) + " first: " + kept.error);
+      keepAside_ = false;
+    }
+    SaveFiles::WriteResult written = files().replace(name_, content);
+    if (!written.ok) return failed(written.error);
+    lastSaved_ = true;
+    if (failing_) std::fprintf(stderr, "teselas: %s is saved again\n", where().c_str());
+    failing_ = false;
+  }
+
+  void failed(const std::string& why) {
+    failing_ = true;
+    std::fprintf(stderr, "teselas: cannot save %s: %s; the game goes on and tries again at its next save\n",
+                 where().c_str(), why.c_str());
+  }
 
   IniFileStore& store_;
   std::string name_;
   CSimpleIniA ini_;
   std::string tail_;  // comment lines after the last entry
+  std::string readProblem_;
+  bool keepAside_ = false;  // the file is larger than the store reads
+  int batchDepth_ = 0;
+  bool dirty_ = false;
+  bool lastSaved_ = true;
+  bool failing_ = false;  // the last save did not reach storage
 };
 
 IniFileStore::IniFileStore(SaveFiles& files) : saveFiles_(files) {}
@@ -148,12 +239,6 @@ IniFile& IniFileStore::open(std::string_view fileName) {
   if (it == files_.end())
     it = files_.emplace(std::string(fileName), std::make_unique<File>(*this, std::string(fileName))).first;
   return *it->second;
-}
-
-void IniFileStore::warnOnce(const std::string& message) {
-  if (warned_) return;
-  warned_ = true;
-  std::cerr << "teselas: " << message << "; progress is kept only until the game closes\n";
 }
 
 fs::path defaultSaveDir() {

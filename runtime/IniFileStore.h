@@ -18,7 +18,7 @@ namespace rt {
 // replaces the file whole, so a kill at any moment leaves either the old content or the new one.
 class IniFileStore : public IniStore {
  public:
-  // Files larger than this are taken as holding nothing; a later write replaces them.
+  // Only this much of a file is read; a larger one is kept aside whole before it is first replaced.
   static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
   explicit IniFileStore(SaveFiles& files);
@@ -29,17 +29,16 @@ class IniFileStore : public IniStore {
   IniFileStore& operator=(const IniFileStore&) = delete;
 
   // The file is read the first time it is opened; later opens return the same values, so a
-  // write that could not reach the disk still holds for the rest of the run.
+  // write that could not reach storage still holds for the rest of the run. A failed save says so
+  // on standard error, naming the file and the reason.
   IniFile& open(std::string_view fileName) override;
 
  private:
   class File;
-  void warnOnce(const std::string& message);
 
   std::unique_ptr<SaveFiles> owned_;
   SaveFiles& saveFiles_;
   std::map<std::string, std::unique_ptr<File>, std::less<>> files_;
-  bool warned_ = false;
 };
 
 // The value text as a number: surrounding spaces and one pair of double quotes are allowed, the

@@ -45,11 +45,16 @@ struct AccessibleScreen {
   bool operator==(const AccessibleScreen&) const = default;
 };
 
-// What the player did since the last frame.
+// What the player did since the last frame. A backend fills every field on each poll.
 struct FrameInput {
-  std::vector<Point> taps;  // taps released, in view pixels
-  bool backDown = false;    // the Back key is held
-  bool quit = false;        // the window was closed
+  std::vector<Point> taps;  // taps released, in view pixels, in order
+  bool backDown = false;    // a Back key (Escape, the phone's or browser's Back) is held now
+  int backPresses = 0;      // Back presses begun since the last poll, released since or not
+  // Other keys pressed since the last poll, in order, each once however long it is held: a
+  // character as its UTF-8 text ("a", "Ñ", "é", "?"), any other key by its SDL name ("Backspace",
+  // "Return", "Space", "F1"). The app turns them into taps.
+  std::vector<std::string> keys;
+  bool quit = false;  // the window was closed
 };
 
 // A number store in INI form; one per file name.
@@ -59,6 +64,27 @@ class IniFile {
   virtual bool hasKey(std::string_view section, std::string_view key) = 0;
   virtual double readNumber(std::string_view section, std::string_view key, double fallback) = 0;
   virtual void writeNumber(std::string_view section, std::string_view key, double value) = 0;
+  // Writes between beginBatch and commitBatch reach storage together, as one replacement of the
+  // file. A store without batches may leave both as they are; each write then stands alone.
+  virtual void beginBatch() {}
+  virtual void commitBatch() {}
+  // Whether the last write outside a batch, or the last batch, reached lasting storage.
+  virtual bool lastSaved() const { return true; }
+  // Why the stored values could not be read, or "" when they could (or nothing was stored). A file
+  // that could not be read is never written over: its values stay on storage for a later run.
+  virtual std::string readProblem() const { return {}; }
+};
+
+// The writes made while one of these lives reach storage as one replacement of the file.
+class IniBatch {
+ public:
+  explicit IniBatch(IniFile& file) : file_(file) { file_.beginBatch(); }
+  ~IniBatch() { file_.commitBatch(); }
+  IniBatch(const IniBatch&) = delete;
+  IniBatch& operator=(const IniBatch&) = delete;
+
+ private:
+  IniFile& file_;
 };
 
 class IniStore {

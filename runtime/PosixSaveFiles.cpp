@@ -50,17 +50,28 @@ bool flushAndClose(int fd) {
   return ok;
 }
 
-// A save killed between writing its temporary file and the rename leaves "<file>.<pid>.tmp" behind.
-// Those of processes that no longer run are removed; a live game's save in progress is left alone.
+// A file system that cannot flush a folder (EINVAL) keeps its entries by other means.
+bool flushFolder(const fs::path& folder) {
+  int dir = retried([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  if (dir < 0) return false;
+  bool ok = retried([&] { return ::fsync(dir); }) == 0 || errno == EINVAL;
+  int saved = errno;
+  ::close(dir);
+  errno = saved;
+  return ok;
+}
+
+// A save killed between writing its temporary file and the rename leaves "<file>.<pid>.tmp" behind
+// (or "<file>.too-large.<pid>.tmp" from a copy). Those of processes that no longer run are removed;
+// a live game's save in progress is left alone.
 void removeStaleTemps(const fs::path& file) {
   std::error_code ec;
   const std::string prefix = file.filename().string() + ".";
   for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-        name.compare(name.size() - 4, 4, ".tmp") != 0)
-      continue;
-    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+    const std::string stem = name.substr(0, name.size() - 4);
+    const std::string digits = stem.substr(stem.find_last_of('.') + 1);
     long pid = 0;
     auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
     if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
@@ -138,11 +149,7 @@ SaveFiles::WriteResult PosixSaveFiles::replace(std::string_view name, std::strin
     return {false, why};
   }
   // The rename is itself an entry in the folder, which has to reach the disk as well.
-  int dir = retried([&] { return ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (!flushFolder(folder_)) return {false, "flushing the folder: " + reason()};
   return {true, ""};
 }
 
@@ -169,11 +176,7 @@ SaveFiles::WriteResult PosixSaveFiles::copy(std::string_view name, std::string_v
     ::unlink(temp.c_str());
     return {false, why};
   }
-  int dir = retried([&] { return ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  if (!flushFolder(folder_)) return {false, "flushing the folder: " + reason()};
   return {true, ""};
 }
 

@@ -38,22 +38,55 @@ void RecordingAds::addBanner(const std::string& unitId, int type, double x, doub
 class RecordingIniStore::File : public IniFile {
  public:
   File(std::string name, const EventSink& sink) : name_(std::move(name)), sink_(sink) {}
-  void retarget(IniFile& inner) { inner_ = &inner; }
+
+  void retarget(IniFile& inner) {
+    inner_ = &inner;
+    // An unreadable file is reported once, the first time the game opens it.
+    if (!problemReported_ && !inner.readProblem().empty()) {
+      problemReported_ = true;
+      sink_({"ini_unreadable", {{"file", name_}, {"reason", inner.readProblem()}}});
+    }
+  }
 
   bool hasKey(std::string_view section, std::string_view key) override { return inner_->hasKey(section, key); }
   double readNumber(std::string_view section, std::string_view key, double fallback) override {
     return inner_->readNumber(section, key, fallback);
   }
+  // Each write is reported once its fate is known: at once, or when its batch is committed.
   void writeNumber(std::string_view section, std::string_view key, double value) override {
-    sink_({"ini_write",
-           {{"file", name_}, {"section", std::string(section)}, {"key", std::string(key)}, {"value", value}}});
     inner_->writeNumber(section, key, value);
+    pending_.push_back(
+        {"ini_write",
+         {{"file", name_}, {"section", std::string(section)}, {"key", std::string(key)}, {"value", value}}});
+    if (batchDepth_ == 0) reportPending();
   }
+  void beginBatch() override {
+    ++batchDepth_;
+    inner_->beginBatch();
+  }
+  void commitBatch() override {
+    inner_->commitBatch();
+    if (batchDepth_ > 0 && --batchDepth_ == 0) reportPending();
+  }
+  bool lastSaved() const override { return inner_->lastSaved(); }
+  std::string readProblem() const override { return inner_->readProblem(); }
 
  private:
+  void reportPending() {
+    const bool saved = inner_->lastSaved();
+    for (PlatformEvent& e : pending_) {
+      e.fields.emplace_back("saved", saved);
+      sink_(e);
+    }
+    pending_.clear();
+  }
+
   std::string name_;
   const EventSink& sink_;
   IniFile* inner_ = nullptr;
+  std::vector<PlatformEvent> pending_;
+  int batchDepth_ = 0;
+  bool problemReported_ = false;
 };
 
 RecordingIniStore::RecordingIniStore(IniStore& inner, EventSink sink) : inner_(inner), sink_(std::move(sink)) {}

@@ -17,7 +17,7 @@ namespace rt {
 // as named fields in the order they are reported; the program turns it into an event line.
 struct PlatformEvent {
   using Value = std::variant<bool, double, std::string, Color>;
-  std::string event;  // sound, effect, url, ad, ini_write
+  std::string event;  // sound, effect, url, ad, ini_write, ini_unreadable
   std::vector<std::pair<std::string, Value>> fields;
 };
 
@@ -40,7 +40,8 @@ class RecordingAds : public AdService {
   EventSink sink_;
 };
 
-// An INI store whose files report every number written, then pass it on.
+// An INI store whose files pass every call on and report every number written, with whether it
+// was saved, and a file that cannot be read.
 class RecordingIniStore : public IniStore {
  public:
   RecordingIniStore(IniStore& inner, EventSink sink);

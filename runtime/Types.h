@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace rt {
@@ -36,6 +37,13 @@ inline constexpr double kTolerance = 0.00001;
 inline bool approxEqual(double a, double b) { return std::fabs(a - b) <= kTolerance; }
 inline bool approxLess(double a, double b) { return a < b && !approxEqual(a, b); }
 inline bool approxGreater(double a, double b) { return a > b && !approxEqual(a, b); }
+// The whole number from lo to hi that v stands for within the tolerance, or nothing (fractions, NaN,
+// infinities and numbers outside the range alike).
+inline std::optional<int> wholeIn(double v, int lo, int hi) {
+  const double r = std::round(v);
+  if (!approxEqual(v, r) || r < lo || r > hi) return std::nullopt;
+  return static_cast<int>(r);
+}
 
 inline constexpr int kBackKey = 8;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 namespace rt {
 
@@ -45,18 +46,24 @@ std::vector<const WidgetType*> World::types() const {
   return out;
 }
 
+void World::unknown(const char* kind, std::string_view name) {
+  // A name nothing defined is a programmer error: debug builds stop on it; release builds say so
+  // once and carry on, the operation acting on nothing.
+  if (reported_.insert(std::string(kind) + " " + std::string(name)).second)
+    std::fprintf(stderr, "teselas: no %s named '%.*s'\n", kind, static_cast<int>(name.size()), name.data());
+  assert(!"an operation names an undefined widget type or screen");
+}
+
 void World::enterScreen(std::string_view name) {
   auto it = screens_.find(std::string(name));
-  assert(it != screens_.end() && "unknown screen");
-  if (it == screens_.end()) return;
+  if (it == screens_.end()) return unknown("screen", name);
   pending_ = nullptr;
   switchScreen(it->second);
 }
 
 void World::gotoScreen(std::string_view name) {
   auto it = screens_.find(std::string(name));
-  assert(it != screens_.end() && "unknown screen");
-  if (it == screens_.end()) return;
+  if (it == screens_.end()) return unknown("screen", name);
   pending_ = &it->second;
   if (dispatchDepth_ == 0) endDispatch();
 }
@@ -95,9 +102,9 @@ void World::endDispatch() {
 
 Widget& World::create(std::string_view typeName, double x, double y) {
   const WidgetType* type = findType(typeName);
-  assert(type && "unknown widget type");
   if (!type) {
-    // A programmer error; keep release builds alive with an inert type.
+    unknown("widget type", typeName);
+    // Release builds go on with an inert widget.
     static const WidgetType inert = [] {
       WidgetType t;
       t.name = "?";
@@ -132,6 +139,7 @@ void World::destroyAll(std::string_view type) {
 }
 
 void World::forEach(std::string_view type, const std::function<void(Widget&)>& fn) {
+  if (!findType(type)) unknown("widget type", type);
   DispatchScope scope(dispatchDepth_);
   visit([&](Widget& w) {
     if (w.type->name == type) fn(w);
@@ -289,9 +297,15 @@ bool World::frame(const FrameInput& input) {
     if (ended_) break;
     deliverTap(p);
   }
-  // The Back key acts once per press: only on the first frame it is down.
-  if (input.backDown && !backWasDown_ && !ended_) deliverKey(kBackKey);
+  // The Back key acts once per press, on the frame after the press began, however short it was; a
+  // backend that reports only the held state makes a press when the key goes down. Two presses
+  // in one frame act on this frame and the next, as two presses a frame apart would.
+  backWaiting_ += input.backPresses > 0 ? input.backPresses : (input.backDown && !backWasDown_ ? 1 : 0);
   backWasDown_ = input.backDown;
+  if (backWaiting_ > 0 && !ended_) {
+    --backWaiting_;
+    deliverKey(kBackKey);
+  }
 
   if (!ended_) {
     {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,6 +117,8 @@ class World {
   void endDispatch();  // sweeps the dead and applies a pending screen change
   void switchScreen(const Screen& screen);
   int spriteFrames(const std::string& sprite) const;
+  // Reports a type or screen name that nothing defined (asserts in debug builds).
+  void unknown(const char* kind, std::string_view name);
 
   Platform& platform_;
   const AssetCatalog& assets_;
@@ -130,10 +133,12 @@ class World {
   int dispatchDepth_ = 0;
   bool ended_ = false;
   bool backWasDown_ = false;
+  int backWaiting_ = 0;  // Back presses still to act, one a frame
   long frames_ = 0;
   long visits_ = 0;
   std::vector<std::function<void()>> frameListeners_;
   std::vector<DrawnItem> drawing_, lastDrawn_;
+  std::set<std::string> reported_;  // unknown names already reported
 };
 
 }  // namespace rt

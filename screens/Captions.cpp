@@ -21,14 +21,14 @@ struct Caption {
 };
 
 constexpr Caption kCaptions[] = {
-    {"Titulo", "NIVEL", "Carter", kWhite},
-    {"Titulo_Desbloqueado", "PERFECTO!!!", "Nevis3", kWhite},
-    {"Subtitulo_Desbloqueado", "Respuesta Correcta", "Nevis", kWhite},
-    {"TituloCompleto", "Muy Bien", "Nevis2", kYellow},
-    {"Subtitulo1Completo", "Haz Completado", "Nevis", kWhite},
-    {"Subtitulo2Completo", "Todos los Niveles", "Nevis", kWhite},
-    {"Subtitulo3Completo", "Mas Juegos", "Nevis", kYellow},
-    {"Subtitulo4Completo", "Pronto Mas Niveles", "Nevis", kWhite},
+    {type::Titulo, "NIVEL", font::Carter, kWhite},
+    {type::Titulo_Desbloqueado, "PERFECTO!!!", font::Nevis3, kWhite},
+    {type::Subtitulo_Desbloqueado, "Respuesta Correcta", font::Nevis, kWhite},
+    {type::TituloCompleto, "Muy Bien", font::Nevis2, kYellow},
+    {type::Subtitulo1Completo, "Haz Completado", font::Nevis, kWhite},
+    {type::Subtitulo2Completo, "Todos los Niveles", font::Nevis, kWhite},
+    {type::Subtitulo3Completo, "Mas Juegos", font::Nevis, kYellow},
+    {type::Subtitulo4Completo, "Pronto Mas Niveles", font::Nevis, kWhite},
 };
 
 }  // namespace
@@ -55,36 +55,36 @@ void registerCaptionTypes(Game& game) {
 
   // Level counter: loads the level (writing 1 back on a new installation) and shows it.
   rt::WidgetType nivel;
-  nivel.name = "Nivel";
+  nivel.name = type::Nivel;
   nivel.sprite = "spr_Nivel";
   nivel.depth = kTextDepth;
   nivel.create = [&game](rt::Widget&) { game.store.LoadLevel(game.state, true); };
   nivel.draw = [&game](rt::Widget& self) {
     game.world.drawSelf(self);
-    game.world.drawText(wholeNumber(num(game.state.Nivel)), "Nevis2", {189, 183, 73}, self.x - 5, self.y - 80);
+    game.world.drawText(wholeNumber(num(game.state.Nivel)), font::Nevis2, {189, 183, 73}, self.x - 5, self.y - 80);
   };
   world.defineType(std::move(nivel));
 
   // Level display of the game screen: shows the level the puzzle setup loaded.
   rt::WidgetType nivelRoom;
-  nivelRoom.name = "Nivel_Room";
+  nivelRoom.name = type::Nivel_Room;
   nivelRoom.sprite = "spr_NivelRoom";
   nivelRoom.depth = kTextDepth;
   nivelRoom.draw = [&game](rt::Widget& self) {
     game.world.drawSelf(self);
-    game.world.drawText(wholeNumber(num(game.state.Nivel)), "NevisChica", {25, 55, 93}, self.x + 5, self.y - 10);
+    game.world.drawText(wholeNumber(num(game.state.Nivel)), font::NevisChica, {25, 55, 93}, self.x + 5, self.y - 10);
   };
   world.defineType(std::move(nivelRoom));
 
   // Coin counter: loads the coins (writing 100 back on a new installation) and shows them.
   rt::WidgetType monedas;
-  monedas.name = "Monedas";
+  monedas.name = type::Monedas;
   monedas.sprite = "spr_Monedas";
   monedas.depth = kTextDepth;
   monedas.create = [&game](rt::Widget&) { game.store.LoadCoins(game.state); };
   monedas.draw = [&game](rt::Widget& self) {
     game.world.drawSelf(self);
-    game.world.drawText(wholeNumber(num(game.state.Monedas)), "NevisChica", kWhite, self.x + 50, self.y - 10);
+    game.world.drawText(wholeNumber(num(game.state.Monedas)), font::NevisChica, kWhite, self.x + 50, self.y - 10);
   };
   world.defineType(std::move(monedas));
 }

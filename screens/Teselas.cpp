@@ -70,21 +70,17 @@ void checkAssets(const rt::World& world, const LevelTable& levels) {
   };
   for (const rt::WidgetType* type : world.types())
     if (!type->sprite.empty()) needSprite(type->sprite, 1);
-  for (int level = 1; level <= 61; ++level) {
+  for (int level = 1; level <= kLevelCount; ++level) {
     const LevelEntry* entry = levels.find(level);
-    if (entry && !entry->endMarker)
-      for (const PictureSetting& p : LevelPictures(level))
-        needSprite(p.sprite, static_cast<int>(p.frame.value_or(0)) + 1);
-    if (std::optional<HintImage> hint = HintPicture(level))
-      needSprite(hint->sprite, static_cast<int>(hint->frame.value_or(0)) + 1);
+    for (const ImageNeed& need : LevelImages(level, entry && !entry->endMarker)) needSprite(need.sprite, need.frames);
   }
   for (char c = 'A'; c <= 'Z'; ++c) needSprite(*GlyphTable(std::string(1, c)), 1);
   needSprite(*GlyphTable("Ñ"), 1);
-  for (const char* font : {"Carter", "Nevis", "Nevis2", "Nevis3", "NevisChica"})
-    if (!assets.font(font)) throw rt::AssetError((assets.folder() / "fonts.ini").string() + ": no font named " + font);
-  for (const char* sound : {kClickSound, "Burbuja"})
-    if (assets.sound(sound).empty())
-      throw rt::AssetError("missing " + (assets.folder() / "sounds" / (std::string(sound) + ".wav")).string());
+  for (const char* name : font::all)
+    if (!assets.font(name)) throw rt::AssetError((assets.folder() / "fonts.ini").string() + ": no font named " + name);
+  for (const Sound& s : sound::all)
+    if (assets.sound(s.name).empty())
+      throw rt::AssetError("missing " + (assets.folder() / "sounds" / (std::string(s.name) + ".wav")).string());
 }
 
 // The level table comes with the assets, wherever the platform keeps them.

@@ -4,6 +4,7 @@
 
 #include "runtime/World.h"
 #include "state/GameState.h"
+#include "state/Names.h"
 #include "state/ProgressStore.h"
 
 namespace teselas {

@@ -37,6 +37,8 @@ void ProgressStore::LoadCoins(GameState& state) {
 
 void ProgressStore::SaveProgress(const GameState& state) {
   rt::IniFile& file = ini_.open(kFile);
+  // One save is one replacement of the file: it holds the old pair or the new one, never a mix.
+  rt::IniBatch batch(file);
   file.writeNumber(kSection, kLevelKey, num(state.Nivel));
   file.writeNumber(kSection, kCoinsKey, num(state.Monedas));
 }

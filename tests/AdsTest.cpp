@@ -2,30 +2,23 @@
 // interstitials in the service layer.
 #include <gtest/gtest.h>
 
-#include "NoIni.h"
-
 #include <string>
 #include <vector>
 
+#include "BareWorld.h"
 #include "ads/AdHooks.h"
 #include "ads/AdPacing.h"
 #include "puzzle/LevelTable.h"
-#include "runtime/DesktopAds.h"
-#include "runtime/World.h"
-#include "runtime/headless/HeadlessPlatform.h"
 #include "state/Game.h"
 
+namespace teselas::testing {
 namespace {
-
-using teselas_test::NoIni;
 
 const teselas::BuildSettings kSettings{"store.invalid", "ca-app-pub-0000000000000000/0000000000",
                                        "ca-app-pub-0000000000000000/1111111111"};
 
-struct AdsFixture : ::testing::Test {
-  AdsFixture()
-      : platform(assets, ini, ads), world(platform, assets), game{world,  {},  teselas::ProgressStore(ini),
-                                                                  levels, ads, kSettings} {
+struct AdsFixture : ::testing::Test, BareWorld {
+  AdsFixture() {
     teselas::registerAdHooks(game);
     // The screens as the game lays them out: the service starts first on the menu.
     world.defineScreen({"menu", {{"Control_Ini", 0, 0}, {"Agregar_Banner", 0, 0}}, nullptr});
@@ -38,13 +31,8 @@ struct AdsFixture : ::testing::Test {
     return out;
   }
 
-  rt::AssetCatalog assets;
-  NoIni ini;
-  rt::DesktopAds ads;
   teselas::LevelTable levels;
-  rt::HeadlessPlatform platform;
-  rt::World world;
-  teselas::Game game;
+  teselas::Game game{world, {}, teselas::ProgressStore(ini), levels, ads, kSettings};
 };
 
 TEST_F(AdsFixture, EachHookCallsOncePerEntryOfItsScreen) {
@@ -93,6 +81,7 @@ TEST(AdPacing, ShowsAtMostOneInterstitialPerThreeRequestsAndThreeMinutes) {
       {1, true},                                         // the fourth, exactly three minutes on
       {0, false},        {0, false}, {0, false},         // three requests in no time at all
       {kGap, true},                                      // the next one once the time has passed
+      {kGap + 1, false},                                 // long after it, but the first request since
   };
   rt::DesktopAds inner;
   teselas::AdPacing pacing(inner);
@@ -132,3 +121,4 @@ TEST(AdPacing, FirstInterstitialWaitsThreeMinutesFromTheStart) {
 }
 
 }  // namespace
+}  // namespace teselas::testing

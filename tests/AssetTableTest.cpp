@@ -35,9 +35,7 @@ TEST(AssetTable, EveryLevelsPicturesHintAndTilesExist) {
     const LevelEntry* entry = table.find(level);
     ASSERT_TRUE(entry);
     if (!entry->endMarker) {
-      std::vector<PictureSetting> pictures = LevelPictures(level);
-      EXPECT_EQ(pictures.size(), level == 47 ? 4u : 1u);
-      for (const PictureSetting& p : pictures) EXPECT_TRUE(hasFrame(p.sprite, p.frame.value_or(0)));
+      EXPECT_EQ(LevelPictures(level).size(), level == 47 ? 4u : 1u);
       for (const std::string& letter : entry->letters) {
         std::optional<std::string> glyph = GlyphTable(letter);
         ASSERT_TRUE(glyph) << letter;
@@ -45,11 +43,10 @@ TEST(AssetTable, EveryLevelsPicturesHintAndTilesExist) {
       }
     }
     // The hint rule names a picture for every level up to 60, end markers included.
-    std::optional<HintImage> hint = HintPicture(level);
-    ASSERT_EQ(hint.has_value(), level <= 60);
-    if (hint) {
-      EXPECT_TRUE(hasFrame(hint->sprite, hint->frame.value_or(0)));
-    }
+    EXPECT_EQ(HintPicture(level).has_value(), level <= 60);
+    // Every image the level names, with the frames it needs, as the start-up check asks for them.
+    for (const ImageNeed& need : LevelImages(level, !entry->endMarker))
+      EXPECT_TRUE(hasFrame(need.sprite, need.frames - 1));
   }
   // Every tile the glyph table can name, "Ñ" included, and the images of the screens.
   for (char c = 'A'; c <= 'Z'; ++c) EXPECT_TRUE(hasFrame(*GlyphTable(std::string(1, c)), 0));

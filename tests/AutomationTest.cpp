@@ -2,18 +2,22 @@
 // answers to bad input, and the recording layer that turns service calls into events.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "TempDir.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/Recording.h"
 #include "runtime/headless/HeadlessPlatform.h"
@@ -21,12 +25,16 @@
 
 extern char** environ;
 
+namespace teselas::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 const fs::path kAssets = fs::path(TESELAS_SOURCE_DIR) / "assets";
+// Every run here takes a few seconds at most, even under the sanitizers; one still going after this
+// has hung, and is killed so the test fails with that message instead of at ctest's timeout.
+constexpr auto kChildLimit = std::chrono::seconds(120);
 
 struct Outcome {
   int status = -1;
@@ -51,12 +59,6 @@ std::vector<Json> jsonLines(const std::string& text) {
 
 // Each test gets a fresh folder for its save folder, scripts and outputs.
 struct AutomationTest : ::testing::Test {
-  AutomationTest() {
-    std::string pattern = (fs::temp_directory_path() / "teselas-automation-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-  }
-  ~AutomationTest() override { fs::remove_all(dir); }
-
   // Runs the program with the real assets and this test's save folder, then the given arguments
   // (a later option wins); input is its standard input. "@" in an argument stands for the folder.
   Outcome run(std::vector<std::string> args, const std::string& input = "", bool withDisplay = true) {
@@ -93,14 +95,27 @@ struct AutomationTest : ::testing::Test {
     }
     Outcome r;
     int status = 0;
-    waitpid(pid, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kChildLimit;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        std::string shown;
+        for (const std::string& a : argv) shown += " " + a;
+        ADD_FAILURE() << "teselas hung: still running after " << kChildLimit.count() << " s, killed:" << shown;
+        r.status = -1;
+        return r;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     r.out = readText(dir / "stdout");
     r.err = readText(dir / "stderr");
     return r;
   }
 
-  fs::path dir;
+  TempDir temp;
+  const fs::path dir = temp.path();
 };
 
 TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
@@ -126,11 +141,11 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
   EXPECT_EQ(
       writes[2],
       Json::parse(
-          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"actual","value":2})"));
+          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"actual","value":2,"saved":true})"));
   EXPECT_EQ(
       writes[3],
       Json::parse(
-          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"monedas","value":200})"));
+          R"({"frame":7,"event":"ini_write","file":"niveles.ini","section":"niveles","key":"monedas","value":200,"saved":true})"));
 
   std::vector<Json> states;
   for (const Json& e : events) {
@@ -160,6 +175,30 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
   }
 }
 
+// The popup's own values are in the dump, and whole numbers are written without a fraction.
+TEST_F(AutomationTest, ADumpWithThePopupOpenShowsItsPhase) {
+  Outcome r =
+      run({"--headless", "--script", "-", "--events", "-"}, "tap 240 640\nwait 1\ntap 440 160\nwait 40\ndump\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\n{\"frame\":1,\"event\":\"screen\",\"name\":\"room1\",\"Room\":2}\n"), std::string::npos)
+      << r.out;
+  std::vector<Json> events = jsonLines(r.out);
+  ASSERT_FALSE(events.empty());
+  const Json& state = events.back();
+  ASSERT_EQ(state["event"], "state");
+  int popups = 0;
+  for (const Json& w : state["widgets"]) {
+    if (w["type"] != "Ayuda") continue;
+    ++popups;
+    EXPECT_NEAR(w["scale"].get<double>(), 1.0, 1e-9);
+    EXPECT_NEAR(w["alpha"].get<double>(), 1.2, 1e-9);
+    EXPECT_EQ(w["open"], 5);
+  }
+  EXPECT_EQ(popups, 1);
+  EXPECT_NE(r.out.find("{\"type\":\"Ayuda\",\"x\":240,\"y\":300,"), std::string::npos);
+  EXPECT_NE(r.out.find(",\"open\":5}"), std::string::npos);
+}
+
 TEST_F(AutomationTest, RunLengthFollowsScriptFramesAndQuit) {
   // The recorded input shows how many frames ran and what each one got.
   struct Case {
@@ -174,6 +213,8 @@ TEST_F(AutomationTest, RunLengthFollowsScriptFramesAndQuit) {
       {{"--frames", "5"}, "wait 2\ndump\nwait 10\ndump\n", "wait 2\ndump\nwait 3\n"},
       {{}, "wait 2\nquit\nwait 5\n", "wait 2\n"},
       {{}, "wait 2  # settle\nwait 3\nwait 0\nback 0\n", "wait 5\n"},
+      // Each back is a press of its own: the menu, then the end.
+      {{}, "tap 240 640\nback 2\nback\nwait 5\n", "tap 240 640\nback 2\nback 1\n"},
       // Taps outside the view run their frame and reach nothing.
       {{}, "tap -10 -10\ntap 600.5 900\n", "tap -10 -10\ntap 600.5 900\n"},
   };
@@ -203,6 +244,27 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameEvents) {
   const std::string events = readText(dir / "first.json");
   EXPECT_FALSE(jsonLines(events).empty());
   EXPECT_EQ(readText(dir / "replay.json"), events) << "recorded:\n" << readText(dir / "run.txt");
+}
+
+TEST_F(AutomationTest, ScriptedKeysAreRecordedAsTheTapsTheyBecame) {
+  // Play, then DAVID typed (the accent and the lower case count as the plain capital), a wrong
+  // letter given back, a key that names no tile, and Back twice.
+  Outcome r = run({"--headless", "--script", "-", "--events", "-", "--record", "@/run.txt"},
+                  "key Return\nkey D\nkey a\nkey K\nkey Backspace\nkey M\nkey v\nkey í\nkey d\nwait 1\ndump\n"
+                  "key Return\nkey Escape\nkey Escape\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Json> states, ends;
+  for (const Json& e : jsonLines(r.out)) {
+    if (e["event"] == "state") states.push_back(e);
+    if (e["event"] == "end") ends.push_back(e);
+  }
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0]["screen"], "room3");
+  EXPECT_EQ(states[0]["Nivel"], 2);
+  EXPECT_EQ(ends.size(), 1u);
+  EXPECT_EQ(readText(dir / "run.txt"),
+            "tap 240 640\ntap 202 622\ntap 126 698\ntap 50 622\ntap 240 540\nwait 1\ntap 430 622\n"
+            "tap 278 698\ntap 202 698\nwait 1\ndump\ntap 240 560\nback 1\nback 1\n");
 }
 
 TEST_F(AutomationTest, ScreenshotsAreWrittenAsPng) {
@@ -247,12 +309,18 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
       {{}, "jump 3\n", 65, "script:1: unknown command 'jump'"},
       {{}, "wait\n", 65, "script:1: wait takes one number"},
       {{}, "wait x\n", 65, "script:1: wait: 'x' is not a whole number"},
+      {{}, "wait 1 2\n", 65, "script:1: wait takes one number"},
+      {{}, "tap inf 0\n", 65, "script:1: tap: 'inf' is not a number"},
+      {{}, "tap nan 1\n", 65, "script:1: tap: 'nan' is not a number"},
       {{}, "wait 1\n\n# comment\nwait -2\n", 65, "script:4: wait: negative count -2"},
       {{}, "back -1\n", 65, "script:1: back: negative count"},
       {{}, "back 1 2\n", 65, "script:1: back takes at most one"},
       {{}, "tap 10\n", 65, "script:1: tap takes two numbers"},
       {{}, "tap 10 y\n", 65, "script:1: tap: 'y' is not a number"},
       {{}, "dump now\n", 65, "script:1: dump takes nothing"},
+      {{}, "key\n", 65, "script:1: key takes one key name"},
+      {{}, "key Return Return\n", 65, "script:1: key takes one key name"},
+      {{}, "key Tab\n", 65, "script:1: key: unknown key 'Tab'"},
       {{}, "screenshot\n", 65, "script:1: screenshot needs a file name"},
       {{"--script", "@/none.txt"}, nullptr, 65, "none.txt"},
       {{}, "tap -50 2000\nwait 1\n", 0, ""},
@@ -327,7 +395,8 @@ TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {
        {{"file", std::string("niveles.ini")},
         {"section", std::string("niveles")},
         {"key", std::string("actual")},
-        {"value", 7.0}}},
+        {"value", 7.0},
+        {"saved", true}}},
       {"ad", {{"call", std::string("start")}, {"id", std::string("app-id")}}},
       {"ad", {{"call", std::string("load_interstitial")}}},
       {"ad", {{"call", std::string("show_interstitial")}}},
@@ -351,3 +420,4 @@ TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {
 }
 
 }  // namespace
+}  // namespace teselas::testing

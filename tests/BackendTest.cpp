@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include "NoIni.h"
+#include "TempDir.h"
 
 #include <cmath>
 #include <cstdint>
@@ -98,10 +99,6 @@ Picture readPng(const fs::path& file) {
 // A small assets folder of known solid colours, a real font and a click.
 struct BackendFixture : ::testing::Test {
   BackendFixture() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir =
-        fs::temp_directory_path() / ("teselas-backend-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
     writeFile(dir / "images/red.svg", solidSvg(20, 10, "#ff0000"));
     writeFile(dir / "images/white.svg", solidSvg(40, 40, "#ffffff"));
     writeFile(dir / "images/frames.0.svg", solidSvg(10, 10, "#ff0000"));
@@ -118,7 +115,6 @@ struct BackendFixture : ::testing::Test {
     writeFile(dir / "fonts.ini", "[Sans]\nfile = fonts/DejaVuSans.ttf\nsize = 20\n");
     writeWav(dir / "sounds/click.wav");
   }
-  ~BackendFixture() override { fs::remove_all(dir); }
 
   rt::AssetCatalog& catalog() {
     if (!loaded) {
@@ -142,7 +138,8 @@ struct BackendFixture : ::testing::Test {
     return render(c, [&](rt::Canvas& cv) { cv.drawSprite(d); });
   }
 
-  fs::path dir;
+  teselas::testing::TempDir temp;
+  const fs::path dir = temp.path();
   rt::AssetCatalog assets;
   bool loaded = false;
 };
@@ -393,7 +390,7 @@ TEST_F(BackendFixture, BrokenAssetsNameTheirFile) {
   }
 }
 
-using teselas_test::NoIni;
+using teselas::testing::NoIni;
 
 TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
   NoIni ini;
@@ -424,18 +421,30 @@ TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
   EXPECT_TRUE(near(p.at(2 * 115, 2 * 207), kBlack));
 }
 
+// The desktop window on SDL's dummy video driver, asked for by name: its event queue takes pushed
+// events as a real window's takes the player's, on any machine. (A real X window's libraries are
+// unloaded at exit with allocations LeakSanitizer can neither name nor be told to ignore; the
+// program's own window is tried in a real one by the keyboard tests.)
+std::unique_ptr<rt::DesktopPlatform> openWindow(const rt::AssetCatalog& assets, rt::IniStore& ini, rt::AdService& ads) {
+  std::string error;
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    // Without a display the window cannot open, and says so instead of failing later.
+    EXPECT_FALSE(rt::DesktopPlatform::open(assets, ini, ads, error));
+    EXPECT_FALSE(error.empty());
+  }
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // else the desktop bus, started over X, leaks
+  auto platform = rt::DesktopPlatform::open(assets, ini, ads, error);
+  EXPECT_TRUE(platform) << error;
+  return platform;
+}
+
 TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
   NoIni ini;
   rt::DesktopAds ads;
-  std::string error;
-  auto platform = rt::DesktopPlatform::open(catalog(), ini, ads, error);
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-    // Without a display the window cannot open, and says so instead of failing later.
-    EXPECT_FALSE(platform);
-    EXPECT_FALSE(error.empty());
-    GTEST_SKIP() << "no display";
-  }
-  ASSERT_TRUE(platform) << error;
+  auto platform = openWindow(catalog(), ini, ads);
+  ASSERT_TRUE(platform);
   rt::Size out = platform->displaySize();
   ASSERT_GT(out.w, 0);
   ASSERT_GT(out.h, 0);
@@ -447,11 +456,13 @@ TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
   const int ww = static_cast<int>(out.w), wh = static_cast<int>(out.h);
 
   SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONUP;
   e.button.button = SDL_BUTTON_LEFT;
   e.button.x = ww / 2;
   e.button.y = wh / 2;
-  SDL_PushEvent(&e);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {  // pressed and let go in one poll: one tap
+    e.type = type;
+    SDL_PushEvent(&e);
+  }
   e.button.which = SDL_TOUCH_MOUSEID;  // the mouse copy of a touch counts once, as the finger
   SDL_PushEvent(&e);
   e.button.which = 0;
@@ -468,6 +479,7 @@ TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
   k.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
   SDL_PushEvent(&k);
   platform->pollInput(in);
+  // Two taps in one poll are both there, in order.
   ASSERT_EQ(in.taps.size(), 2u);
   const double slack = 1.5 / scale;
   EXPECT_NEAR(in.taps[0].x, 240, slack);
@@ -475,6 +487,7 @@ TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
   EXPECT_NEAR(in.taps[1].x, 240, slack);
   EXPECT_NEAR(in.taps[1].y, (out.h / 4 - (out.h - 800 * scale) / 2) / scale, slack);
   EXPECT_TRUE(in.backDown);
+  EXPECT_EQ(in.backPresses, 1);
   EXPECT_FALSE(in.quit);
 
   // Back stays down while any Back key is held; a tap from the previous poll is not delivered again.
@@ -488,6 +501,7 @@ TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
   platform->pollInput(in);
   EXPECT_TRUE(in.taps.empty());
   EXPECT_TRUE(in.backDown);
+  EXPECT_EQ(in.backPresses, 1);
   k.key.keysym.sym = SDLK_AC_BACK;
   k.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
   SDL_PushEvent(&k);
@@ -496,6 +510,7 @@ TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
   SDL_PushEvent(&q);
   platform->pollInput(in);
   EXPECT_FALSE(in.backDown);
+  EXPECT_EQ(in.backPresses, 0);
   EXPECT_TRUE(in.quit);
 
   // The window draws the same picture as the offscreen canvas, at its own scale.
@@ -511,6 +526,77 @@ TEST_F(BackendFixture, DesktopWindowTurnsEventsIntoInput) {
   EXPECT_TRUE(near(p.at(2, 2), kBlack));
   platform->waitForNextFrame();
   platform->waitForNextFrame();
+}
+
+TEST_F(BackendFixture, DesktopKeysArePressesReportedOnce) {
+  NoIni ini;
+  rt::DesktopAds ads;
+  auto platform = openWindow(catalog(), ini, ads);
+  ASSERT_TRUE(platform);
+  rt::FrameInput in;
+  platform->pollInput(in);  // the window's own start-up events
+
+  // A key going down or up (a repeat when it is still held), or typed text.
+  struct Event {
+    Uint32 type;
+    SDL_Keycode sym = SDLK_UNKNOWN;
+    const char* text = "";
+    bool repeat = false;
+  };
+  auto down = [](SDL_Keycode sym, bool repeat = false) { return Event{SDL_KEYDOWN, sym, "", repeat}; };
+  auto up = [](SDL_Keycode sym) { return Event{SDL_KEYUP, sym}; };
+  auto text = [](const char* t) { return Event{SDL_TEXTINPUT, SDLK_UNKNOWN, t}; };
+  struct Case {
+    const char* name;
+    std::vector<Event> events;  // all pushed before one poll
+    int backPresses;
+    bool backDown;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"a quick Escape", {down(SDLK_ESCAPE), up(SDLK_ESCAPE)}, 1, false, {}},
+      {"two quick Escapes", {down(SDLK_ESCAPE), up(SDLK_ESCAPE), down(SDLK_ESCAPE), up(SDLK_ESCAPE)}, 2, false, {}},
+      {"Escape held, repeating", {down(SDLK_ESCAPE), down(SDLK_ESCAPE, true), down(SDLK_ESCAPE, true)}, 1, true, {}},
+      {"Escape still held", {down(SDLK_ESCAPE, true)}, 0, true, {}},
+      {"Escape let go", {up(SDLK_ESCAPE)}, 0, false, {}},
+      {"the phone's Back", {down(SDLK_AC_BACK), up(SDLK_AC_BACK)}, 1, false, {}},
+      {"Backspace is a key, not Back", {down(SDLK_BACKSPACE), up(SDLK_BACKSPACE)}, 0, false, {"Backspace"}},
+      {"keys that type no text, by name",
+       {down(SDLK_RETURN), down(SDLK_SPACE), text(" "), down(SDLK_F1), down(SDLK_KP_ENTER)},
+       0,
+       false,
+       {"Return", "Space", "F1", "Keypad Enter"}},
+      {"letters as the text they type",
+       {down(SDLK_a), text("a"), up(SDLK_a), text("Ñ"), down(SDLK_z), text("Z")},
+       0,
+       false,
+       {"a", "Ñ", "Z"}},
+      {"a held letter does not repeat",
+       {down(SDLK_d), text("d"), down(SDLK_d, true), text("d"), down(SDLK_d, true), text("d"), up(SDLK_d)},
+       0,
+       false,
+       {"d"}},
+      {"composed text, a key per character", {text("é?ü")}, 0, false, {"é", "?", "ü"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Event& ev : c.events) {
+      SDL_Event e{};
+      e.type = ev.type;
+      if (ev.type == SDL_TEXTINPUT) {
+        SDL_strlcpy(e.text.text, ev.text, sizeof e.text.text);
+      } else {
+        e.key.keysym.sym = ev.sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(ev.sym);
+        e.key.repeat = ev.repeat;
+        e.key.state = ev.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      }
+      SDL_PushEvent(&e);
+    }
+    platform->pollInput(in);
+    EXPECT_EQ(in.backPresses, c.backPresses);
+    EXPECT_EQ(in.backDown, c.backDown);
+    EXPECT_EQ(in.keys, c.keys);
+  }
 }
 
 }  // namespace

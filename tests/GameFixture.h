@@ -1,9 +1,8 @@
 #pragma once
-// A real game on the headless backend: the repo's assets, a fresh save folder of its own, every INI
-// write remembered in order. Tests enter screens, tap widgets by type, run frames, hold Back, and read
-// the game state and niveles.ini.
-
-#include <stdlib.h>
+// A real game on the headless backend: the repo's assets, a fresh save folder of its own, and every
+// service call (sound, effect, address, advert, INI write) remembered in order by the runtime's
+// recording layer, as the program reports them. Tests enter screens, tap widgets by type, run frames, hold Back, and
+// read the game state and niveles.ini.
 
 #include <filesystem>
 #include <fstream>
@@ -16,9 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "TempDir.h"
 #include "runtime/Assets.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/IniFileStore.h"
+#include "runtime/Recording.h"
 #include "runtime/World.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "screens/Teselas.h"
@@ -28,64 +29,10 @@ namespace teselas::testing {
 
 namespace fs = std::filesystem;
 
-// A new folder under the system's temporary folder, removed with its content at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "teselas-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 struct IniWrite {
   std::string file, section, key;
   double value = 0;
   bool operator==(const IniWrite&) const = default;
-};
-
-// Passes every call on to a real store and remembers the writes.
-class RecordingIni : public rt::IniStore {
- public:
-  explicit RecordingIni(rt::IniStore& inner) : inner_(inner) {}
-  rt::IniFile& open(std::string_view fileName) override {
-    auto it = files_.find(fileName);
-    if (it == files_.end())
-      it = files_.emplace(std::string(fileName), std::make_unique<File>(*this, std::string(fileName))).first;
-    return *it->second;
-  }
-  std::vector<IniWrite> writes;
-
- private:
-  class File : public rt::IniFile {
-   public:
-    File(RecordingIni& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
-    bool hasKey(std::string_view s, std::string_view k) override { return inner().hasKey(s, k); }
-    double readNumber(std::string_view s, std::string_view k, double fallback) override {
-      return inner().readNumber(s, k, fallback);
-    }
-    void writeNumber(std::string_view s, std::string_view k, double v) override {
-      owner_.writes.push_back({name_, std::string(s), std::string(k), v});
-      inner().writeNumber(s, k, v);
-    }
-
-   private:
-    rt::IniFile& inner() { return owner_.inner_.open(name_); }
-    RecordingIni& owner_;
-    std::string name_;
-  };
-  rt::IniStore& inner_;
-  std::map<std::string, std::unique_ptr<File>, std::less<>> files_;
 };
 
 // The repo's assets, read once per test run: they never change while tests run.
@@ -99,7 +46,7 @@ class TestGame {
   // save: the content of niveles.ini before the game starts; none for a new installation.
   explicit TestGame(std::optional<std::string> save = std::nullopt) {
     if (save) std::ofstream(saveFile(), std::ios::binary) << *save;
-    teselas_ = std::make_unique<Teselas>(world, ads);
+    teselas_ = std::make_unique<Teselas>(world, recording.ads());
   }
 
   Game& game() { return teselas_->game(); }
@@ -154,14 +101,36 @@ class TestGame {
     if (!in) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  const std::vector<IniWrite>& writes() const { return ini.writes; }
+  // Every number written to the store, in order.
+  std::vector<IniWrite> writes() const {
+    std::vector<IniWrite> out;
+    for (const rt::PlatformEvent& e : events) {
+      if (e.event != "ini_write") continue;
+      IniWrite w;
+      for (const auto& [key, value] : e.fields) {
+        if (key == "file") w.file = std::get<std::string>(value);
+        if (key == "section") w.section = std::get<std::string>(value);
+        if (key == "key") w.key = std::get<std::string>(value);
+        if (key == "value") w.value = std::get<double>(value);
+      }
+      out.push_back(w);
+    }
+    return out;
+  }
+  // The names of the events since the last clear, in order ("sound", "ini_write" ...).
+  std::vector<std::string> eventNames() const {
+    std::vector<std::string> names;
+    for (const rt::PlatformEvent& e : events) names.push_back(e.event);
+    return names;
+  }
 
   TempDir saveDir;
   rt::IniFileStore files{saveDir.path()};
-  RecordingIni ini{files};
   rt::DesktopAds ads;
-  rt::HeadlessPlatform platform{realAssets(), ini, ads};
-  rt::World world{platform, realAssets()};
+  rt::HeadlessPlatform platform{realAssets(), files, ads};
+  std::vector<rt::PlatformEvent> events;
+  rt::RecordingPlatform recording{platform, [this](const rt::PlatformEvent& e) { events.push_back(e); }};
+  rt::World world{recording, realAssets()};
 
  private:
   std::unique_ptr<Teselas> teselas_;

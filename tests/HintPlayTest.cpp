@@ -33,6 +33,8 @@ TEST(HintOverALevel, TilesMoveUnderThePopupAndPlacedTilesNeverPlaceTwice) {
   // The popup's last step woke the placed tiles; they stay hidden and take no tap.
   EXPECT_TRUE(placed.active);
   EXPECT_FALSE(placed.visible);
+  for (const rt::DrawnItem& d : g.world.lastDrawn())
+    EXPECT_FALSE(d.name == placed.sprite && d.x == placed.x && d.y == placed.y) << "the placed tile is drawn";
   g.tap({placedBox.left + placedBox.width / 2, placedBox.top + placedBox.height / 2});
   EXPECT_EQ(placedLetters(g.state()), 2);
   EXPECT_EQ(num(g.state().ContenedorContieneLetra[3]), 0);

@@ -2,24 +2,17 @@
 // once, the hint picture of a level, and what the popup's end does to sleeping widgets.
 #include <gtest/gtest.h>
 
-#include "NoIni.h"
-
 #include <string>
 #include <vector>
 
+#include "BareWorld.h"
 #include "hint/HintTypes.h"
 #include "puzzle/LevelArt.h"
 #include "puzzle/LevelTable.h"
-#include "runtime/DesktopAds.h"
-#include "runtime/World.h"
-#include "runtime/headless/HeadlessPlatform.h"
 #include "state/Game.h"
 
+namespace teselas::testing {
 namespace {
-
-using teselas::Game;
-
-using teselas_test::NoIni;
 
 constexpr rt::Point kBiblia = teselas::kBibliaPlacement;
 constexpr rt::Point kPopup{240, 300};   // the view's centre, 100 pixels up
@@ -31,10 +24,8 @@ struct Row {
   double open, scale, alpha;
 };
 
-struct HintFixture : ::testing::Test {
-  HintFixture()
-      : platform(assets, ini, ads), world(platform, assets), game{world,  {},  teselas::ProgressStore(ini),
-                                                                  levels, ads, {}} {
+struct HintFixture : ::testing::Test, BareWorld {
+  HintFixture() {
     sprite("spr_Biblia", 56, 56, 28, 28, 1);
     sprite("spr_Mascara", 480, 800, 0, 0, 1);
     sprite("spr_CerrarAyuda", 48, 48, 24, 24, 1);
@@ -51,25 +42,6 @@ struct HintFixture : ::testing::Test {
     game.state.Nivel = 30;
   }
 
-  void sprite(const std::string& name, double w, double h, double ox, double oy, int frames) {
-    rt::SpriteInfo info;
-    info.name = name;
-    info.width = w;
-    info.height = h;
-    info.originX = ox;
-    info.originY = oy;
-    info.frames.resize(frames);
-    assets.addSprite(info);
-  }
-  void frame() {
-    rt::FrameInput in;
-    platform.pollInput(in);
-    world.frame(in);
-  }
-  void tap(rt::Point p) {
-    platform.queueTap(p);
-    frame();
-  }
   rt::Widget* popup() { return world.first("Ayuda"); }
   const rt::DrawnItem* drawn(const std::string& sprite) const {
     for (const rt::DrawnItem& d : world.lastDrawn())
@@ -89,13 +61,8 @@ struct HintFixture : ::testing::Test {
     for (int i = 1; i < steps; ++i) frame();
   }
 
-  rt::AssetCatalog assets;
-  NoIni ini;
-  rt::DesktopAds ads;
   teselas::LevelTable levels;
-  rt::HeadlessPlatform platform;
-  rt::World world;
-  Game game;
+  Game game{world, {}, teselas::ProgressStore(ini), levels, ads, {}};
   std::vector<double> taps;
 };
 
@@ -276,3 +243,4 @@ TEST(HintPicture, NamesByLevel) {
 }
 
 }  // namespace
+}  // namespace teselas::testing

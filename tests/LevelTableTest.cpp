@@ -1,5 +1,5 @@
 // The level table: the content rules over the whole table, a broken data file stopping start-up with
-// the level and the rule, the glyph table, the default letters and the picture rule.
+// the file, line, level and rule, the glyph table, the default letters and the picture rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,41 +112,45 @@ TEST(LevelTable, ABrokenDataFileNamesTheLevelAndTheRule) {
     int level;         // the section replaced
     std::string body;  // its new text; empty drops it
     std::string message;
+    int line;  // the line of the body the message names; 0: the file alone
   };
   const std::vector<Case> cases = {
-      {"a level is missing", 5, "", "level 5: the section [5] is missing"},
+      {"a level is missing", 5, "", "level 5: the section [5] is missing", 0},
       {"count is not the answer's length", 5, "[5]\ncount = 4\nanswer = NOE\nletters = A E O N P O T E B J G I\n",
-       "level 5: the answer NOE has 3 letters but count is 4"},
+       "level 5: the answer NOE has 3 letters but count is 4", 3},
       {"count is no number", 5, "[5]\ncount = tres\nanswer = NOE\nletters = A E O N P O T E B J G I\n",
-       "level 5: count must be a whole number from 2 to 9"},
+       "level 5: count must be a whole number from 2 to 9", 2},
       {"the answer has small letters", 5, "[5]\ncount = 3\nanswer = Noe\nletters = A E O N P O T E B J G I\n",
-       "level 5: the answer must be capital letters A to Z only"},
+       "level 5: the answer must be capital letters A to Z only", 3},
       {"eleven letters", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G\n",
-       "level 5: letters must be twelve letters"},
+       "level 5: letters must be twelve letters", 4},
       {"thirteen letters", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I K\n",
-       "level 5: letters must be twelve letters"},
+       "level 5: letters must be twelve letters", 4},
       {"a letter of two characters", 5, "[5]\ncount = 3\nanswer = NOE\nletters = AE O N P O T E B J G I K\n",
-       "level 5: letters must be twelve letters"},
+       "level 5: letters must be twelve letters", 4},
       {"a letter four times", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O N O O T O B J G I\n",
-       "level 5: the letter O is offered more than three times"},
+       "level 5: the letter O is offered more than three times", 4},
       {"the answer cannot be spelled", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O P P O T E B J G I\n",
-       "level 5: the answer NOE cannot be spelled from its letters"},
+       "level 5: the answer NOE cannot be spelled from its letters", 4},
+      {"a repeated answer letter offered once", 1,
+       "[1]\ncount = 5\nanswer = DAVID\nletters = K X D P Q V T A B I C Z\n",
+       "level 1: the answer DAVID cannot be spelled from its letters (D is short)", 4},
       {"too many decoys", 5, "[5]\ncount = 2\nanswer = NO\nletters = A E O N P O T E B J G I\n",
-       "level 5: a puzzle needs 3 to 9 decoy letters"},
-      {"a puzzle without letters", 5, "[5]\ncount = 3\nanswer = NOE\n", "level 5: a puzzle needs count, answer"},
+       "level 5: a puzzle needs 3 to 9 decoy letters", 2},
+      {"a puzzle without letters", 5, "[5]\ncount = 3\nanswer = NOE\n", "level 5: a puzzle needs count, answer", 1},
       {"a puzzle without its picture in words", 5,
        "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I\npista = Génesis 6–9\n",
-       "level 5: a puzzle needs descripcion"},
+       "level 5: a puzzle needs descripcion", 1},
       {"a puzzle without its hint card's text", 5,
        "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I\ndescripcion = Un arca\n",
-       "level 5: a puzzle needs pista"},
+       "level 5: a puzzle needs pista", 1},
       {"an end marker with an unknown blank", 21, "[21]\nend = yes\nblank = 3-12\n",
-       "level 21: blank must be none, 2-12 or 1-12"},
+       "level 21: blank must be none, 2-12 or 1-12", 3},
       {"an end marker with an answer", 21, "[21]\nend = yes\nblank = none\nanswer = ADAN\n",
-       "level 21: an end marker has no answer"},
-      {"end is not yes", 21, "[21]\nend = no\nblank = none\n", "level 21: end must be yes"},
+       "level 21: an end marker has no answer", 4},
+      {"end is not yes", 21, "[21]\nend = no\nblank = none\n", "level 21: end must be yes", 2},
       {"a level beyond the table", 61, "[61]\nend = yes\nblank = 1-12\n[62]\nend = yes\nblank = none\n",
-       "[62] is not a level from 1 to 61"},
+       "[62] is not a level from 1 to 61", 4},
   };
   const std::map<int, std::string> sections = realSections();
   ASSERT_EQ(sections.size(), 61u);
@@ -154,16 +158,22 @@ TEST(LevelTable, ABrokenDataFileNamesTheLevelAndTheRule) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const auto file = dir.path() / "levels.ini";
+    int linesBefore = 0;
     {
       std::ofstream out(file);
-      for (const auto& [level, text] : sections) out << (level == c.level ? c.body : text);
+      for (const auto& [level, text] : sections) {
+        if (level < c.level) linesBefore += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        out << (level == c.level ? c.body : text);
+      }
     }
     try {
       LevelTable::load(file);
       ADD_FAILURE() << "loaded";
     } catch (const rt::AssetError& e) {
+      const std::string where =
+          c.line ? file.string() + ":" + std::to_string(linesBefore + c.line) + ": " : file.string() + ": ";
+      EXPECT_EQ(std::string(e.what()).rfind(where, 0), 0u) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     }
   }
   TempDir empty;
@@ -232,6 +242,30 @@ TEST(LevelTable, EveryPuzzleHasItsPictureInWordsAndItsHintCardsText) {
     EXPECT_EQ(e->hint, card[0].get<std::string>() + " " + card[1].get<std::string>());
   }
   EXPECT_EQ(descriptions.size(), 57u);
+}
+
+// What the start-up check asks of each level: its pictures (puzzles only) and its hint, with frames.
+TEST(LevelTable, LevelImagesNameEachPictureWithTheFramesItNeeds) {
+  using Needs = std::vector<std::pair<std::string, int>>;
+  struct Case {
+    int level;
+    bool puzzle;
+    Needs needs;
+  };
+  const Case cases[] = {
+      {1, true, {{"spr_N1_1", 1}, {"spr_N1_5", 1}}},
+      {25, true, {{"spr_N25_1", 1}, {"spr_N25_5", 1}}},
+      {21, false, {{"spr_N21_5", 1}}},
+      {26, true, {{"spr_N26", 1}, {"spr_N26", 5}}},
+      {47, true, {{"spr_N47", 1}, {"spr_N47", 2}, {"spr_N47", 3}, {"spr_N47", 4}, {"spr_N47", 5}}},
+      {32, false, {{"spr_N32", 5}}},
+      {61, false, {}},
+  };
+  for (const Case& c : cases) {
+    Needs got;
+    for (const teselas::ImageNeed& n : teselas::LevelImages(c.level, c.puzzle)) got.emplace_back(n.sprite, n.frames);
+    EXPECT_EQ(got, c.needs) << "level " << c.level;
+  }
 }
 
 // Every image the table names is among the assets: tiles, and each puzzle's pictures with their frames.

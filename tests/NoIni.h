@@ -5,7 +5,7 @@
 
 #include "runtime/Platform.h"
 
-namespace teselas_test {
+namespace teselas::testing {
 
 class NoIni : public rt::IniStore, public rt::IniFile {
  public:
@@ -15,4 +15,4 @@ class NoIni : public rt::IniStore, public rt::IniFile {
   void writeNumber(std::string_view, std::string_view, double) override {}
 };
 
-}  // namespace teselas_test
+}  // namespace teselas::testing

@@ -169,7 +169,7 @@ TEST(ProgressStore, HostileFilesReadAsAbsentOrAsTheirNumber) {
   const std::vector<Case> cases = {
       {"binary garbage", garbage, std::nullopt},
       {"garbage, a NUL byte, then the section", garbage + '\0' + "\n[niveles]\nactual = 6\n", 6},
-      {"50 MB", "[niveles]\nactual = 6\n" + big, std::nullopt},
+      {"50 MB after the key", "[niveles]\nactual = 6\n" + big, 6},
       {"a 1 MB line before the key", "[niveles]\nnota = " + line + "\nactual = 6\n", 6},
       {"a 1 MB line without a key", "[niveles]\n" + line + "\nactual = 6\n", 6},
       {"a number of 1 MB digits", "[niveles]\nactual = " + digits + "\n", std::nullopt},
@@ -217,14 +217,16 @@ TEST(ProgressStore, AFifoInPlaceOfTheFileDoesNotHangTheGame) {
   EXPECT_EQ(g.state().Nivel, 1);
 }
 
-// The folder cannot be made, or the file cannot be replaced: one warning for the whole run, and the
-// game goes on with the values in memory.
-TEST(ProgressStore, AnUnwritableSaveFolderWarnsOnceAndKeepsTheValuesInMemory) {
+// The folder cannot be made, or niveles.ini is a folder: the game goes on with the values in memory.
+// A failed save says so on one line naming the file and the reason; a folder in the file's place is
+// something that cannot be read, so it is said once and never written over.
+TEST(ProgressStore, AnUnusableSaveFolderIsReportedAndTheValuesStayInMemory) {
   struct Case {
     const char* name;
-    bool folderUnderAFile;  // else niveles.ini is a folder, so nothing can take its name
+    bool folderUnderAFile;  // else niveles.ini is a folder
+    size_t cannotSave, cannotRead;
   };
-  for (const Case c : {Case{"folder under a file", true}, Case{"niveles.ini is a folder", false}}) {
+  for (const Case c : {Case{"folder under a file", true, 3, 0}, Case{"niveles.ini is a folder", false, 0, 1}}) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     std::filesystem::path saveDir = dir.path();
@@ -250,14 +252,19 @@ TEST(ProgressStore, AnUnwritableSaveFolderWarnsOnceAndKeepsTheValuesInMemory) {
 
     EXPECT_EQ(state.Nivel, 5);
     EXPECT_EQ(state.Monedas, 600);
-    size_t warnings = 0;
-    for (size_t at = err.find("cannot"); at != std::string::npos; at = err.find("cannot", at + 1)) ++warnings;
-    EXPECT_EQ(warnings, 1u) << err;
+    const std::string file = (saveDir / "niveles.ini").string();
+    auto count = [&](const std::string& text) {
+      size_t n = 0;
+      for (size_t at = err.find(text); at != std::string::npos; at = err.find(text, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("cannot save " + file + ": "), c.cannotSave) << err;
+    EXPECT_EQ(count("cannot read " + file + " ("), c.cannotRead) << err;
+    EXPECT_EQ(count("\n"), c.cannotSave + c.cannotRead) << err;
   }
 }
 
-// A kill at any instant leaves niveles.ini with a whole save: each save writes level n and coins 100 n,
-// so the file holds either both of the same save or the new level with the coins of the save before.
+// A kill at any instant leaves niveles.ini with a whole save: each save writes level n and coins 100 n.
 TEST(ProgressStore, AKillWhileSavingLeavesTheOldOrTheNewValues) {
   TempDir dir;
   {
@@ -299,7 +306,7 @@ TEST(ProgressStore, AKillWhileSavingLeavesTheOldOrTheNewValues) {
     ASSERT_TRUE(file.hasKey("niveles", "monedas")) << "round " << round;
     const double level = file.readNumber("niveles", "actual", 0);
     const double coins = file.readNumber("niveles", "monedas", 0);
-    EXPECT_TRUE(coins == 100 * level || coins == 100 * (level - 1)) << level << " " << coins;
+    EXPECT_EQ(coins, 100 * level) << "a mixed save, round " << round;
   }
   // Opening the store again clears what killed saves left behind.
   rt::IniFileStore files(dir.path());

@@ -12,6 +12,7 @@
 #include "puzzle/LevelArt.h"
 #include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
+#include "puzzle/Setup.h"
 #include "puzzle/Validar.h"
 
 namespace {
@@ -164,6 +165,36 @@ TEST(PuzzleSetup, TheGameScreenLeavesTheBottomForTheBanner) {
       EXPECT_FALSE(p.left < q.right() && q.left < p.right() && p.top < q.bottom() && q.top < p.bottom())
           << a << " " << b;
     }
+}
+
+// The row on its own: only a whole count from 2 to 9 creates slots and marks the ones above it.
+TEST(PuzzleSetup, AnswerRowLaysOutTwoToNineSlotsOnly) {
+  struct Case {
+    double n;
+    std::vector<double> xs;  // of the slots created, slot 1 first
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1, {}},
+      {10, {}},
+      {2.5, {}},
+      {-2, {}},
+      {2, {214, 266}},
+      {9, {32, 84, 136, 188, 240, 292, 344, 396, 448}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("n = " + std::to_string(c.n));
+    TestGame g;
+    g.enter("room2");
+    for (int i = 1; i <= teselas::kSlots; ++i) g.state().Ocupado[i] = 0;
+    teselas::AnswerRow(g.game(), c.n, 123);
+    EXPECT_EQ(slotXs(g), c.xs);
+    const int n = static_cast<int>(c.xs.size());
+    for (int i = 1; i <= teselas::kSlots; ++i) {
+      EXPECT_EQ(g.state().Ocupado[i], n > 0 && i > n ? 1 : 0) << i;
+      g.world.forEach(slotType(i), [](rt::Widget& w) { EXPECT_EQ(w.y, 123); });
+    }
+  }
 }
 
 TEST(PuzzleSetup, EndMarkersBlankTheirTilesAndLeaveForTheCompletionScreen) {
@@ -339,6 +370,25 @@ TEST(AnswerSlots, AGiveBackReturnsTheVeryTileAndIsRefilledFirst) {
   EXPECT_EQ(dump(s), before);
 }
 
+// The first and the last tile number both come back from a slot.
+TEST(AnswerSlots, GiveBackReachesEveryTileNumber) {
+  for (int k : {1, 12}) {
+    SCOPED_TRACE("tile " + std::to_string(k));
+    TestGame g(saveAt(1));
+    g.play();
+    ASSERT_TRUE(g.tap(tileType(k)));
+    ASSERT_EQ(g.state().ContenedorContieneLetra[1], k);
+    g.platform.clearRecords();
+    ASSERT_TRUE(g.tap("Contenedor1"));
+    const rt::Widget& tile = *g.world.first(tileType(k));
+    EXPECT_TRUE(tile.visible);
+    EXPECT_TRUE(tile.active);
+    EXPECT_EQ(clicks(g), 1);
+    EXPECT_EQ(g.state().Ocupado[1], 0);
+    EXPECT_EQ(g.state().ContenedorContieneLetra[1], 0);
+  }
+}
+
 TEST(AnswerCheck, OnlyAFullRowWithTheAnswerSolvesTheLevel) {
   struct Case {
     const char* name;
@@ -385,6 +435,8 @@ TEST(AnswerCheck, ComparesSlotsOneToNOnly) {
       {"count 0", 0, "", ".........", false},
       {"count 10", 10, "NOE", "NOE......", false},
       {"count 2.5", 2.5, "NO", "NOE......", false},
+      {"count 2.6 is not rounded to 3", 2.6, "NOE", "NOE......", false},
+      {"count 1", 1, "N", "NOE......", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -443,15 +495,24 @@ TEST(AnswerCheck, EveryPuzzleIsSolvedByTaps) {
     g.play();
     g.store().LoadCoins(g.state());
     std::set<int> used;
+    int last = 0;
     for (char letter : e.answer) {
       int pick = 0;
       for (int k = 1; k <= 12 && !pick; ++k)
         if (!used.count(k) && g.state().Letra[k] == std::string(1, letter)) pick = k;
       ASSERT_NE(pick, 0) << "no tile left for " << letter;
       used.insert(pick);
+      last = pick;
       ASSERT_EQ(g.world.screenName(), "room1");
+      g.events.clear();
       ASSERT_TRUE(g.tap(tileType(pick)));
     }
+    // The solving tap: the puff and the click come before the save; tile 1 clicks again after it.
+    std::vector<std::string> order = {"effect", "sound", "ini_write", "ini_write"};
+    if (last == 1) order.push_back("sound");
+    const std::vector<std::string> names = g.eventNames();
+    ASSERT_GE(names.size(), order.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + order.size()), order);
     EXPECT_EQ(g.world.screenName(), "room3");
     EXPECT_EQ(g.state().Nivel, level + 1);
     EXPECT_EQ(g.state().Monedas, 1100);

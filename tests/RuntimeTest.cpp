@@ -1,45 +1,26 @@
 // The widget runtime's rules: deferred screen changes, tap delivery, type-wide operations, Back per press.
 #include <gtest/gtest.h>
 
-#include "NoIni.h"
-
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "runtime/DesktopAds.h"
-#include "runtime/World.h"
-#include "runtime/headless/HeadlessPlatform.h"
+#include "BareWorld.h"
 
+namespace teselas::testing {
 namespace {
 
-using teselas_test::NoIni;
-
-struct RuntimeFixture : ::testing::Test {
-  RuntimeFixture() : platform(assets, ini, ads), world(platform, assets) {
-    rt::SpriteInfo box;
-    box.name = "box";
-    box.width = box.height = 100;
-    box.originX = box.originY = 50;
-    box.frames.resize(3);
-    assets.addSprite(box);
-  }
+struct RuntimeFixture : ::testing::Test, BareWorld {
+  RuntimeFixture() { sprite("box", 100, 100, 50, 50, 3); }
   // A widget type that writes its name to the log when tapped.
   void tapLogger(const std::string& name, int depth = 0) {
     rt::WidgetType t{name, "box", depth};
     t.tap = [this](rt::Widget& w) { log.push_back(w.typeName() + "@" + world.screenName()); };
     world.defineType(t);
   }
-  void frame() {
-    rt::FrameInput in;
-    platform.pollInput(in);
-    world.frame(in);
-  }
 
-  rt::AssetCatalog assets;
-  NoIni ini;
-  rt::DesktopAds ads;
-  rt::HeadlessPlatform platform;
-  rt::World world;
   std::vector<std::string> log;
 };
 
@@ -79,12 +60,55 @@ TEST_F(RuntimeFixture, TapsReachActiveVisibleWidgetsUnderThePointerInCreationOrd
   frame();
   EXPECT_EQ(log, (std::vector<std::string>{"first@a", "last@a"}));
 
-  // A tap outside every image box reaches nothing, and the edges follow the box.
-  log.clear();
-  platform.queueTap({139.9, 100});
-  platform.queueTap({-5, 900});
-  frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"first@a", "last@a"}));
+  // A box holds its left and top edges but not its right and bottom ones: "first" spans 50 to 150,
+  // "last" 40 to 140, both ways.
+  struct Case {
+    rt::Point at;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {{139.9, 100}, {"first@a", "last@a"}},
+      {{140, 100}, {"first@a"}},
+      {{100, 140}, {"first@a"}},
+      {{40, 40}, {"last@a"}},
+      {{150, 100}, {}},
+      {{100, 150}, {}},
+      {{-5, 900}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.at.x << ", " << c.at.y);
+    log.clear();
+    tap(c.at);
+    EXPECT_EQ(log, c.log);
+  }
+}
+
+// An inactive widget gets no step, key or draw; a hidden one is not drawn but still steps.
+TEST_F(RuntimeFixture, InactiveWidgetsGetNoHandlersAndHiddenOnesAreNotDrawn) {
+  rt::WidgetType t{"t", "box"};
+  t.step = [this](rt::Widget&) { log.push_back("step"); };
+  t.key = [this](rt::Widget&, int) { log.push_back("key"); };
+  t.draw = [this](rt::Widget&) { log.push_back("draw"); };
+  world.defineType(t);
+  world.defineScreen({"a", {{"t", 100, 100}}, nullptr});
+  struct Case {
+    bool active, visible;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {{true, true, {"key", "step", "draw"}}, {false, true, {}}, {true, false, {"key", "step"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "active " << c.active << ", visible " << c.visible);
+    world.enterScreen("a");
+    rt::Widget& w = *world.first("t");
+    w.active = c.active;
+    w.visible = c.visible;
+    log.clear();
+    platform.setBackDown(true);
+    frame();
+    EXPECT_EQ(log, c.log);
+    platform.setBackDown(false);
+    frame();  // released, so the next case's press is a new one
+  }
 }
 
 TEST_F(RuntimeFixture, TypeWideOperations) {
@@ -151,6 +175,44 @@ TEST_F(RuntimeFixture, BackActsOncePerPressAndNotAgainOnTheNextScreen) {
   EXPECT_EQ(log, (std::vector<std::string>{"8@a", "8@b"}));
 }
 
+TEST_F(RuntimeFixture, EveryBackPressActsOnceEvenWhenShorterThanAFrame) {
+  // Each poll: whether a Back key is held, and how many presses began since the poll before.
+  struct Poll {
+    bool down;
+    int presses;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Poll> polls;
+    std::vector<long> acted;  // the frames on which Back acted
+  } cases[] = {
+      {"a backend that reports only the held key", {{true, 0}, {true, 0}, {false, 0}, {true, 0}}, {1, 4}},
+      {"pressed and held", {{true, 1}, {true, 0}, {true, 0}, {false, 0}}, {1}},
+      {"pressed and let go between two frames", {{false, 1}, {false, 0}, {false, 0}}, {1}},
+      {"two quick presses between two frames", {{false, 2}, {false, 0}, {false, 0}}, {1, 2}},
+      {"three, the last still held", {{true, 3}, {true, 0}, {true, 0}, {true, 0}}, {1, 2, 3}},
+      {"let go and pressed again between two frames", {{true, 1}, {true, 1}, {true, 0}}, {1, 2}},
+      {"no press", {{false, 0}, {false, 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::World fresh(platform, assets);
+    std::vector<long> acted;
+    rt::WidgetType logger{"back"};
+    logger.key = [&](rt::Widget&, int) { acted.push_back(fresh.framesRun()); };
+    fresh.defineType(logger);
+    fresh.defineScreen({"a", {{"back", 0, 0}}, nullptr});
+    fresh.enterScreen("a");
+    for (const Poll& p : c.polls) {
+      rt::FrameInput in;
+      in.backDown = p.down;
+      in.backPresses = p.presses;
+      fresh.frame(in);
+    }
+    EXPECT_EQ(acted, c.acted);
+  }
+}
+
 TEST_F(RuntimeFixture, LeavingAScreenDiscardsHiddenAndInactiveWidgets) {
   world.defineType({"t", "box"});
   world.defineScreen({"a", {{"t", 0, 0}, {"t", 0, 0}}, nullptr});
@@ -160,6 +222,59 @@ TEST_F(RuntimeFixture, LeavingAScreenDiscardsHiddenAndInactiveWidgets) {
   world.enterScreen("a");
   EXPECT_EQ(world.count("t"), 2);
   for (rt::Widget* w : world.widgets()) EXPECT_TRUE(w->visible && w->active);
+}
+
+// Every operation that names a type or a screen nothing defined says so: once, on standard error, in
+// a release build (which then acts on nothing); a debug build stops there.
+TEST_F(RuntimeFixture, AnUndefinedTypeOrScreenIsReported) {
+  world.defineType({"t", "box"});
+  world.defineScreen({"a", {{"t", 0, 0}}, nullptr});
+  world.enterScreen("a");
+  struct Case {
+    const char* name;
+    std::function<void()> op;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"create", [this] { world.create("Nope", 0, 0); }, "no widget type named 'Nope'"},
+      {"hide", [this] { world.hide("Tt"); }, "no widget type named 'Tt'"},
+      {"destroyAll", [this] { world.destroyAll("Gone"); }, "no widget type named 'Gone'"},
+      {"gotoScreen", [this] { world.gotoScreen("room9"); }, "no screen named 'room9'"},
+      {"enterScreen", [this] { world.enterScreen("b"); }, "no screen named 'b'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+#ifdef NDEBUG
+    ::testing::internal::CaptureStderr();
+    c.op();
+    c.op();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "teselas: " + std::string(c.message) + "\n");
+    EXPECT_EQ(world.screenName(), "a");
+    EXPECT_TRUE(world.first("t")->visible);
+#else
+    EXPECT_DEATH(c.op(), c.message);
+#endif
+  }
+}
+
+TEST(Tolerance, WholeNumbersWithinARange) {
+  struct Case {
+    double v;
+    std::optional<int> whole;  // from 2 to 9
+  };
+  const Case cases[] = {{2, 2},
+                        {9, 9},
+                        {1, std::nullopt},
+                        {10, std::nullopt},
+                        {2.000001, 2},
+                        {8.999999, 9},
+                        {2.5, std::nullopt},
+                        {2.0001, std::nullopt},
+                        {std::nan(""), std::nullopt},
+                        {INFINITY, std::nullopt},
+                        {-1e300, std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(rt::wholeIn(c.v, 2, 9), c.whole) << c.v;
 }
 
 TEST(Tolerance, TenTenthsMakeOne) {
@@ -173,3 +288,4 @@ TEST(Tolerance, TenTenthsMakeOne) {
 }
 
 }  // namespace
+}  // namespace teselas::testing

@@ -110,6 +110,20 @@ TEST(BackKey, OnePressReturnsToTheMenuAndANewPressEndsTheGame) {
   EXPECT_TRUE(t.world.ended());
 }
 
+TEST(BackKey, TwoQuickPressesInOneFrameAreTwoPresses) {
+  // Both pressed and let go before the next frame: the menu on that frame, the end on the next.
+  TestGame t;
+  t.game().world.enterScreen("room2");
+  ASSERT_TRUE(t.tap("Jugar"));
+  t.platform.pressBack();
+  t.platform.pressBack();
+  t.frames();
+  EXPECT_EQ(t.world.screenName(), "room2");
+  EXPECT_FALSE(t.world.ended());
+  t.frames();
+  EXPECT_TRUE(t.world.ended());
+}
+
 TEST(BackKey, LeavingALevelKeepsItAndPlayStartsItAfresh) {
   TestGame t("[niveles]\nactual = 7\nmonedas = 300\n");
   t.game().world.enterScreen("room2");
@@ -217,6 +231,49 @@ TEST(Captions, DrawTheirTextOnlyWhileCountersDrawTheirImageFirst) {
   EXPECT_EQ((plinth + 1)->name, "1");
   EXPECT_EQ((plinth + 1)->x, plinth->x - 5);
   EXPECT_EQ((plinth + 1)->y, plinth->y - 80);
+}
+
+// Every caption and number display: its text, font, colour and where the text stands from the widget.
+TEST(Captions, EveryCaptionAndCounterDrawsItsTextInItsFontColourAndPlace) {
+  const rt::Color white{255, 255, 255}, yellow{255, 255, 0};
+  struct Case {
+    const char* type;
+    const char* text;
+    const char* font;
+    rt::Color color;
+    double dx, dy;  // the text's position from the widget's
+  };
+  const Case cases[] = {
+      {"Titulo", "NIVEL", "Carter", white, 0, 0},
+      {"Titulo_Desbloqueado", "PERFECTO!!!", "Nevis3", white, 0, 0},
+      {"Subtitulo_Desbloqueado", "Respuesta Correcta", "Nevis", white, 0, 0},
+      {"TituloCompleto", "Muy Bien", "Nevis2", yellow, 0, 0},
+      {"Subtitulo1Completo", "Haz Completado", "Nevis", white, 0, 0},
+      {"Subtitulo2Completo", "Todos los Niveles", "Nevis", white, 0, 0},
+      {"Subtitulo3Completo", "Mas Juegos", "Nevis", yellow, 0, 0},
+      {"Subtitulo4Completo", "Pronto Mas Niveles", "Nevis", white, 0, 0},
+      {"Nivel", "7", "Nevis2", {189, 183, 73}, -5, -80},
+      {"Nivel_Room", "7", "NevisChica", {25, 55, 93}, 5, -10},
+      {"Monedas", "350", "NevisChica", white, 50, -10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    TestGame t("[niveles]\nactual = 7\nmonedas = 350\n");
+    t.world.defineScreen({"bare", {}, nullptr});
+    t.enter("bare");
+    t.state().Nivel = 7;  // the level display loads nothing itself
+    t.world.create(c.type, 200, 300);
+    t.frames();
+    std::vector<rt::DrawnItem> texts;
+    for (const rt::DrawnItem& d : t.world.lastDrawn())
+      if (d.kind == rt::DrawnItem::Kind::Text) texts.push_back(d);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].name, c.text);
+    EXPECT_EQ(texts[0].font, c.font);
+    EXPECT_EQ(texts[0].color, c.color);
+    EXPECT_EQ(texts[0].x, 200 + c.dx);
+    EXPECT_EQ(texts[0].y, 300 + c.dy);
+  }
 }
 
 // The lines of ink in an image (bands of rows holding bright pixels) and the ink's left and right edges.

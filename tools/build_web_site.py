@@ -4,16 +4,23 @@ index the browser backend reads instead of listing folders.
 
 usage: build_web_site.py REPO SITE
 
-Fonts become WOFF2 subset to the letters a Spanish text can use (when fontTools is there; else the
-TrueType files are copied as they are). The site's fonts.ini names the files it holds."""
+Fonts become WOFF2 subset to the letters Spanish is written with (when fontTools is there; else the
+TrueType files are copied as they are). The site's fonts.ini names the files it holds.
+
+The images travel as one file, assets/images.pack.gz: every SVG one after the other, gzipped (the
+pictures share most of their text, so one file compresses to half of what they do alone). Each image
+line of the index ends with where its bytes lie in the unpacked file; the page unpacks it."""
 import configparser
+import gzip
 import os
 import re
 import shutil
 import sys
 
-# Latin letters and punctuation, accented capitals and small letters, ¡ ¿ « », dashes, curly quotes, ellipsis.
-FONT_UNICODES = "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2026"
+# The letters Spanish is written with: ASCII, the accented vowels, Ü, Ñ, ¡ ¿ « » ª º, dashes, curly
+# quotes and the ellipsis.
+FONT_UNICODES = ("U+0020-007E,U+00A1,U+00AA,U+00AB,U+00BA,U+00BB,U+00BF,U+00C1,U+00C9,U+00CD,U+00D1,U+00D3,"
+                 "U+00DA,U+00DC,U+00E1,U+00E9,U+00ED,U+00F1,U+00F3,U+00FA,U+00FC,U+2013-2014,U+2018-201D,U+2026")
 SVG_TAG = re.compile(rb"<svg\b[^>]*>", re.S)
 
 
@@ -37,6 +44,13 @@ def copy_if_changed(src, dst):
         return
     os.makedirs(os.path.dirname(dst), exist_ok=True)
     shutil.copyfile(src, dst)
+
+
+def write_if_changed(target, data):
+    old = open(target, "rb").read() if os.path.exists(target) else None
+    if old != data:
+        with open(target, "wb") as f:
+            f.write(data)
 
 
 def web_font(src, dst_dir):
@@ -70,12 +84,19 @@ def main():
             copy_if_changed(src, os.path.join(site, name))
 
     entries = []
+    pack = bytearray()
     for name in sorted(os.listdir(os.path.join(assets, "images"))):
         if name.endswith(".svg"):
             src = os.path.join(assets, "images", name)
             w, h = svg_size(src)
-            copy_if_changed(src, os.path.join(out, "images", name))
-            entries.append(f"image images/{name} {w} {h}")
+            with open(src, "rb") as f:
+                data = f.read()
+            entries.append(f"image images/{name} {w} {h} {len(pack)} {len(data)}")
+            pack += data
+    shutil.rmtree(os.path.join(out, "images"), ignore_errors=True)
+    # The tab's icon is the game's own.
+    copy_if_changed(os.path.join(assets, "images", "spr_Icono.svg"), os.path.join(site, "favicon.svg"))
+    write_if_changed(os.path.join(out, "images.pack.gz"), gzip.compress(bytes(pack), 9, mtime=0))
     for name in sorted(os.listdir(os.path.join(assets, "sounds"))):
         if name.endswith((".wav", ".ogg")):
             copy_if_changed(os.path.join(assets, "sounds", name), os.path.join(out, "sounds", name))
@@ -105,11 +126,7 @@ def main():
     index = "\n".join(entries).encode() + b"\n"
     for name, data in sorted(texts.items()):
         index += f"text {name} {len(data)}\n".encode() + data + b"\n"
-    target = os.path.join(out, "index.txt")
-    old = open(target, "rb").read() if os.path.exists(target) else None
-    if old != index:
-        with open(target, "wb") as f:
-            f.write(index)
+    write_if_changed(os.path.join(out, "index.txt"), index)
 
 
 if __name__ == "__main__":

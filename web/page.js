@@ -22,6 +22,10 @@
     show('Este navegador no puede ejecutar Teselas: le falta WebAssembly. Prueba con un navegador actualizado.', false);
     return;
   }
+  if (typeof DecompressionStream !== 'function') {
+    show('Este navegador es demasiado antiguo para Teselas. Prueba con un navegador actualizado.', false);
+    return;
+  }
 
   // A notice that does not stop the game, shown for a few seconds.
   function notice(text) {
@@ -34,6 +38,30 @@
   }
 
   var indexFile = 'assets/index.txt';
+  var packFile = 'assets/images.pack.gz';
+  function missing(file) {
+    return function () {
+      show('No se encuentra el archivo ' + file, true);
+      throw new Error(file);
+    };
+  }
+  // Every image in one download, unpacked here; each is decoded only when a screen needs it.
+  var pack = fetch(packFile)
+    .then(function (r) {
+      if (!r.ok) throw new Error();
+      return r.arrayBuffer();
+    })
+    .then(function (data) {
+      var bytes = new Uint8Array(data);
+      // A server that sends the file with Content-Encoding: gzip has had it unpacked already.
+      if (bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
+      var unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Response(unpacked).arrayBuffer().then(function (d) {
+        return new Uint8Array(d);
+      });
+    })
+    .then(null, missing(packFile));
+  pack.catch(function () {});
   fetch(indexFile)
     .then(function (r) {
       if (!r.ok) throw new Error();
@@ -41,9 +69,22 @@
     })
     .then(
       function (index) {
+        var where = new Map();
+        index.split('\n').forEach(function (line) {
+          var w = line.split(' ');
+          if (w[0] === 'image' && w.length === 6) where.set('assets/' + w[1], [+w[4], +w[5]]);
+        });
         window.Module = {
           canvas: document.getElementById('game'),
           assetIndex: index,
+          // The bytes of an image of the index, as a Blob, once the pack is here.
+          imageBytes: function (path) {
+            return pack.then(function (bytes) {
+              var at = where.get(path);
+              if (!at || at[0] + at[1] > bytes.length) throw new Error(path);
+              return new Blob([bytes.subarray(at[0], at[0] + at[1])], { type: 'image/svg+xml' });
+            });
+          },
           soundFiles: index
             .split('\n')
             .filter(function (l) {
@@ -59,6 +100,9 @@
             show('Teselas no puede seguir: ' + message, true);
           },
           onNotice: notice,
+          onAbort: function (what) {
+            show('Teselas no puede seguir: ' + what, true);
+          },
           print: function (text) {
             console.log(text);
           },

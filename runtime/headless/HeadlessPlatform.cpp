@@ -1,5 +1,7 @@
 #include "runtime/headless/HeadlessPlatform.h"
 
+#include <utility>
+
 #include "runtime/Canvas.h"
 
 namespace rt {
@@ -31,8 +33,10 @@ bool HeadlessPlatform::writeScreenshot(const std::string& file) { return canvas_
 void HeadlessPlatform::pollInput(FrameInput& input) {
   input.taps = std::move(pending_.taps);
   pending_.taps.clear();
-  // The Back key stays down until the caller releases it.
+  input.keys.clear();  // scripts type through the app, as taps
+  // The Back key stays down until the caller releases it; presses are counted once.
   input.backDown = pending_.backDown;
+  input.backPresses = std::exchange(pending_.backPresses, 0);
   input.quit = false;
 }
 

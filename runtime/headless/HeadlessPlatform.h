@@ -34,6 +34,8 @@ class HeadlessPlatform : public Platform {
   // Input for the next frame.
   void queueTap(Point p) { pending_.taps.push_back(p); }
   void setBackDown(bool down) { pending_.backDown = down; }
+  // A Back press released before the next poll.
+  void pressBack() { ++pending_.backPresses; }
   void setDisplaySize(Size size) { display_ = size; }
   void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
 

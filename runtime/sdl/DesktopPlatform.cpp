@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "runtime/sdl/SdlCanvas.h"
 
@@ -60,8 +62,9 @@ class SdlDesktop final : public DesktopPlatform {
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
   std::array<int, kChannels> channelPriority_{};
 
-  // Which of the Back keys are held: Escape, Backspace, the phone's Back.
-  std::array<bool, 3> backHeld_{};
+  // Which of the Back keys are held: Escape, the phone's Back.
+  std::array<bool, 2> backHeld_{};
+  bool repeating_ = false;  // the last key down was a repeat: the text it types is dropped too
   bool quit_ = false;
 
   Uint64 nextFrame_ = 0;
@@ -71,9 +74,27 @@ class SdlDesktop final : public DesktopPlatform {
 // Which Back key a key event is, or -1.
 int backKeyIndex(const SDL_Keysym& key) {
   if (key.sym == SDLK_ESCAPE) return 0;
-  if (key.sym == SDLK_BACKSPACE) return 1;
-  if (key.sym == SDLK_AC_BACK || key.scancode == SDL_SCANCODE_AC_BACK) return 2;
+  if (key.sym == SDLK_AC_BACK || key.scancode == SDL_SCANCODE_AC_BACK) return 1;
   return -1;
+}
+
+// Keys that type no text (Backspace, Return, F1 ...) are reported by name; characters come as text
+// input, which follows the keyboard layout and its dead keys (´ then a is "á"). Space types " ",
+// which is reported as the key instead.
+bool typesNoText(SDL_Keycode sym) {
+  if (sym == SDLK_UNKNOWN) return false;
+  return sym == SDLK_SPACE || sym < SDLK_SPACE || sym == SDLK_DELETE || (sym & SDLK_SCANCODE_MASK) != 0;
+}
+
+// Each character of a piece of typed UTF-8 text on its own.
+void addCharacters(std::string_view text, std::vector<std::string>& keys) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    if (text.substr(i, n) != " ") keys.emplace_back(text.substr(i, n));
+    i += n;
+  }
 }
 
 SdlDesktop::~SdlDesktop() {
@@ -127,6 +148,8 @@ bool SdlDesktop::openWindow(std::string& error) {
     return false;
   }
   setIcon();
+  // Typed characters arrive as text input; on a phone asking for it would raise the on-screen keyboard.
+  if (!SDL_HasScreenKeyboardSupport()) SDL_StartTextInput();
   canvas_ = SdlCanvas::forWindow(assets_, renderer_);
   return true;
 }
@@ -199,6 +222,8 @@ void SdlDesktop::tapAt(double outputX, double outputY, FrameInput& input) {
 
 void SdlDesktop::pollInput(FrameInput& input) {
   input.taps.clear();
+  input.keys.clear();
+  input.backPresses = 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -233,10 +258,23 @@ void SdlDesktop::pollInput(FrameInput& input) {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        const bool down = e.type == SDL_KEYDOWN;
+        // A key held down does not repeat.
+        repeating_ = down && e.key.repeat != 0;
+        if (down && e.key.repeat) break;
         int k = backKeyIndex(e.key.keysym);
-        if (k >= 0) backHeld_[static_cast<size_t>(k)] = e.type == SDL_KEYDOWN;
+        if (k >= 0) {
+          // Counted as it goes down, so a press released before this poll ends still acts.
+          if (down) ++input.backPresses;
+          backHeld_[static_cast<size_t>(k)] = down;
+        } else if (down && typesNoText(e.key.keysym.sym)) {
+          input.keys.emplace_back(SDL_GetKeyName(e.key.keysym.sym));
+        }
         break;
       }
+      case SDL_TEXTINPUT:
+        if (!repeating_) addCharacters(e.text.text, input.keys);
+        break;
       default:
         break;
     }

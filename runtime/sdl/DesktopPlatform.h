@@ -9,7 +9,8 @@
 namespace rt {
 
 // The desktop backend: a resizable SDL2 window with the view letterboxed in it, mouse and touch taps,
-// Escape/Backspace/Android Back as the Back key, sound through SDL2_mixer, addresses via SDL_OpenURL.
+// Escape and Android Back as the Back key, other keys reported once per press (typed text for
+// characters), sound through SDL2_mixer, addresses via SDL_OpenURL.
 class DesktopPlatform : public Platform {
  public:
   // Opens the window; returns null and sets error when no display can be reached.

@@ -1,6 +1,9 @@
 #include "runtime/web/WebPlatform.h"
 
 #include <cmath>
+#include <cstdlib>
+
+#include "runtime/Number.h"
 
 #include "runtime/AccessibleJson.h"
 
@@ -17,6 +20,7 @@ void tw_end();
 void tw_new_visit();
 int tw_taps(double* xy, int max);
 int tw_back_presses();
+char* tw_keys();
 void tw_sound(int file, int priority, int loop);
 void tw_open_url(const char* url);
 void tw_access_screen(const char* json);
@@ -110,13 +114,14 @@ void WebPlatform::pollInput(FrameInput& input) {
   double xy[2 * kMaxTaps];
   const int n = tw_taps(xy, kMaxTaps);
   for (int k = 0; k < n; ++k) input.taps.push_back({xy[2 * k], xy[2 * k + 1]});
-  // Each Back press is one frame held and one let go, so two presses act twice.
-  if (backHeld_) {
-    backHeld_ = false;
-  } else if (tw_back_presses() > 0) {
-    backHeld_ = true;
+  // The page's Back (its back, the phone's, Escape) is a press with no held state.
+  input.backPresses = tw_back_presses();
+  input.backDown = false;
+  input.keys.clear();
+  if (char* keys = tw_keys()) {
+    for (std::string_view key : splitWords(keys)) input.keys.emplace_back(key);
+    std::free(keys);
   }
-  input.backDown = backHeld_;
   input.quit = false;
 }
 

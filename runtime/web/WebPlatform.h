@@ -51,7 +51,6 @@ class WebPlatform : public Platform {
   std::map<std::string, int, std::less<>> fileIds_;
   std::map<std::string, int, std::less<>> fontIds_;
   Smoke smoke_;
-  bool backHeld_ = false;  // a Back press is reported held for one frame, then let go
 };
 
 }  // namespace rt

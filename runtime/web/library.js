@@ -20,6 +20,7 @@ mergeInto(LibraryManager.library, {
     shown: null,
     texts: null,
     taps: [],
+    keys: [],
     back: 0,
     armed: false,
     audio: null,
@@ -43,7 +44,7 @@ mergeInto(LibraryManager.library, {
         return JSON.parse(UTF8ToString(_teselas_dump(TW.run)));
       };
       TW.canvas = Module.canvas;
-      TW.ctx = TW.canvas.getContext('2d');
+      TW.ctx = TW.canvas.getContext('2d', { alpha: false });
       TW.layout();
       window.addEventListener('resize', TW.layout);
       TW.listen();
@@ -103,6 +104,12 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener('touchstart', stop, { passive: false });
       canvas.addEventListener('touchmove', stop, { passive: false });
       canvas.addEventListener('dblclick', stop);
+      // A canvas whose drawing was lost with the graphics device gets the last frame again.
+      canvas.addEventListener('contextrestored', function () {
+        TW.dropRasters();
+        TW.shown = null;
+        TW.present();
+      });
       // Sound may start only from a gesture; a touch's press is not one, its release is.
       document.addEventListener('pointerup', function () {
         TW.unlockAudio();
@@ -111,10 +118,18 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('keydown', function (e) {
         TW.unlockAudio();
         TW.armBack();
-        if (e.key === 'Escape' && !e.repeat && !TW.over) {
+        if (TW.over || e.repeat || e.ctrlKey || e.metaKey || e.altKey) return;
+        if (e.key === 'Escape' || e.key === 'BrowserBack' || e.key === 'GoBack') {
           TW.back++;
           e.preventDefault();
+          return;
         }
+        // Other keys by the names the game knows: a character as itself, else the desktop's name.
+        var name = e.key === ' ' ? 'Space' : e.key === 'Enter' ? 'Return' : e.key;
+        if (/^(Unidentified|Dead|Shift|Control|Alt|AltGraph|Meta|CapsLock)$/.test(name) || TW.keys.length > 64) return;
+        TW.keys.push(name);
+        if (name.length === 1 || name === 'Space' || name === 'Return' || name === 'Backspace' || name === 'F1')
+          e.preventDefault();
       });
       // The phone's Back and the browser's back leave the entry we put on top: one Back press, re-armed.
       window.addEventListener('popstate', function () {
@@ -148,22 +163,31 @@ mergeInto(LibraryManager.library, {
         TW.acc += now - TW.last;
       }
       TW.last = now;
+      var start = performance.now();
       // A display a little faster than 60 Hz still steps once per frame, never twice.
       while (TW.acc >= TW.STEP - 1) {
         TW.acc = Math.max(0, TW.acc - TW.STEP);
-        if (!_teselas_frame(TW.run)) {
+        var going;
+        try {
+          going = _teselas_frame(TW.run);
+        } catch (e) {
+          TW.fail(String(e));
+          return;
+        }
+        if (!going) {
           TW.end();
           return;
         }
         if (TW.over) return;
       }
       TW.present();
+      window.teselas.lastFrameMs = performance.now() - start;
       requestAnimationFrame(TW.tick);
     },
 
     end: function () {
+      // The last screen stays behind the page's message.
       TW.over = true;
-      TW.present();
       if (TW.audio) TW.audio.suspend();
       if (Module.onGameEnd) Module.onGameEnd();
     },
@@ -174,21 +198,21 @@ mergeInto(LibraryManager.library, {
       if (Module.onFail) Module.onFail(message);
     },
 
-    // An image's decoded SVG; starts loading it on first need.
+    // An image's decoded SVG; starts loading it on first need, from the page's pack of images.
     load: function (file) {
       if (file.img) return;
       var img = new Image();
       file.img = img;
-      img.onerror = function () {
-        TW.fail('No se encuentra el archivo ' + file.path);
+      var failed = function () {
+        TW.fail('No se puede leer el archivo ' + file.path);
       };
-      img.src = file.path;
-      img.decode().then(
-        function () {
+      Module.imageBytes(file.path).then(function (blob) {
+        img.onerror = failed;
+        img.src = URL.createObjectURL(blob);
+        img.decode().then(function () {
           file.ready = true;
-        },
-        function () {}
-      );
+        }, function () {});
+      }, function () {});
     },
 
     // The image at the size it has on this screen, tinted by the blend colour (kept per screen visit).
@@ -272,6 +296,9 @@ mergeInto(LibraryManager.library, {
       if (waiting) return;
       TW.render(ops);
       TW.shown = ops;
+      var page = window.teselas;
+      page.framesShown = (page.framesShown || 0) + 1;
+      if (page.framesShown === 1) page.firstFrameAt = performance.now();
     },
 
     render: function (ops) {
@@ -498,11 +525,20 @@ mergeInto(LibraryManager.library, {
     return n;
   },
 
+  // The keys pressed since the last poll, separated by newlines, malloc'd; null when none.
+  tw_keys__deps: ['$TW'],
+  tw_keys: function () {
+    if (TW.keys.length === 0) return 0;
+    var text = TW.keys.join('\n');
+    TW.keys = [];
+    return TW.newString(text);
+  },
+
   tw_back_presses__deps: ['$TW'],
   tw_back_presses: function () {
-    if (TW.back <= 0) return 0;
-    TW.back--;
-    return 1;
+    var n = TW.back;
+    TW.back = 0;
+    return n;
   },
 
   tw_sound__deps: ['$TW'],
