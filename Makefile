@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web clean
 
 deps:
 	@tools/install-deps.sh
@@ -19,7 +19,9 @@ run: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target teselas
 	$(BUILD)/teselas
 
-test: build
+# The release suite also builds the browser site and plays it in headless Chromium (WEB=0: not).
+WEB ?= 1
+test: build $(if $(filter release,$(PRESET)),$(if $(filter 1,$(WEB)),web))
 	ctest --preset $(PRESET) -j $(JOBS)
 
 asan:
@@ -57,8 +59,10 @@ web:
 	@cmake --build --preset web -j $(JOBS)
 
 serve: web
-	@echo "Teselas at http://$(HOST):$(PORT)/"
-	cd build/web/site && /usr/bin/python3 -m http.server --bind "$(HOST)" "$(PORT)"
+	@node tools/web/serve.mjs --root build/web/site --host "$(HOST)" --port "$(PORT)"
+
+bench-web: web
+	@node tests/web/bench.mjs build/web/site
 
 clean:
 	rm -rf build

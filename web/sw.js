@@ -1,12 +1,15 @@
 // Keeps every file of one version of the site in one cache, so the game starts with no network.
 // The site's finishing step writes SITE above this line: the cache's name, which changes with the
-// content, and every file with the SHA-256 of its bytes (the first 128 bits, in hex). A version is cached only when every file
-// arrived with exactly those bytes, and a page is only ever served files of the version that
-// controls it: a new version waits until no page of the old one is open, then drops the old cache.
+// content, and every file with the SHA-256 of its bytes (the first 128 bits, in hex). A version is
+// cached only when every file arrived with exactly those bytes, and a page is only ever served files
+// of the version that controls it: a new version waits until no page of the old one is open, then
+// drops the old cache.
 /* global SITE */
 
 const scope = new URL(self.registration.scope);
-const urlOf = (path) => new URL(path, scope).href;
+const urlOf = (path) => new URL(path.split('/').map(encodeURIComponent).join('/'), scope).href;
+// The headers a cached file keeps: its type and the page's security policy.
+const kept = ['Content-Type', 'Content-Security-Policy', 'X-Content-Type-Options', 'Referrer-Policy'];
 
 async function sha256(buffer) {
   const digest = await crypto.subtle.digest('SHA-256', buffer);
@@ -21,8 +24,8 @@ async function fetchChecked(path, hash) {
     if (!response.ok) throw new Error(`${path}: HTTP ${response.status}`);
     const body = await response.arrayBuffer();
     if ((await sha256(body)) === hash) {
-      const type = response.headers.get('Content-Type');
-      return new Response(body, { headers: type ? { 'Content-Type': type } : {} });
+      const headers = kept.filter((h) => response.headers.has(h)).map((h) => [h, response.headers.get(h)]);
+      return new Response(body, { headers });
     }
   }
   throw new Error(`${path}: the server sent other bytes than this version's`);

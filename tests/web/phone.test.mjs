@@ -44,6 +44,13 @@ function watch(context) {
   context.on('console', (m) => m.type() === 'error' && problems.push(`console: ${m.text()}`));
   context.on('weberror', (e) => problems.push(`page error: ${e.error().message}`));
   context.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  // Nothing is loaded from another origin (data: and blob: addresses are the page's own).
+  context.on('request', (r) => {
+    const url = new URL(r.url());
+    if (!['data:', 'blob:'].includes(url.protocol) && url.hostname !== '127.0.0.1') {
+      problems.push(`request to another origin: ${r.url()}`);
+    }
+  });
 }
 
 async function freshPhone() {
@@ -79,10 +86,10 @@ after(async () => {
 });
 
 test('the menu shows on a first visit, with level 1 and 100 coins', async () => {
-  const s = await game.screen('room2');
+  const s = await game.until('the menu drawn', (t) => t.screen === 'room2' && t.drawn.length > 0);
   assert.equal(s.Nivel, 1);
   assert.equal(s.Monedas, 100);
-  assert.ok(s.drawn.some((d) => d.sprite === 'spr_Titulo'), 'the title is drawn');
+  assert.ok(s.drawn.some((d) => d.sprite === 'spr_Titulo'), `the title is drawn: ${JSON.stringify(s.drawn.map((d) => d.sprite || d.text))}`);
 });
 
 test('Chromium finds the app installable, its manifest without errors', async () => {
@@ -154,7 +161,7 @@ test('a level looks like the desktop draws it', async () => {
   const near = await imageDifference(phone.context, shot, same);
   const far = await imageDifference(phone.context, shot, other);
   console.log(`difference from the desktop: same level ${near.toFixed(2)}, level 1 ${far.toFixed(2)}`);
-  assert.ok(near < 0.08, `the phone's level differs from the desktop's by ${near.toFixed(2)}`);
+  assert.ok(near < 0.05, `the phone's level differs from the desktop's by ${near.toFixed(2)}`);
   assert.ok(far > 2 * near, 'the comparison tells another level apart');
   if (process.env.TESELAS_PHONE_SHOT) {
     writeFileSync(process.env.TESELAS_PHONE_SHOT, await game.page.screenshot({ scale: 'css' }));
@@ -172,6 +179,8 @@ test('after one load the game starts and plays with the network off', async () =
     await g.touchWidget('Jugar', await g.screen('room2'));
     const s = await g.until('the level picture drawn', (t) => t.screen === 'room1' && t.drawn.some((d) => /^spr_N\d+_1$/.test(d.sprite || '')));
     assert.equal(s.Nivel, 1);
+    const policy = await g.read("fetch('index.html').then((r) => r.headers.get('Content-Security-Policy'))");
+    assert.match(policy || '', /frame-ancestors 'none'/, 'the cached page keeps its policy header');
   } finally {
     await fresh.close();
   }
@@ -231,6 +240,6 @@ test('a new version replaces the cached one whole, and only once all of it arriv
   }
 });
 
-test('no console errors, page errors or failed requests', () => {
+test('no console errors, page errors, failed requests or requests to another origin', () => {
   assert.deepEqual(problems, []);
 });

@@ -46,7 +46,6 @@ export function finishPage(html, manifest) {
     `<meta http-equiv="Content-Security-Policy" content="${metaPolicy({ 'style-src': styles })}">`,
     `<meta name="theme-color" content="${manifest.theme_color}">`,
     '<link rel="manifest" href="manifest.webmanifest">',
-    '<link rel="icon" type="image/png" sizes="192x192" href="icons/icon-192.png">',
     '<link rel="apple-touch-icon" href="icons/icon-192.png">',
     '<script src="pwa.js" defer></script>',
     end,

@@ -63,10 +63,11 @@ export const mimeTypes = {
   '.ini': 'text/plain; charset=utf-8',
   '.txt': 'text/plain; charset=utf-8',
   '.md': 'text/plain; charset=utf-8',
+  '.gz': 'application/gzip',
 };
 
 // Types that are already compressed gain nothing from gzip or brotli.
 export function compressible(ext) {
-  return !['.png', '.woff2', '.woff', '.ogg', '.mp3', '.ico'].includes(ext);
+  return !['.png', '.woff2', '.woff', '.ogg', '.mp3', '.ico', '.gz'].includes(ext);
 }
 
