@@ -15,14 +15,16 @@ namespace {
 struct Book {
   std::string_view printed, spoken;
 };
-constexpr std::array<Book, 8> kAbbreviated{{{"Dn", "Daniel"},
-                                            {"Est", "Ester"},
-                                            {"Ez", "Ezequiel"},
-                                            {"Is", "Isaías"},
-                                            {"Jb", "Job"},
-                                            {"Jer", "Jeremías"},
-                                            {"Jon", "Jonás"},
-                                            {"Neh", "Nehemías"}}};
+constexpr std::array<Book, 10> kAbbreviated{{{"Dn", "Daniel"},
+                                             {"Est", "Ester"},
+                                             {"Ez", "Ezequiel"},
+                                             {"Is", "Isaías"},
+                                             {"Jb", "Job"},
+                                             {"Jer", "Jeremías"},
+                                             {"Jr", "Jeremías"},
+                                             {"Jon", "Jonás"},
+                                             {"Ne", "Nehemías"},
+                                             {"Neh", "Nehemías"}}};
 
 std::optional<int> number(std::string_view text) {
   int value = 0;

@@ -267,9 +267,13 @@ TEST(ScreenDescription, TheJsonAPageReadsHoldsEveryItem) {
 
 TEST(Spoken, HintCardsAndCountsAsTheyAreSaid) {
   const std::pair<const char*, const char*> hints[] = {
-      {"Jon 1–2", "Jonás, capítulos 1 y 2"},    {"Génesis 6–9", "Génesis, capítulos 6 a 9"},
-      {"1 Samuel 17", "1 Samuel, capítulo 17"}, {"Salmo 23", "Salmo 23"},
-      {"Is 6", "Isaías, capítulo 6"},           {"Mateo", "Mateo"},
+      {"Jon 1–2", "Jonás, capítulos 1 y 2"},
+      {"Génesis 6–9", "Génesis, capítulos 6 a 9"},
+      {"1 Samuel 17", "1 Samuel, capítulo 17"},
+      {"Salmo 23", "Salmo 23"},
+      {"Jr 1", "Jeremías, capítulo 1"},
+      {"Ne 2–6", "Nehemías, capítulos 2 a 6"},
+      {"Mateo", "Mateo"},
   };
   for (const auto& [card, said] : hints) EXPECT_EQ(spokenHint(card), said) << card;
   EXPECT_EQ(countInWordsCapitalised(3), "Tres");
