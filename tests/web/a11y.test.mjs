@@ -212,6 +212,9 @@ test('Tab walks the buttons in reading order with a visible ring, and Enter pres
   assert.ok(hasButton('Casilla 2, vacía')(nodes), 'one press, one letter');
   // The focus stays on a button of the layer when the pressed tile leaves the pool.
   assert.equal(await game.read('document.activeElement.tagName'), 'BUTTON');
+  // Typed letters still play with the focus in the layer.
+  await game.page.keyboard.press('a');
+  await untilTree('A typed', hasButton('Casilla 2, A'));
 
   // Escape is still the Back key.
   await game.page.keyboard.press('Escape');
