@@ -23,18 +23,6 @@ struct Ranked {
   rt::AccessibleItem item;
 };
 
-// The number n of a widget type named prefix + n (L3, Contenedor7), or 0.
-int numberAfter(const rt::Widget& w, std::string_view prefix, int last) {
-  const std::string& name = w.typeName();
-  if (!name.starts_with(prefix) || name.size() == prefix.size()) return 0;
-  int n = 0;
-  for (char c : name.substr(prefix.size())) {
-    if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n >= 1 && n <= last ? n : 0;
-}
-
 // Lives as long as the widget: a new visit of a screen gives new keys.
 std::string keyOf(const rt::Widget& w) { return w.typeName() + "-" + std::to_string(w.id); }
 
@@ -76,18 +64,32 @@ std::string title(const GameState& s) {
 
 }  // namespace
 
+int typeNumber(const rt::Widget& w, std::string_view prefix, int last) {
+  const std::string& name = w.typeName();
+  if (!name.starts_with(prefix) || name.size() == prefix.size()) return 0;
+  int n = 0;
+  for (char c : std::string_view(name).substr(prefix.size())) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= last ? n : 0;
+}
+
 rt::AccessibleScreen describeScreen(Game& game) {
   const rt::World& world = game.world;
   const GameState& s = game.state;
   const LevelEntry* level = game.levels.find(num(s.Nivel));
   std::vector<Ranked> items;
+  rt::Rect box;  // of the widget being looked at
   auto add = [&](Rank rank, Role role, const rt::Widget& w, std::string label) {
-    items.push_back({rank, {role, keyOf(w), std::move(label), world.imageBox(w)}});
+    items.push_back({rank, {role, keyOf(w), std::move(label), box}});
   };
   std::optional<Ranked> picture;
 
   for (const rt::Widget* w : world.widgets()) {
-    if (!onScreen(*w) || isEmpty(world.imageBox(*w))) continue;
+    if (!onScreen(*w)) continue;
+    box = world.imageBox(*w);
+    if (isEmpty(box)) continue;
     const bool takesTaps = static_cast<bool>(w->type->tap);
     if (w->is("Ayuda")) {
       if (w->xscale <= 0 || w->alpha <= 0) continue;
@@ -98,17 +100,17 @@ rt::AccessibleScreen describeScreen(Game& game) {
       add(Rank::Counters, Role::Text, *w, "Nivel " + wholeNumber(num(s.Nivel)));
     } else if (w->is("Monedas")) {
       add(Rank::Counters, Role::Text, *w, coinsText(num(s.Monedas)));
-    } else if (numberAfter(*w, "Imagen", 4) > 0) {
+    } else if (typeNumber(*w, "Imagen", 4) > 0) {
       // Level 47 shows four pictures as one board: one description for all of them.
       if (!picture)
-        picture = Ranked{Rank::Picture, {Role::Image, keyOf(*w), level ? level->description : "", world.imageBox(*w)}};
+        picture = Ranked{Rank::Picture, {Role::Image, keyOf(*w), level ? level->description : "", box}};
       else
-        picture->item.box = unite(picture->item.box, world.imageBox(*w));
+        picture->item.box = unite(picture->item.box, box);
     } else if (w->is("Biblia") && takesTaps) {
       add(Rank::HintButton, Role::Button, *w, "Pista");
-    } else if (int i = numberAfter(*w, "Contenedor", kSlots); i > 0 && takesTaps) {
+    } else if (int i = typeNumber(*w, "Contenedor", kSlots); i > 0 && takesTaps) {
       add(Rank::Row, Role::Button, *w, slotLabel(s, i));
-    } else if (int k = numberAfter(*w, "L", kTiles); k > 0 && takesTaps) {
+    } else if (int k = typeNumber(*w, "L", kTiles); k > 0 && takesTaps) {
       const std::string letter = str(s.Letra[k]);
       add(Rank::Tiles, Role::Button, *w, letter.empty() ? "Letra" : "Letra " + letter);
     } else if (w->is("Jugar") && takesTaps) {

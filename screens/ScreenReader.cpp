@@ -41,9 +41,8 @@ ScreenReader::Seen ScreenReader::look() const {
   seen.monedas = num(s.Monedas);
   for (const rt::Widget* w : game_.world.widgets()) {
     if (w->is("Ayuda") && rt::approxLess(w->valueOr("open", 0), kClosingPhase)) ++seen.openHints;
-    for (int i = 1; i <= kSlots; ++i)
-      if (w->is(slotType(i)))
-        seen.slots[i] = rt::approxEqual(num(s.PonerLetraEnContenedor[i]), 1) ? str(s.LetraEnContenedor[i]) : "";
+    if (const int i = typeNumber(*w, "Contenedor", kSlots))
+      seen.slots[i] = rt::approxEqual(num(s.PonerLetraEnContenedor[i]), 1) ? str(s.LetraEnContenedor[i]) : "";
   }
   return seen;
 }
