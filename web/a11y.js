@@ -3,7 +3,7 @@
 // takes taps, the picture with its description, the counters as text), so explore by touch finds them
 // where the eye does, and Tab walks them in reading order. A button is activated as one tap at the
 // centre of its widget, so the rules see a tap and nothing else. What happens is said through a
-// polite live region. The game sends both through teselasAccess (runtime/web/WebAccess.cpp).
+// polite live region. The game sends both through teselasAccess (runtime/web/access.js).
 (() => {
   'use strict';
 
@@ -25,6 +25,8 @@
     canvas.setAttribute('aria-hidden', 'true');
     layer = document.createElement('div');
     layer.className = 'a11y-layer';
+    // No long-press menu over the game, on the layer as on the canvas.
+    layer.addEventListener('contextmenu', (e) => e.preventDefault());
     canvas.after(layer);
     live = document.createElement('div');
     live.className = 'a11y-live';

@@ -181,10 +181,43 @@ test('the hint card is read when it opens, and its close button takes its place'
   await untilTree('the hint button back', hasButton('Pista'));
 });
 
-test("real clicks on the buttons' places land on the widgets under them", async () => {
-  // Pointer clicks at each button's centre go through the layer to the canvas, as a touch does.
-  const click = (name) => game.page.getByRole('button', { name, exact: true }).first().click({ force: true });
-  await spell(answers.get(2), click);
+// The widget type a button's name stands for.
+function widgetOf(name) {
+  if (name.startsWith('Letra ')) return /^L\d+$/;
+  const slot = name.match(/^Casilla (\d),/);
+  if (slot) return new RegExp(`^Contenedor${slot[1]}$`);
+  return { Pista: /^Biblia$/, 'Cerrar pista': /^CerrarAyuda$/ }[name] || /^Jugar$/;
+}
+
+test('each button lies over its widget, where hit testing (and so explore by touch) finds it', async () => {
+  const v = await game.viewRect();
+  const placed = await game.read(`[...document.querySelectorAll('button[data-key]')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return { name: b.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  })`);
+  const s = await game.dump();
+  assert.ok(placed.length > 12, `${placed.length} buttons`);
+  for (const b of placed) {
+    const box = ['left', 'top', 'right', 'bottom'].map((k) => (b[k] - (k === 'left' || k === 'right' ? v.x : v.y)) / v.scale);
+    const under = s.widgets.find(
+      (w) => w.visible && w.active && [w.left, w.top, w.right, w.bottom].every((e, i) => Math.abs(e - box[i]) < 1),
+    );
+    assert.ok(under, `a widget under "${b.name}" at ${box.map((n) => n.toFixed(1))}`);
+    assert.match(under.type, widgetOf(b.name), b.name);
+    // The element a hit test finds at the button's middle is the button itself.
+    const { backendNodeId } = await game.cdp.send('DOM.getNodeForLocation', {
+      x: Math.round((b.left + b.right) / 2),
+      y: Math.round((b.top + b.bottom) / 2),
+    });
+    const { node } = await game.cdp.send('DOM.describeNode', { backendNodeId, depth: 1 });
+    assert.equal(node.nodeName, 'BUTTON', `hit test at "${b.name}"`);
+  }
+  // A touch on a button presses it, and so taps the widget under it.
+  const touch = async (name) => {
+    const r = await game.page.getByRole('button', { name, exact: true }).first().boundingBox();
+    await game.page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  await spell(answers.get(2), touch);
   await untilTree('the answer screen', hasButton('Siguiente nivel'));
   assert.equal((await game.dump()).Nivel, 3);
 });
@@ -192,7 +225,13 @@ test("real clicks on the buttons' places land on the widgets under them", async 
 test('Tab walks the buttons in reading order with a visible ring, and Enter presses once', async () => {
   await press('Siguiente nivel');
   await untilTree('level 3', hasButton('Pista'));
-  await game.read('document.activeElement && document.activeElement.blur(), true');
+  // Start from the top of the page, as on arriving.
+  await game.read(`(() => {
+    document.body.tabIndex = -1;
+    document.body.focus();
+    document.body.removeAttribute('tabindex');
+    return true;
+  })()`);
   const order = [];
   for (let i = 0; i < 3; i++) {
     await game.page.keyboard.press('Tab');
