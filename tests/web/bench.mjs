@@ -11,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { listFiles } from '../../tools/web/finish-site.mjs';
 import { startServer } from '../../tools/web/serve.mjs';
+import { compressible } from '../../tools/web/site.mjs';
 import { findChromium, launch, openGame } from './browser.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -54,6 +55,8 @@ self.addEventListener('fetch', (e) => e.respondWith(caches.match(e.request).then
 function sizes() {
   const rows = listFiles(site).map((path) => {
     const raw = readFileSync(join(site, path));
+    // Files compressed already (images, fonts, the gzipped pack) go as they are.
+    if (!compressible(extname(path).toLowerCase())) return { path, raw: raw.length, gzip: raw.length, br: raw.length };
     const gzip = gzipSync(raw, { level: 9 }).length;
     const br = brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
     return { path, raw: raw.length, gzip: Math.min(gzip, raw.length), br: Math.min(br, raw.length) };
@@ -66,7 +69,7 @@ function sizes() {
     g.push(r);
     groups.set(folder, g);
   }
-  console.log('Site files (bytes; a folder of many files on one line)');
+  console.log('Site files (bytes; a folder of many files on one line; files compressed already go as they are)');
   console.log(`${'file'.padEnd(34)}${'files'.padStart(6)}${'raw'.padStart(12)}${'gzip'.padStart(12)}${'brotli'.padStart(12)}`);
   for (const [name, g] of groups) {
     console.log(`${name.padEnd(34)}${String(g.length).padStart(6)}${String(sum(g, 'raw')).padStart(12)}${String(sum(g, 'gzip')).padStart(12)}${String(sum(g, 'br')).padStart(12)}`);

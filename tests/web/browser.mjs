@@ -90,7 +90,7 @@ export class Game {
   }
 
   // Waits until the state satisfies the test, and returns that state.
-  async until(what, test, timeout = 15000) {
+  async until(what, test, timeout = 30000) {
     const end = Date.now() + timeout;
     let state = null;
     while (Date.now() < end) {

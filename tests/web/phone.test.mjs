@@ -13,10 +13,10 @@ import { fileURLToPath } from 'node:url';
 import { serviceWorker } from '../../tools/web/finish-site.mjs';
 import { startServer } from '../../tools/web/serve.mjs';
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '..', '..');
 const site = resolve(process.env.TESELAS_SITE || join(repo, 'build', 'web', 'site'));
 const desktop = resolve(process.env.TESELAS_DESKTOP || join(repo, 'build', 'release', 'teselas'));
-const here = dirname(fileURLToPath(import.meta.url));
 
 const missing = [
   [existsSync(join(site, 'index.html')) && existsSync(join(site, 'sw.js')), `no finished site at ${site} (make web)`],
@@ -38,7 +38,7 @@ if (!chromiumPath) {
 let server;
 let phone; // one phone for the whole visit: storage and the service worker carry over
 let game;
-const problems = []; // console errors, page errors and failed requests, on every page
+const problems = []; // console errors, page errors, failed or foreign requests, on every page
 
 function watch(context) {
   context.on('console', (m) => m.type() === 'error' && problems.push(`console: ${m.text()}`));
