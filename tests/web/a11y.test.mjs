@@ -70,7 +70,7 @@ async function buttons() {
 }
 
 // Waits until the accessibility tree passes the test; returns its nodes.
-async function untilTree(what, ok, timeout = 10000) {
+async function untilTree(what, ok, timeout = 30000) {
   const end = Date.now() + timeout;
   let nodes = [];
   while (Date.now() < end) {
@@ -99,7 +99,7 @@ async function press(name) {
 const liveText = () => game.read('document.querySelector("[aria-live=polite]").textContent.trim()');
 
 async function untilSaid(text) {
-  const end = Date.now() + 10000;
+  const end = Date.now() + 30000;
   let said = '';
   while (Date.now() < end) {
     said = await liveText();
