@@ -7,6 +7,7 @@
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
 #include "screens/Navigation.h"
+#include "screens/ScreenReader.h"
 #include "screens/Screens.h"
 
 namespace teselas {
@@ -39,6 +40,9 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   registerAdHooks(game);
   defineScreens(game);
   checkAssets(world, *levels_);
+
+  reader_ = std::make_unique<ScreenReader>(game);
+  world.addFrameListener([this] { reader_->frameEnded(); });
 }
 
 GameWiring::~GameWiring() = default;

@@ -8,6 +8,8 @@
 
 namespace teselas {
 
+class ScreenReader;
+
 // Puts one run of the game together on a world: reads the level table, makes the shared state,
 // defines every widget type and the four screens, and checks that every asset they name is there.
 class GameWiring {
@@ -32,6 +34,7 @@ class GameWiring {
  private:
   std::unique_ptr<LevelTable> levels_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<ScreenReader> reader_;
 };
 
 }  // namespace teselas

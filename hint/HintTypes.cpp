@@ -88,7 +88,16 @@ void stepAyuda(Game& game, rt::Widget& w) {
 }
 
 // The picture about its origin at the real alpha (the canvas clamps above 1); nothing at scale 0 or below.
+// With less motion asked for, the popup stands open at full size at once and is gone once told to close.
 void drawAyuda(Game& game, rt::Widget& w) {
+  if (game.world.platform().reducedMotion()) {
+    if (!rt::approxLess(w.valueOr("open", 0), kSwell)) return;
+    rt::Widget still = w;
+    setScale(still, 1);
+    still.alpha = 1;
+    game.world.drawSelf(still);
+    return;
+  }
   if (!rt::approxGreater(w.xscale, 0)) return;
   game.world.drawSelf(w);
 }

@@ -50,7 +50,7 @@ class Reader {
     LevelEntry entry;
     entry.endMarker = true;
     if (std::string(ini.GetValue(section.c_str(), "end", "")) != "yes") fail(level, "end", "end must be yes");
-    for (const char* key : {"count", "answer", "letters"})
+    for (const char* key : {"count", "answer", "letters", "descripcion", "pista"})
       if (ini.GetValue(section.c_str(), key)) fail(level, key, std::string("an end marker has no ") + key);
     const std::string blank = ini.GetValue(section.c_str(), "blank", "");
     int from = 0;
@@ -103,6 +103,12 @@ class Reader {
              "the answer " + entry.answer + " cannot be spelled from its letters (" + std::string(1, c) + " is short)");
     const int decoys = 12 - entry.count;
     if (decoys < kMinDecoys || decoys > kMaxDecoys) fail(level, "count", "a puzzle needs 3 to 9 decoy letters");
+
+    // A player who cannot see the picture hears these instead.
+    entry.description = ini.GetValue(section.c_str(), "descripcion", "");
+    if (entry.description.empty()) fail(level, nullptr, "a puzzle needs descripcion, its picture in words");
+    entry.hint = ini.GetValue(section.c_str(), "pista", "");
+    if (entry.hint.empty()) fail(level, nullptr, "a puzzle needs pista, the book and chapter of its hint card");
     return entry;
   }
 

@@ -18,6 +18,8 @@ struct LevelEntry {
   std::string answer;                   // Palabra
   std::array<std::string, 12> letters;  // Letra1 .. Letra12
   std::vector<int> blanked;             // end markers: tile numbers whose letter becomes ""
+  std::string description;              // the picture in words, for players who cannot see it
+  std::string hint;                     // the hint card's text as printed on it: book and chapter
 };
 
 class LevelTable {

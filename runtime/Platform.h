@@ -27,6 +27,24 @@ struct TextDraw {
 };
 inline constexpr double kTextWrap = 460;
 
+// One thing on the screen a screen reader can find: a button (activated by a tap at its box's centre),
+// a picture or a line of text, with its label and its box in view pixels.
+struct AccessibleItem {
+  enum class Role { Button, Image, Text };
+  Role role = Role::Button;
+  std::string key;  // stays the same while the thing stays on screen, so a backend can keep its focus
+  std::string label;
+  Rect box;
+  bool operator==(const AccessibleItem&) const = default;
+};
+
+// The current screen as a screen reader reads it: a title and the items in reading order.
+struct AccessibleScreen {
+  std::string title;
+  std::vector<AccessibleItem> items;
+  bool operator==(const AccessibleScreen&) const = default;
+};
+
 // What the player did since the last frame. A backend fills every field on each poll.
 struct FrameInput {
   std::vector<Point> taps;  // taps released, in view pixels, in order
@@ -116,6 +134,14 @@ class Platform {
   virtual void openUrl(const std::string& url) = 0;
   virtual IniStore& ini() = 0;
   virtual AdService& ads() = 0;
+
+  // Assistive technology. The game sends the screen whenever it changes and short texts to speak;
+  // a backend with a screen reader mirrors the screen and says the texts politely; others ignore them.
+  virtual void describeScreen(const AccessibleScreen& screen) { (void)screen; }
+  virtual void announce(std::string_view text) { (void)text; }
+  // The player asked for less motion: decorative animations are drawn at their end state. The rules
+  // and their step counts do not change; a backend that cannot tell answers false.
+  virtual bool reducedMotion() const { return false; }
 };
 
 }  // namespace rt

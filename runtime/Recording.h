@@ -77,6 +77,9 @@ class RecordingPlatform : public Platform {
   void openUrl(const std::string& url) override;
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }
+  void describeScreen(const AccessibleScreen& screen) override { inner_.describeScreen(screen); }
+  void announce(std::string_view text) override { inner_.announce(text); }
+  bool reducedMotion() const override { return inner_.reducedMotion(); }
 
  private:
   Platform& inner_;

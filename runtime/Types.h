@@ -25,6 +25,7 @@ struct Rect {
   double right() const { return left + width; }
   double bottom() const { return top + height; }
   bool contains(Point p) const { return p.x >= left && p.x < right() && p.y >= top && p.y < bottom(); }
+  bool operator==(const Rect&) const = default;
 };
 
 // Reals that the rules compare are equal within this tolerance, so that ten additions of 0.1 reach 1.

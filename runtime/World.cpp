@@ -80,6 +80,7 @@ void World::switchScreen(const Screen& screen) {
   widgets_.clear();
   platform_.newScreenVisit();
   screen_ = &screen;
+  ++visits_;
   {
     DispatchScope scope(dispatchDepth_);
     for (const Placement& p : screen.placements) create(p.type, p.x, p.y);
@@ -345,6 +346,8 @@ bool World::frame(const FrameInput& input) {
     w->frame = std::fmod(w->frame + w->animSpeed, frames);
     if (w->frame < 0) w->frame += frames;
   }
+  if (!ended_)
+    for (const auto& listener : frameListeners_) listener();
   return !ended_;
 }
 

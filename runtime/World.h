@@ -65,6 +65,8 @@ class World {
   void enterScreen(std::string_view name);
   void gotoScreen(std::string_view name);
   const std::string& screenName() const { return screen_ ? screen_->name : noScreen_; }
+  // Counts screen entries, so a second visit of the same screen can be told from the first.
+  long screenVisits() const { return visits_; }
   void endGame();
   bool ended() const { return ended_; }
 
@@ -103,6 +105,8 @@ class World {
   // One frame: input, steps, draws. Returns false once the game has ended.
   bool frame(const FrameInput& input);
   long framesRun() const { return frames_; }
+  // Runs at the end of every frame, once it is drawn (the game tells a screen reader what changed).
+  void addFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
   const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
 
  private:
@@ -133,6 +137,8 @@ class World {
   bool backWasDown_ = false;
   int backWaiting_ = 0;  // Back presses still to act, one a frame
   long frames_ = 0;
+  long visits_ = 0;
+  std::vector<std::function<void()>> frameListeners_;
   std::vector<DrawnItem> drawing_, lastDrawn_;
   std::set<std::string> reported_;  // unknown names already reported
 };

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "GameFixture.h"
 #include "puzzle/LevelArt.h"
 #include "puzzle/LevelTable.h"
@@ -136,6 +138,12 @@ TEST(LevelTable, ABrokenDataFileNamesTheLevelAndTheRule) {
       {"too many decoys", 5, "[5]\ncount = 2\nanswer = NO\nletters = A E O N P O T E B J G I\n",
        "level 5: a puzzle needs 3 to 9 decoy letters", 2},
       {"a puzzle without letters", 5, "[5]\ncount = 3\nanswer = NOE\n", "level 5: a puzzle needs count, answer", 1},
+      {"a puzzle without its picture in words", 5,
+       "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I\npista = Génesis 6–9\n",
+       "level 5: a puzzle needs descripcion", 1},
+      {"a puzzle without its hint card's text", 5,
+       "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I\ndescripcion = Un arca\n",
+       "level 5: a puzzle needs pista", 1},
       {"an end marker with an unknown blank", 21, "[21]\nend = yes\nblank = 3-12\n",
        "level 21: blank must be none, 2-12 or 1-12", 3},
       {"an end marker with an answer", 21, "[21]\nend = yes\nblank = none\nanswer = ADAN\n",
@@ -194,6 +202,46 @@ TEST(LevelTable, GlyphsDefaultLettersAndPictures) {
                                                 {"Imagen3", "spr_N47", 2.0, true},
                                                 {"Imagen4", "spr_N47", 3.0, true}}));
   for (double none : {0.0, 61.0, 62.0, -3.0}) EXPECT_TRUE(teselas::LevelPictures(none).empty()) << none;
+}
+
+// Capitals without accents, as the answers are written.
+std::string plain(const std::string& text) {
+  static const std::pair<std::string, char> accents[] = {{"á", 'A'}, {"é", 'E'}, {"í", 'I'}, {"ó", 'O'},
+                                                         {"ú", 'U'}, {"ü", 'U'}, {"ñ", 'N'}, {"Á", 'A'},
+                                                         {"É", 'E'}, {"Í", 'I'}, {"Ó", 'O'}, {"Ú", 'U'}};
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [from, to] : accents)
+      if (text.compare(i, from.size(), from) == 0) {
+        out += to;
+        i += from.size();
+        replaced = true;
+        break;
+      }
+    if (!replaced) out += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++])));
+  }
+  return out;
+}
+
+// A player who cannot see hears each puzzle's picture and its hint card: every puzzle has its own
+// description, which never gives the answer away, and the card's text is the one the card prints.
+TEST(LevelTable, EveryPuzzleHasItsPictureInWordsAndItsHintCardsText) {
+  const LevelTable table = LevelTable::load(kLevelsFile);
+  std::ifstream in(TESELAS_SOURCE_DIR "/art/hints.json");
+  const nlohmann::json cards = nlohmann::json::parse(in);
+  std::set<std::string> descriptions;
+  for (int level = 1; level <= 60; ++level) {
+    const LevelEntry* e = table.find(level);
+    if (e->endMarker) continue;
+    SCOPED_TRACE("level " + std::to_string(level));
+    EXPECT_TRUE(descriptions.insert(e->description).second) << e->description;
+    std::istringstream words(plain(e->description));
+    for (std::string word; words >> word;) EXPECT_NE(word.find(e->answer), 0u) << e->description;
+    const auto& card = cards.at(std::to_string(level));
+    EXPECT_EQ(e->hint, card[0].get<std::string>() + " " + card[1].get<std::string>());
+  }
+  EXPECT_EQ(descriptions.size(), 57u);
 }
 
 // What the start-up check asks of each level: its pictures (puzzles only) and its hint, with frames.

@@ -38,14 +38,22 @@ class HeadlessPlatform : public Platform {
   // A Back press released before the next poll.
   void pressBack() { ++pending_.backPresses; }
   void setDisplaySize(Size size) { display_ = size; }
+  void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
 
   const std::vector<Sound>& sounds() const { return sounds_; }
   const std::vector<Smoke>& smokes() const { return smokes_; }
   const std::vector<std::string>& urls() const { return urls_; }
+  // What a screen reader was given: the latest screen description, how many were sent, and every text
+  // to speak in order.
+  const AccessibleScreen& screenDescribed() const { return described_; }
+  long descriptionsSent() const { return descriptions_; }
+  const std::vector<std::string>& announcements() const { return announcements_; }
   void clearRecords() {
     sounds_.clear();
     smokes_.clear();
     urls_.clear();
+    descriptions_ = 0;
+    announcements_.clear();
   }
 
   Size displaySize() const override { return display_; }
@@ -61,6 +69,12 @@ class HeadlessPlatform : public Platform {
   void openUrl(const std::string& url) override { urls_.push_back(url); }
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }
+  void describeScreen(const AccessibleScreen& screen) override {
+    described_ = screen;
+    ++descriptions_;
+  }
+  void announce(std::string_view text) override { announcements_.emplace_back(text); }
+  bool reducedMotion() const override { return reducedMotion_; }
 
  private:
   const AssetCatalog& assets_;
@@ -72,6 +86,10 @@ class HeadlessPlatform : public Platform {
   std::vector<Sound> sounds_;
   std::vector<Smoke> smokes_;
   std::vector<std::string> urls_;
+  AccessibleScreen described_;
+  long descriptions_ = 0;
+  bool reducedMotion_ = false;
+  std::vector<std::string> announcements_;
 };
 
 }  // namespace rt

@@ -5,6 +5,8 @@
 
 #include "runtime/Number.h"
 
+#include "runtime/AccessibleJson.h"
+
 extern "C" {
 void tw_file(int id, const char* path, int image);
 void tw_font(int id, const char* file, double size);
@@ -22,6 +24,9 @@ int tw_back_presses();
 char* tw_keys();
 void tw_sound(int file, int priority, int loop);
 void tw_open_url(const char* url);
+void tw_access_screen(const char* json);
+void tw_access_say(const char* text, int length);
+int tw_reduced_motion();
 }
 
 namespace rt {
@@ -128,5 +133,13 @@ void WebPlatform::playSound(std::string_view name, int priority, bool loop) {
 }
 
 void WebPlatform::openUrl(const std::string& url) { tw_open_url(url.c_str()); }
+
+void WebPlatform::describeScreen(const AccessibleScreen& screen) {
+  tw_access_screen(accessibleScreenJson(screen).c_str());
+}
+
+void WebPlatform::announce(std::string_view text) { tw_access_say(text.data(), static_cast<int>(text.size())); }
+
+bool WebPlatform::reducedMotion() const { return tw_reduced_motion() != 0; }
 
 }  // namespace rt

@@ -29,10 +29,17 @@ class WebPlatform : public Platform {
   bool writeScreenshot(const std::string&) override { return false; }
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override;
-  void smoke(double x, double y, double size, Color color) override { smoke_.start(x, y, size, color); }
+  // With less motion asked for, a puff is drawn at its end: not at all.
+  void smoke(double x, double y, double size, Color color) override {
+    if (!reducedMotion()) smoke_.start(x, y, size, color);
+  }
   void openUrl(const std::string& url) override;
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }
+  // Screen readers: the page's accessible layer and live region (access.js, web/a11y.js).
+  void describeScreen(const AccessibleScreen& screen) override;
+  void announce(std::string_view text) override;
+  bool reducedMotion() const override;
 
  private:
   // The page's number for a file, told the file's path the first time.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "runtime/Platform.h"
+#include "state/Game.h"
+
+namespace teselas {
+
+// Keeps a screen reader in step with the game: after every frame it sends the screen's description
+// when it changed, and one short text saying what happened (the screen entered, a letter placed or
+// given back, the counters, the hint opened or closed). It only looks; the rules never see it.
+class ScreenReader {
+ public:
+  explicit ScreenReader(Game& game) : game_(game) {}
+
+  void frameEnded();
+
+ private:
+  // What the announcements are made from, as it stood after a frame.
+  struct Seen {
+    long visit = 0;
+    double room = 0, nivel = 0, monedas = 0;
+    // Per slot with a widget on the screen: its letter, or "" while empty.
+    std::array<std::optional<std::string>, kSlots + 1> slots;
+    int openHints = 0;  // popups not yet told to close
+  };
+
+  Seen look() const;
+  std::string entered(const Seen& now) const;
+  std::string changed(const Seen& before, const Seen& now) const;
+
+  Game& game_;
+  std::optional<Seen> last_;
+  std::optional<rt::AccessibleScreen> described_;
+};
+
+}  // namespace teselas

@@ -1,0 +1,323 @@
+// The browser build played through its accessibility tree, as a screen reader sees it: named buttons on
+// every screen, a level solved by pressing buttons found by name alone, the live region, Tab and Enter,
+// less motion, and an axe-core scan of each screen.
+//   node tests/web/a11y.test.mjs   (ctest runs it; exits 77, "skipped", when there is no site)
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { startServer } from '../../tools/web/serve.mjs';
+
+const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const site = resolve(process.env.TESELAS_SITE || join(repo, 'build', 'web', 'site'));
+const here = dirname(fileURLToPath(import.meta.url));
+const axeFile = join(here, 'node_modules', 'axe-core', 'axe.min.js');
+
+const missing = [
+  [existsSync(join(site, 'index.html')) && existsSync(join(site, 'a11y.js')), `no site at ${site} (make web)`],
+  [existsSync(join(here, 'node_modules', 'playwright-core')), 'no playwright-core (tools/install-deps.sh web)'],
+  [existsSync(axeFile), 'no axe-core (tools/install-deps.sh web)'],
+].filter(([ok]) => !ok);
+if (missing.length) {
+  console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
+  process.exit(77);
+}
+const { findChromium, launch, openGame } = await import('./browser.mjs');
+const chromiumPath = findChromium();
+if (!chromiumPath) {
+  console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
+  process.exit(77);
+}
+
+// The answers, as a player who knows them would spell them.
+const answers = new Map(
+  [...readFileSync(join(repo, 'assets', 'levels.ini'), 'utf8').matchAll(/^\[(\d+)\][^[]*?^answer = (\w+)/gms)].map(
+    (m) => [Number(m[1]), m[2]],
+  ),
+);
+
+let server;
+let phone;
+let game;
+const problems = [];
+const scanned = new Map(); // screen -> serious or critical axe violations
+
+before(async () => {
+  server = await startServer({ root: site });
+  phone = await launch(chromiumPath);
+  phone.context.on('console', (m) => m.type() === 'error' && problems.push(`console: ${m.text()}`));
+  phone.context.on('weberror', (e) => problems.push(`page error: ${e.error().message}`));
+  game = await openGame(phone.context, server.url);
+  await game.screen('room2');
+});
+
+after(async () => {
+  await phone?.close();
+  await server?.close();
+});
+
+// What a screen reader finds: every node of the accessibility tree that is not ignored.
+async function tree() {
+  const { nodes } = await game.cdp.send('Accessibility.getFullAXTree');
+  return nodes.filter((n) => !n.ignored);
+}
+
+const nameOf = (n) => n.name?.value ?? '';
+
+async function buttons() {
+  return (await tree()).filter((n) => n.role?.value === 'button').map(nameOf);
+}
+
+// Waits until the accessibility tree passes the test; returns its nodes.
+async function untilTree(what, ok, timeout = 30000) {
+  const end = Date.now() + timeout;
+  let nodes = [];
+  while (Date.now() < end) {
+    nodes = await tree();
+    if (ok(nodes)) return nodes;
+    await new Promise((r) => setTimeout(r, 40));
+  }
+  const names = nodes.filter((n) => n.role?.value === 'button').map(nameOf);
+  throw new Error(`timed out waiting for ${what}; buttons: ${names.join(' | ')}`);
+}
+
+const hasButton = (name) => (nodes) => nodes.some((n) => n.role?.value === 'button' && nameOf(n) === name);
+
+// Presses the first button of that name the way a screen reader does: the element's own click, no
+// pointer, found through the accessibility tree alone.
+async function press(name) {
+  const nodes = await untilTree(`a button "${name}"`, hasButton(name));
+  const node = nodes.find((n) => n.role?.value === 'button' && nameOf(n) === name);
+  const { object } = await game.cdp.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
+  await game.cdp.send('Runtime.callFunctionOn', {
+    objectId: object.objectId,
+    functionDeclaration: 'function () { this.click(); }',
+  });
+}
+
+const liveText = () => game.read('document.querySelector("[aria-live=polite]").textContent.trim()');
+
+async function untilSaid(text) {
+  const end = Date.now() + 30000;
+  let said = '';
+  while (Date.now() < end) {
+    said = await liveText();
+    if (said === text) return;
+    await new Promise((r) => setTimeout(r, 40));
+  }
+  assert.equal(said, text, 'the live region');
+}
+
+async function scan(screen) {
+  if (!(await game.read('typeof axe === "object"'))) await game.read(`${readFileSync(axeFile, 'utf8')};true`);
+  const violations = await game.read(
+    'axe.run(document, { resultTypes: ["violations"] }).then((r) => r.violations.map((v) => ({ id: v.id, impact: v.impact, help: v.help })))',
+  );
+  scanned.set(
+    screen,
+    violations.filter((v) => v.impact === 'serious' || v.impact === 'critical'),
+  );
+}
+
+// Spells the level's answer by pressing "Letra X" buttons; each letter lands in the next slot.
+async function spell(word, pressLetter = press) {
+  for (let i = 0; i < word.length; i++) {
+    const letter = word[i];
+    await pressLetter(`Letra ${letter}`);
+    if (i < word.length - 1) await untilTree(`${letter} in slot ${i + 1}`, hasButton(`Casilla ${i + 1}, ${letter}`));
+  }
+}
+
+test('the page is Spanish, its title names the screen, and the menu offers Jugar', async () => {
+  const nodes = await untilTree('the menu', hasButton('Jugar'));
+  assert.equal(await game.read('document.documentElement.lang'), 'es');
+  assert.equal(await game.read('document.title'), 'Teselas: menú');
+  assert.deepEqual(await buttons(), ['Jugar']);
+  assert.ok(nodes.some((n) => nameOf(n) === 'Nivel 1'), 'the level is there to read');
+  assert.equal(await game.read('document.querySelector("canvas").getAttribute("aria-hidden")'), 'true');
+  await scan('menu');
+});
+
+test('a level is solved with buttons found by their names alone, and the live region says so', async () => {
+  await press('Jugar');
+  const nodes = await untilTree('the game screen', hasButton('Pista'));
+  await untilSaid('Nivel 1. Cinco letras.');
+  assert.equal(await game.read('document.title'), 'Teselas: nivel 1');
+  const names = nodes.filter((n) => n.role?.value === 'button').map(nameOf);
+  assert.deepEqual(names.slice(0, 6), ['Pista', 'Casilla 1, vacía', 'Casilla 2, vacía', 'Casilla 3, vacía', 'Casilla 4, vacía', 'Casilla 5, vacía']);
+  assert.equal(names.filter((n) => n.startsWith('Letra ')).length, 12);
+  assert.ok(
+    nodes.some((n) => n.role?.value === 'image' && nameOf(n).startsWith('Un joven pastor')),
+    'the picture carries its description',
+  );
+  await scan('game');
+
+  await press('Letra D');
+  await untilSaid('Letra D en la casilla 1.');
+  await press('Casilla 1, D');
+  await untilSaid('Letra D devuelta.');
+  await spell(answers.get(1));
+  await untilTree('the answer screen', hasButton('Siguiente nivel'));
+  await untilSaid('¡Correcto! DAVID. Cien monedas más.');
+  assert.deepEqual(await buttons(), ['Casilla 1, D', 'Casilla 2, A', 'Casilla 3, V', 'Casilla 4, I', 'Casilla 5, D', 'Siguiente nivel']);
+  const s = await game.dump();
+  assert.equal(s.Nivel, 2);
+  assert.equal(s.Monedas, 200);
+  await scan('answer');
+});
+
+test('the hint card is read when it opens, and its close button takes its place', async () => {
+  await press('Siguiente nivel');
+  await untilTree('level 2', hasButton('Pista'));
+  await press('Pista');
+  await untilSaid('Pista: Jonás, capítulos 1 y 2.');
+  const nodes = await untilTree('the close button', hasButton('Cerrar pista'));
+  assert.ok(!hasButton('Pista')(nodes), 'the hint button is away while the popup is open');
+  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Jonás, capítulos 1 y 2'));
+  await scan('hint');
+  await press('Cerrar pista');
+  await untilSaid('Pista cerrada.');
+  await untilTree('the hint button back', hasButton('Pista'));
+});
+
+// The widget type a button's name stands for.
+function widgetOf(name) {
+  if (name.startsWith('Letra ')) return /^L\d+$/;
+  const slot = name.match(/^Casilla (\d),/);
+  if (slot) return new RegExp(`^Contenedor${slot[1]}$`);
+  return { Pista: /^Biblia$/, 'Cerrar pista': /^CerrarAyuda$/ }[name] || /^Jugar$/;
+}
+
+test('each button lies over its widget, where hit testing (and so explore by touch) finds it', async () => {
+  const v = await game.viewRect();
+  const placed = await game.read(`[...document.querySelectorAll('button[data-key]')].map((b) => {
+    const r = b.getBoundingClientRect();
+    return { name: b.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  })`);
+  const s = await game.dump();
+  assert.ok(placed.length > 12, `${placed.length} buttons`);
+  for (const b of placed) {
+    const box = ['left', 'top', 'right', 'bottom'].map((k) => (b[k] - (k === 'left' || k === 'right' ? v.x : v.y)) / v.scale);
+    const under = s.widgets.find(
+      (w) => w.visible && w.active && [w.left, w.top, w.right, w.bottom].every((e, i) => Math.abs(e - box[i]) < 1),
+    );
+    assert.ok(under, `a widget under "${b.name}" at ${box.map((n) => n.toFixed(1))}`);
+    assert.match(under.type, widgetOf(b.name), b.name);
+    // The element a hit test finds at the button's middle is the button itself.
+    const { backendNodeId } = await game.cdp.send('DOM.getNodeForLocation', {
+      x: Math.round((b.left + b.right) / 2),
+      y: Math.round((b.top + b.bottom) / 2),
+    });
+    const { node } = await game.cdp.send('DOM.describeNode', { backendNodeId, depth: 1 });
+    assert.equal(node.nodeName, 'BUTTON', `hit test at "${b.name}"`);
+  }
+  // A touch on a button presses it, and so taps the widget under it.
+  const touch = async (name) => {
+    const r = await game.page.getByRole('button', { name, exact: true }).first().boundingBox();
+    await game.page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
+  };
+  await spell(answers.get(2), touch);
+  await untilTree('the answer screen', hasButton('Siguiente nivel'));
+  assert.equal((await game.dump()).Nivel, 3);
+});
+
+test('Tab walks the buttons in reading order with a visible ring, and Enter presses once', async () => {
+  await press('Siguiente nivel');
+  await untilTree('level 3', hasButton('Pista'));
+  // Start from the top of the page, as on arriving.
+  await game.read(`(() => {
+    document.body.tabIndex = -1;
+    document.body.focus();
+    document.body.removeAttribute('tabindex');
+    return true;
+  })()`);
+  const order = [];
+  for (let i = 0; i < 3; i++) {
+    await game.page.keyboard.press('Tab');
+    order.push(await game.read('document.activeElement.textContent'));
+  }
+  assert.deepEqual(order, ['Pista', 'Casilla 1, vacía', 'Casilla 2, vacía']);
+  const ring = await game.read(
+    '(() => { const s = getComputedStyle(document.activeElement); return { style: s.outlineStyle, width: parseFloat(s.outlineWidth) }; })()',
+  );
+  assert.notEqual(ring.style, 'none');
+  assert.ok(ring.width >= 3, `an outline of ${ring.width}px`);
+
+  // Focus on a tile and Enter: its letter goes in, once.
+  await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Letra M").focus(), true');
+  await game.page.keyboard.press('Enter');
+  const nodes = await untilTree('M placed', hasButton('Casilla 1, M'));
+  assert.ok(hasButton('Casilla 2, vacía')(nodes), 'one press, one letter');
+  // The focus stays on a button of the layer when the pressed tile leaves the pool.
+  assert.equal(await game.read('document.activeElement.tagName'), 'BUTTON');
+  // Typed letters still play with the focus in the layer.
+  await game.page.keyboard.press('a');
+  await untilTree('A typed', hasButton('Casilla 2, A'));
+
+  // Escape is still the Back key.
+  await game.page.keyboard.press('Escape');
+  await untilTree('the menu', hasButton('Jugar'));
+  await untilSaid('Teselas. Nivel 3. 300 monedas.');
+});
+
+test('less motion: the hint popup is drawn open at once while its steps run as always', async () => {
+  await game.page.emulateMedia({ reducedMotion: 'reduce' });
+  try {
+    await press('Jugar');
+    await untilTree('level 3', hasButton('Pista'));
+    // Every frame of the opening, sampled in the page: the popup's own scale, and how it was drawn.
+    const sampling = game.read(`new Promise((ok) => {
+      const out = [];
+      let n = 50;
+      const f = () => {
+        const s = window.teselas.dump();
+        const p = s && s.widgets.find((w) => w.type === 'Ayuda');
+        if (p) {
+          const d = s.drawn.find((d) => d.sprite === p.sprite);
+          out.push({ scale: p.scale, drawn: d ? d.xscale : null, alpha: d ? d.alpha : null });
+        }
+        if (--n) requestAnimationFrame(f);
+        else ok(out);
+      };
+      requestAnimationFrame(f);
+    })`);
+    await press('Pista');
+    const samples = await sampling;
+    const growing = samples.filter((x) => x.scale < 1);
+    assert.ok(growing.length > 0, `the popup was seen growing (${samples.length} frames with a popup)`);
+    for (const x of samples) assert.deepEqual([x.drawn, x.alpha], [1, 1], `drawn at scale ${x.scale}`);
+    await untilTree('the close button', hasButton('Cerrar pista'));
+    await press('Cerrar pista');
+    await untilSaid('Pista cerrada.');
+  } finally {
+    await game.page.emulateMedia({ reducedMotion: null });
+  }
+});
+
+test('the completion screen offers more games', async () => {
+  await game.read('localStorage.setItem("teselas/niveles.ini", "[niveles]\\nactual = 21\\nmonedas = 2100\\n"), true');
+  await game.page.reload();
+  await untilTree('the menu', hasButton('Jugar'));
+  await press('Jugar');
+  await untilTree('the completion screen', hasButton('Más juegos'));
+  await untilSaid('¡Muy bien! Has completado todos los niveles. Pronto más niveles.');
+  assert.deepEqual(await buttons(), ['Más juegos']);
+  assert.equal(await game.read('document.title'), 'Teselas: niveles completados');
+  await scan('completion');
+});
+
+test('when the game ends, the page says so and only its message is left to press', async () => {
+  await game.page.keyboard.press('Escape'); // Back on the completion screen ends the game
+  await untilTree('the message', hasButton('Volver a empezar'));
+  await untilSaid('El juego ha terminado.');
+  assert.deepEqual(await buttons(), ['Volver a empezar']);
+  assert.equal(await game.read('document.activeElement.textContent'), 'Volver a empezar');
+  await scan('ended');
+});
+
+test('axe-core finds no serious or critical violation on any screen', () => {
+  assert.deepEqual([...scanned.keys()].sort(), ['answer', 'completion', 'ended', 'game', 'hint', 'menu']);
+  for (const [screen, violations] of scanned) assert.deepEqual(violations, [], screen);
+  assert.deepEqual(problems, []);
+});

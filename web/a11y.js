@@ -1,0 +1,197 @@
+// The game for screen readers. The game draws everything on a canvas, which a screen reader cannot
+// read; this layer lays real elements over the canvas where the widgets are drawn (buttons for what
+// takes taps, the picture with its description, the counters as text), so explore by touch finds them
+// where the eye does, and Tab walks them in reading order. A button is activated as one tap at the
+// centre of its widget, so the rules see a tap and nothing else. What happens is said through a
+// polite live region. The game sends both through teselasAccess (runtime/web/access.js).
+(() => {
+  'use strict';
+
+  const viewWidth = 480;
+  const viewHeight = 800;
+
+  let canvas = null;
+  let layer = null;
+  let live = null;
+  let screen = { title: '', items: [] };
+  const elements = new Map(); // item key -> element
+  let lastSaid = '';
+
+  function setUp() {
+    if (layer) return true;
+    canvas = document.querySelector('canvas');
+    if (!canvas) return false;
+    // The canvas says nothing itself; the layer speaks for it.
+    canvas.setAttribute('aria-hidden', 'true');
+    layer = document.createElement('div');
+    layer.className = 'a11y-layer';
+    // No long-press menu over the game, on the layer as on the canvas.
+    layer.addEventListener('contextmenu', (e) => e.preventDefault());
+    canvas.after(layer);
+    live = document.createElement('div');
+    live.className = 'a11y-live';
+    live.setAttribute('role', 'status');
+    live.setAttribute('aria-live', 'polite');
+    layer.after(live);
+    window.addEventListener('resize', place);
+    if (window.ResizeObserver) new ResizeObserver(place).observe(canvas);
+    // Once the page's message is up (the game ended, or cannot go on), only the message is there to read.
+    const message = document.getElementById('message');
+    if (message) {
+      const follow = () => {
+        layer.hidden = !message.hidden;
+        if (message.hidden) return;
+        const text = message.querySelector('p') || message;
+        say(text.textContent.trim());
+        const button = message.querySelector('button:not([hidden])');
+        if (button) button.focus({ preventScroll: true });
+      };
+      new MutationObserver(follow).observe(message, { attributes: true, attributeFilter: ['hidden'] });
+      follow();
+    }
+    return true;
+  }
+
+  // Where the 480 x 800 view lies on the page: letterboxed, centred in the canvas's box.
+  function viewRect() {
+    const r = canvas.getBoundingClientRect();
+    const scale = Math.min(r.width / viewWidth, r.height / viewHeight) || 0;
+    return {
+      left: r.left + (r.width - viewWidth * scale) / 2,
+      top: r.top + (r.height - viewHeight * scale) / 2,
+      scale,
+    };
+  }
+
+  function place() {
+    if (!layer) return;
+    const v = viewRect();
+    Object.assign(layer.style, {
+      left: `${v.left}px`,
+      top: `${v.top}px`,
+      width: `${viewWidth * v.scale}px`,
+      height: `${viewHeight * v.scale}px`,
+    });
+  }
+
+  // A tap released at a view pixel, through the canvas's own pointer handling.
+  function tapView(x, y) {
+    const v = viewRect();
+    const at = {
+      bubbles: true,
+      cancelable: true,
+      composed: true,
+      clientX: v.left + x * v.scale,
+      clientY: v.top + y * v.scale,
+      pointerId: 7001,
+      pointerType: 'mouse',
+      isPrimary: true,
+      button: 0,
+    };
+    canvas.dispatchEvent(new PointerEvent('pointerdown', { ...at, buttons: 1 }));
+    canvas.dispatchEvent(new PointerEvent('pointerup', { ...at, buttons: 0 }));
+  }
+
+  function press(event) {
+    const item = screen.items.find((i) => i.key === event.currentTarget.dataset.key);
+    if (!item) return;
+    const [left, top, width, height] = item.box;
+    tapView(left + width / 2, top + height / 2);
+  }
+
+  // Enter and Space on a focused button are its click; the game's own keys must not act on them too.
+  function keepKey(event) {
+    if (event.key === 'Enter' || event.key === ' ') event.stopPropagation();
+  }
+
+  function make(item) {
+    let element;
+    if (item.role === 'button') {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.addEventListener('click', press);
+      element.addEventListener('keydown', keepKey);
+      element.addEventListener('keyup', keepKey);
+    } else {
+      element = document.createElement('div');
+      if (item.role === 'image') element.setAttribute('role', 'img');
+    }
+    element.className = `a11y-item a11y-${item.role}`;
+    element.dataset.key = item.key;
+    element.dataset.role = item.role;
+    if (item.role !== 'image') {
+      const label = document.createElement('span');
+      label.className = 'a11y-label';
+      element.append(label);
+    }
+    return element;
+  }
+
+  function label(element, item) {
+    if (item.role === 'image') {
+      if (element.getAttribute('aria-label') !== item.label) element.setAttribute('aria-label', item.label);
+    } else if (element.firstChild.textContent !== item.label) {
+      element.firstChild.textContent = item.label;
+    }
+    const [left, top, width, height] = item.box;
+    Object.assign(element.style, {
+      left: `${(left / viewWidth) * 100}%`,
+      top: `${(top / viewHeight) * 100}%`,
+      width: `${(width / viewWidth) * 100}%`,
+      height: `${(height / viewHeight) * 100}%`,
+    });
+  }
+
+  function describe(next) {
+    if (!setUp()) return;
+    const before = screen;
+    screen = next;
+    if (document.title !== next.title) document.title = next.title;
+    place();
+
+    const focused = layer.contains(document.activeElement) ? document.activeElement.dataset.key : null;
+    const keep = new Set(next.items.map((i) => i.key));
+    for (const [key, element] of elements) {
+      if (!keep.has(key)) {
+        element.remove();
+        elements.delete(key);
+      }
+    }
+    next.items.forEach((item, index) => {
+      let element = elements.get(item.key);
+      if (element && element.dataset.role !== item.role) {
+        element.remove();
+        element = null;
+      }
+      if (!element) {
+        element = make(item);
+        elements.set(item.key, element);
+      }
+      label(element, item);
+      // Reading order is document order; move only what is out of place, so focus stays put.
+      if (layer.children[index] !== element) layer.insertBefore(element, layer.children[index] || null);
+    });
+
+    // The focused button went (a tile placed, a new screen): focus the button now in its place.
+    if (focused && !keep.has(focused)) {
+      const was = before.items.findIndex((i) => i.key === focused);
+      const buttons = next.items.map((item, index) => ({ item, index })).filter((b) => b.item.role === 'button');
+      const target = buttons.find((b) => b.index >= was) || buttons[buttons.length - 1];
+      if (target) elements.get(target.item.key).focus({ preventScroll: true });
+    }
+  }
+
+  function say(text) {
+    if (!setUp() || !text) return;
+    // The same words twice are still news: make the text differ so the region speaks again.
+    const said = text === lastSaid ? `${text}\u00a0` : text;
+    live.textContent = said;
+    lastSaid = said;
+  }
+
+  const access = { screen: describe, say };
+  // What the game sent before this script ran.
+  const early = window.teselasAccess && window.teselasAccess.queue;
+  window.teselasAccess = access;
+  if (early) for (const [kind, value] of early) access[kind](value);
+})();
