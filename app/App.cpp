@@ -5,6 +5,7 @@
 #include "runtime/IniFileStore.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "runtime/sdl/DesktopPlatform.h"
+#include "runtime/sdl/RasterCache.h"
 #include "runtime/sdl/SdlCanvas.h"
 #include "screens/Teselas.h"
 
@@ -60,16 +61,21 @@ App::App(const Options& options, const fs::path& executable) : options_(options)
   rt::Platform* backend = nullptr;
   if (options_.headless) {
     headless_ = std::make_unique<rt::HeadlessPlatform>(*assets_, *ini_, pacedAds_);
-    headless_->attachCanvas(rt::makeOffscreenCanvas(*assets_));
+    rt::CanvasOptions canvas;
+    canvas.rasterCache = rt::defaultCacheDir();
+    headless_->attachCanvas(rt::makeOffscreenCanvas(*assets_, 1, canvas));
     backend = headless_.get();
   } else {
     std::string error;
-    desktop_ = rt::DesktopPlatform::open(*assets_, *ini_, pacedAds_, error);
+    desktop_ = rt::DesktopPlatform::open(*assets_, *ini_, pacedAds_, error, rt::defaultCacheDir());
     if (!desktop_) throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
     backend = desktop_.get();
   }
-  platform_ = std::make_unique<rt::RecordingPlatform>(
-      *backend, [this](const rt::PlatformEvent& e) { events_.write(framesRun(), e); });
+  platform_ = std::make_unique<rt::RecordingPlatform>(*backend, [this](const rt::PlatformEvent& e) {
+    events_.write(framesRun(), e);
+    // A frame that starts a sound or an effect is drawn, even if its draw list is the last one's.
+    if (world_ && (e.event == "sound" || e.event == "effect")) world_->redrawNext();
+  });
   world_ = std::make_unique<rt::World>(*platform_, *assets_);
   world_->setObserver(this);
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.

@@ -17,6 +17,8 @@ class Canvas {
   virtual void endFrame() = 0;
   virtual void newScreenVisit() = 0;
   virtual void smoke(double x, double y, double size, Color color) = 0;
+  // True while an effect of its own changes the picture from frame to frame.
+  virtual bool effectsRunning() const { return false; }
   virtual bool writePng(const std::string& file) = 0;
 };
 

@@ -69,6 +69,7 @@ class RecordingPlatform : public Platform {
   void endFrame() override { inner_.endFrame(); }
   void newScreenVisit() override { inner_.newScreenVisit(); }
   bool writeScreenshot(const std::string& file) override { return inner_.writeScreenshot(file); }
+  bool mustRedraw() override { return inner_.mustRedraw(); }
   void pollInput(FrameInput& input) override { inner_.pollInput(input); }
 
   void playSound(std::string_view name, int priority, bool loop) override;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that Teselas builds, runs and tests with, when they are missing.
 set -eu
-packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick"
 missing=""
 for p in $packages; do

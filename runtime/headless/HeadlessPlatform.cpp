@@ -26,6 +26,7 @@ void HeadlessPlatform::endFrame() {
 void HeadlessPlatform::newScreenVisit() {
   if (canvas_) canvas_->newScreenVisit();
 }
+bool HeadlessPlatform::mustRedraw() { return canvas_ && canvas_->effectsRunning(); }
 bool HeadlessPlatform::writeScreenshot(const std::string& file) { return canvas_ && canvas_->writePng(file); }
 
 void HeadlessPlatform::pollInput(FrameInput& input) {

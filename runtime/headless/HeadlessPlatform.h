@@ -52,6 +52,7 @@ class HeadlessPlatform : public Platform {
   void endFrame() override;
   void newScreenVisit() override;
   bool writeScreenshot(const std::string& file) override;
+  bool mustRedraw() override;
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override;
   void smoke(double x, double y, double size, Color color) override;

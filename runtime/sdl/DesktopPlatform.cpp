@@ -2,41 +2,46 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <map>
 
 #include "runtime/sdl/SdlCanvas.h"
+#include "runtime/sdl/SdlSound.h"
 
 namespace rt {
 
 namespace {
 
-constexpr int kChannels = 8;
 constexpr int kIconSize = 64;
 constexpr char kIconSprite[] = "spr_Icono";
 
 class SdlDesktop final : public DesktopPlatform {
  public:
-  SdlDesktop(const AssetCatalog& assets, IniStore& ini, AdService& ads) : assets_(assets), ini_(ini), ads_(ads) {}
+  SdlDesktop(const AssetCatalog& assets, IniStore& ini, AdService& ads)
+      : assets_(assets), ini_(ini), ads_(ads), sound_(assets) {}
   ~SdlDesktop() override;
 
   // Window, renderer and canvas; false with error set when there is no display to show them on.
-  bool openWindow(std::string& error);
-  void openAudio();
+  bool openWindow(std::string& error, const std::filesystem::path& rasterCache);
+  void openAudio() { sound_.open(); }
 
   Size displaySize() const override { return canvas_->outputSize(); }
-  void beginFrame() override { canvas_->beginFrame(); }
+  void beginFrame() override {
+    lost_ = false;
+    canvas_->beginFrame();
+  }
   void drawSprite(const SpriteDraw& draw) override { canvas_->drawSprite(draw); }
   void drawText(const TextDraw& draw) override { canvas_->drawText(draw); }
   void endFrame() override { canvas_->endFrame(); }
   void newScreenVisit() override { canvas_->newScreenVisit(); }
   bool writeScreenshot(const std::string& file) override { return canvas_->writePng(file); }
+  bool mustRedraw() override { return lost_ || canvas_->effectsRunning(); }
   void pollInput(FrameInput& input) override;
-  void playSound(std::string_view name, int priority, bool loop) override;
+  void playSound(std::string_view name, int priority, bool loop) override { sound_.play(name, priority, loop); }
   void smoke(double x, double y, double size, Color color) override { canvas_->smoke(x, y, size, color); }
   void openUrl(const std::string& url) override { SDL_OpenURL(url.c_str()); }
   IniStore& ini() override { return ini_; }
@@ -46,7 +51,8 @@ class SdlDesktop final : public DesktopPlatform {
  private:
   void setIcon();
   void tapAt(double outputX, double outputY, FrameInput& input);
-  Mix_Chunk* chunk(std::string_view name);
+  // Sees every event as it is queued: a window shown again, resized or reset needs its picture again.
+  static int watchEvent(void* self, SDL_Event* event);
 
   const AssetCatalog& assets_;
   IniStore& ini_;
@@ -56,9 +62,9 @@ class SdlDesktop final : public DesktopPlatform {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
 
-  bool audio_ = false;
-  std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
-  std::array<int, kChannels> channelPriority_{};
+  SdlSound sound_;
+  bool watching_ = false;
+  std::atomic<bool> lost_{true};  // what the window shows is not the last frame
 
   // Which of the Back keys are held: Escape, Backspace, the phone's Back.
   std::array<bool, 3> backHeld_{};
@@ -77,21 +83,24 @@ int backKeyIndex(const SDL_Keysym& key) {
 }
 
 SdlDesktop::~SdlDesktop() {
+  if (watching_) SDL_DelEventWatch(&SdlDesktop::watchEvent, this);
   canvas_.reset();
-  if (audio_) {
-    Mix_HaltChannel(-1);
-    for (auto& [name, c] : chunks_)
-      if (c) Mix_FreeChunk(c);
-    chunks_.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlDesktop::openWindow(std::string& error) {
+int SdlDesktop::watchEvent(void* self, SDL_Event* e) {
+  auto& desktop = *static_cast<SdlDesktop*>(self);
+  if (e->type == SDL_WINDOWEVENT &&
+      (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+       e->window.event == SDL_WINDOWEVENT_SHOWN || e->window.event == SDL_WINDOWEVENT_RESTORED))
+    desktop.lost_ = true;
+  if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) desktop.lost_ = true;
+  return 1;
+}
+
+bool SdlDesktop::openWindow(std::string& error, const std::filesystem::path& rasterCache) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display for a window: ") + SDL_GetError();
     return false;
@@ -120,14 +129,19 @@ bool SdlDesktop::openWindow(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // The view is drawn straight into the window; render targets are only for screenshots.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
+  SDL_AddEventWatch(&SdlDesktop::watchEvent, this);
+  watching_ = true;
   setIcon();
-  canvas_ = SdlCanvas::forWindow(assets_, renderer_);
+  CanvasOptions options;
+  options.rasterCache = rasterCache;
+  canvas_ = SdlCanvas::forWindow(assets_, renderer_, options);
   return true;
 }
 
@@ -142,53 +156,6 @@ void SdlDesktop::setIcon() {
   if (!surface) throw AssetError("cannot read image " + file + ": " + IMG_GetError());
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
-}
-
-void SdlDesktop::openAudio() {
-  // The game plays on without sound when there is no audio device.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "teselas: no sound: %s\n", SDL_GetError());
-    return;
-  }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 &&
-      Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::fprintf(stderr, "teselas: no sound: %s\n", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  audio_ = true;
-  Mix_AllocateChannels(kChannels);
-}
-
-Mix_Chunk* SdlDesktop::chunk(std::string_view name) {
-  auto it = chunks_.find(name);
-  if (it != chunks_.end()) return it->second;
-  std::filesystem::path file = assets_.sound(name);
-  if (file.empty()) return nullptr;
-  // Sounds are fire-and-forget: a broken one is reported once and stays silent.
-  Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
-  if (!c) std::fprintf(stderr, "teselas: cannot read sound %s: %s\n", file.string().c_str(), Mix_GetError());
-  chunks_.emplace(std::string(name), c);
-  return c;
-}
-
-void SdlDesktop::playSound(std::string_view name, int priority, bool loop) {
-  if (!audio_) return;
-  Mix_Chunk* c = chunk(name);
-  if (!c) return;
-  int channel = -1;
-  for (int k = 0; k < kChannels && channel < 0; ++k)
-    if (!Mix_Playing(k)) channel = k;
-  if (channel < 0) {
-    // Every channel is busy: the lowest priority playing gives way to a higher one, else the new one is dropped.
-    int lowest = 0;
-    for (int k = 1; k < kChannels; ++k)
-      if (channelPriority_[k] < channelPriority_[lowest]) lowest = k;
-    if (channelPriority_[lowest] >= priority) return;
-    Mix_HaltChannel(lowest);
-    channel = lowest;
-  }
-  if (Mix_PlayChannel(channel, c, loop ? -1 : 0) >= 0) channelPriority_[channel] = priority;
 }
 
 void SdlDesktop::tapAt(double outputX, double outputY, FrameInput& input) {
@@ -259,19 +226,19 @@ void SdlDesktop::waitForNextFrame() {
   frameRemainder_ -= static_cast<double>(whole);
   nextFrame_ += whole;
   if (now >= nextFrame_) return;
+  // One sleep to the boundary, rounded up: a frame a fraction of a millisecond late costs nothing,
+  // while spinning for it would keep a core awake on a still screen.
   const Uint64 left = nextFrame_ - now;
-  const auto ms = static_cast<Uint32>(left * 1000 / frequency);
-  if (ms > 0) SDL_Delay(ms);
-  // The last fraction of a millisecond is given back to the system without oversleeping.
-  while (SDL_GetPerformanceCounter() < nextFrame_) SDL_Delay(0);
+  SDL_Delay(static_cast<Uint32>((left * 1000 + frequency - 1) / frequency));
 }
 
 }  // namespace
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const AssetCatalog& assets, IniStore& ini, AdService& ads,
-                                                       std::string& error) {
+                                                       std::string& error, const std::filesystem::path& rasterCache) {
   auto platform = std::make_unique<SdlDesktop>(assets, ini, ads);
-  if (!platform->openWindow(error)) return nullptr;
+  if (!platform->openWindow(error, rasterCache)) return nullptr;
+  // After the window, so the two never start subsystems at the same time.
   platform->openAudio();
   return platform;
 }
