@@ -51,6 +51,7 @@ class HeadlessPlatform : public Platform {
   void drawText(const TextDraw& draw) override;
   void endFrame() override;
   void newScreenVisit() override;
+  void prepareImage(std::string_view sprite, int frame) override;
   bool writeScreenshot(const std::string& file) override;
   bool mustRedraw() override;
   void pollInput(FrameInput& input) override;

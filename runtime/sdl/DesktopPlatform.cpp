@@ -38,6 +38,7 @@ class SdlDesktop final : public DesktopPlatform {
   void drawText(const TextDraw& draw) override { canvas_->drawText(draw); }
   void endFrame() override { canvas_->endFrame(); }
   void newScreenVisit() override { canvas_->newScreenVisit(); }
+  void prepareImage(std::string_view sprite, int frame) override { canvas_->prepareImage(sprite, frame); }
   bool writeScreenshot(const std::string& file) override { return canvas_->writePng(file); }
   bool mustRedraw() override { return lost_ || canvas_->effectsRunning(); }
   void pollInput(FrameInput& input) override;

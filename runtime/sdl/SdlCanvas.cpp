@@ -16,9 +16,9 @@ namespace {
 
 // Text is kept across screen visits up to these bounds, then started afresh.
 constexpr size_t kMaxTexts = 256;
-constexpr size_t kMaxTextBytes = 8u << 20;
+constexpr size_t kMaxTextBytes = 2u << 20;
 // Rasterised images kept across visits, in full views at the output scale.
-constexpr double kBudgetViews = 12;
+constexpr double kBudgetViews = 6;  // the menu, a level and its answer screen, with room to spare
 constexpr char kSmokeSprite[] = "spr_Humo";
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
@@ -101,7 +101,10 @@ SdlCanvas::SdlCanvas(const AssetCatalog& assets, SDL_Renderer* renderer, SDL_Sur
   }
 }
 
-SdlCanvas::~SdlCanvas() { release(); }
+SdlCanvas::~SdlCanvas() {
+  worker_.reset();
+  release();
+}
 
 void SdlCanvas::release() {
   dropCaches();
@@ -205,42 +208,28 @@ void SdlCanvas::beginFrame() {
     SDL_RenderClear(renderer_);
     return;
   }
-  // Straight into the window: black bars, then the view through a viewport that also clips.
+  // Straight into the window: black bars, then the view through a viewport that also clips. A view
+  // that fills the window needs neither.
   updateOutput();
   ops_.clear();
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  const bool bars = viewWidth_ != static_cast<int>(output_.w) || viewHeight_ != static_cast<int>(output_.h);
+  if (bars || letterboxed_) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
   SDL_RenderClear(renderer_);
+  letterboxed_ = bars;
+  if (!bars) return;
   SDL_Rect view{offsetX_, offsetY_, viewWidth_, viewHeight_};
   SDL_RenderSetViewport(renderer_, &view);
   SDL_Rect clip{0, 0, viewWidth_, viewHeight_};
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-RasterImage SdlCanvas::rasterise(const std::string& file, const std::string& svg, int w, int h) {
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!loaded) throw AssetError("cannot read image " + file + ": " + IMG_GetError());
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) throw std::runtime_error(sdlError("cannot convert image " + file));
-  RasterImage image;
-  image.width = argb->w;
-  image.height = argb->h;
-  image.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
-  for (int y = 0; y < argb->h; ++y)
-    std::memcpy(image.pixels.data() + static_cast<size_t>(y) * argb->w,
-                static_cast<const char*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
-                static_cast<size_t>(argb->w) * 4);
-  SDL_FreeSurface(argb);
-  ++rasterised_;
-  return image;
-}
-
 const SdlCanvas::Texture& SdlCanvas::image(const SpriteInfo& sprite, int frame) {
+  const std::pair<const SpriteInfo*, int> drawn{&sprite, frame};
+  if (auto seen = visitImages_.find(drawn); seen != visitImages_.end()) return seen->second->t;
   const std::string file = sprite.frames[static_cast<size_t>(frame)].string();
-  if (auto seen = visitImages_.find(file); seen != visitImages_.end()) return seen->second->t;
 
   // First use in this visit: the file's bytes say which image it is.
   std::ifstream in(file, std::ios::binary);
@@ -257,9 +246,13 @@ const SdlCanvas::Texture& SdlCanvas::image(const SpriteInfo& sprite, int frame) 
     images_.splice(images_.begin(), images_, it);
   } else {
     // Rasterised at the size it has on this output, once, then kept on disk for the next runs.
-    RasterImage pixels = disk_.load(key);
+    RasterImage pixels;
+    if (worker_)
+      if (std::optional<RasterImage> ready = worker_->take(key)) pixels = std::move(*ready);
+    if (pixels.empty()) pixels = disk_.load(key);
     if (pixels.empty()) {
-      pixels = rasterise(file, svg, w, h);
+      pixels = rasteriseSvg(file, svg, w, h);
+      ++rasterised_;
       disk_.store(key, pixels);
     }
     Image img;
@@ -273,9 +266,21 @@ const SdlCanvas::Texture& SdlCanvas::image(const SpriteInfo& sprite, int frame) 
     byKey_.emplace(key, it);
   }
   it->visit = visit_;
-  visitImages_.emplace(file, it);
+  visitImages_.emplace(drawn, it);
   evictImages();
   return it->t;
+}
+
+void SdlCanvas::prepareImage(std::string_view name, int frame) {
+  const SpriteInfo* info = assets_.sprite(name);
+  if (!info || info->frames.empty()) return;
+  const int n = info->frameCount();
+  frame = ((frame % n) + n) % n;
+  if (visitImages_.count({info, frame})) return;
+  const std::string file = info->frames[static_cast<size_t>(frame)].string();
+  if (!worker_) worker_ = std::make_unique<RasterWorker>(disk_);
+  worker_->request(file, std::max(1, static_cast<int>(std::lround(info->width * scale_))),
+                   std::max(1, static_cast<int>(std::lround(info->height * scale_))));
 }
 
 void SdlCanvas::evictImages() {
@@ -530,6 +535,7 @@ bool SdlCanvas::writePng(const std::string& file) {
   ok = ok && SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
        IMG_SavePNG(shot, file.c_str()) == 0;
   SDL_SetRenderTarget(renderer_, nullptr);
+  letterboxed_ = true;  // the next frame sets its viewport afresh
   if (target) SDL_DestroyTexture(target);
   SDL_FreeSurface(shot);
   return ok;

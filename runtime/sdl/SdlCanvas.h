@@ -12,6 +12,7 @@
 #include "runtime/Canvas.h"
 #include "runtime/Smoke.h"
 #include "runtime/sdl/RasterCache.h"
+#include "runtime/sdl/RasterWorker.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -23,7 +24,7 @@ namespace rt {
 struct CanvasOptions {
   // Where rasterised images are kept between runs; empty keeps none.
   std::filesystem::path rasterCache;
-  // Bytes of rasterised images kept across screen visits; 0 is a dozen full views at the output scale.
+  // Bytes of rasterised images kept across screen visits; 0 is six full views at the output scale.
   size_t imageBudget = 0;
 };
 
@@ -65,6 +66,7 @@ class SdlCanvas : public Canvas {
   void drawText(const TextDraw& draw) override;
   void endFrame() override;
   void newScreenVisit() override;
+  void prepareImage(std::string_view sprite, int frame) override;
   void smoke(double x, double y, double size, Color color) override;
   bool effectsRunning() const override { return !smoke_.empty(); }
   bool writePng(const std::string& file) override;
@@ -102,7 +104,6 @@ class SdlCanvas : public Canvas {
   void dropTexts();
   void release();
   const Texture& image(const SpriteInfo& sprite, int frame);
-  RasterImage rasterise(const std::string& file, const std::string& svg, int width, int height);
   void evictImages();
   const TextBlock& textBlock(TTF_Font* font, const TextDraw& draw);
   std::vector<std::string> wrap(TTF_Font* font, const std::string& text) const;
@@ -126,7 +127,8 @@ class SdlCanvas : public Canvas {
   long visit_ = 0, rasterised_ = 0;
   ImageList images_;
   std::unordered_map<RasterKey, ImageList::iterator, RasterKeyHash> byKey_;
-  std::map<std::string, ImageList::iterator, std::less<>> visitImages_;  // by file, this visit
+  std::map<std::pair<const SpriteInfo*, int>, ImageList::iterator> visitImages_;  // by sprite frame, this visit
+  std::unique_ptr<RasterWorker> worker_;                                  // started by the first prepareImage
 
   std::map<std::string, TextBlock, std::less<>> texts_;
   size_t textBytes_ = 0;
@@ -134,7 +136,8 @@ class SdlCanvas : public Canvas {
   SDL_Texture* circle_ = nullptr;
   Smoke smoke_;
   bool ttfStarted_ = false;
-  bool fitted_ = false;  // the view has been fitted to the output at least once
+  bool fitted_ = false;       // the view has been fitted to the output at least once
+  bool letterboxed_ = false;  // a viewport and clip are set on the renderer
 };
 
 }  // namespace rt
