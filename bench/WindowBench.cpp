@@ -36,8 +36,9 @@ class FloorScene {
         if (!info || info->frames.empty()) continue;
         const int n = info->frameCount();
         const std::string file = info->frames[static_cast<size_t>(((d.frame % n) + n) % n)].string();
-        SDL_Surface* s = IMG_LoadSizedSVG_RW(SDL_RWFromFile(file.c_str(), "rb"), static_cast<int>(std::lround(info->width)),
-                                             static_cast<int>(std::lround(info->height)));
+        SDL_Surface* s =
+            IMG_LoadSizedSVG_RW(SDL_RWFromFile(file.c_str(), "rb"), static_cast<int>(std::lround(info->width)),
+                                static_cast<int>(std::lround(info->height)));
         if (!s) continue;
         item.texture = SDL_CreateTextureFromSurface(renderer, s);
         SDL_FreeSurface(s);

@@ -138,10 +138,13 @@ int main(int argc, char** argv) {
     ratios.push_back(starts.back() / floors.back());
   }
   const double startRatio = median(ratios);
-  std::printf("| process start to first frame, window (raster cache filled) | %.0f ms | %.0f ms | %.2f x | <= 1.2 x | %s |\n",
-              median(starts), median(floors), startRatio, holds(startRatio <= 1.2));
-  std::printf("| process start to first frame, window, very first run (empty raster cache) | %.0f ms | %.0f ms | %.2f x | - | |\n",
-              cold, median(floors), cold / median(floors));
+  std::printf(
+      "| process start to first frame, window (raster cache filled) | %.0f ms | %.0f ms | %.2f x | <= 1.2 x | %s |\n",
+      median(starts), median(floors), startRatio, holds(startRatio <= 1.2));
+  std::printf(
+      "| process start to first frame, window, very first run (empty raster cache) | %.0f ms | %.0f ms | %.2f x | - | "
+      "|\n",
+      cold, median(floors), cold / median(floors));
 
   {
     // A first run through the levels fills the disk cache as a player's earlier games did.
@@ -151,19 +154,23 @@ int main(int argc, char** argv) {
     // In-process figures: a fresh window on a filled disk cache, as a later start of the game sees it.
     bench::WindowBench b(assets, save, cache);
     const bench::StartParts& p = b.start();
-    std::printf("| start, in-process parts | assets %.1f ms, window and renderer %.1f ms, fonts %.1f ms, game set-up %.1f ms, first frame %.1f ms | | | | |\n",
-                p.assets, p.window, p.canvas, p.game, p.firstFrame);
+    std::printf(
+        "| start, in-process parts | assets %.1f ms, window and renderer %.1f ms, fonts %.1f ms, game set-up %.1f ms, "
+        "first frame %.1f ms | | | | |\n",
+        p.assets, p.window, p.canvas, p.game, p.firstFrame);
     double steady = 0;
     for (const bench::FrameFigure& f : b.frames(kFramePairs)) {
       if (f.screen.rfind("level", 0) == 0) steady = f.game;
-      std::printf("| one frame, uncapped: %s | %.2f ms | %.2f ms | %.2f x | <= 1.1 x | %s |\n", f.screen.c_str(), f.game,
-                  f.floor, f.ratio, holds(f.ratio <= 1.1));
+      std::printf("| one frame, uncapped: %s | %.2f ms | %.2f ms | %.2f x | <= 1.1 x | %s |\n", f.screen.c_str(),
+                  f.game, f.floor, f.ratio, holds(f.ratio <= 1.1));
     }
     for (const bench::ChangeFigure& c : b.changes(1, kChangeRounds)) {
       if (c.ms.empty()) continue;
       const double m = median(c.ms), worst = *std::max_element(c.ms.begin(), c.ms.end());
-      std::printf("| a screen change: %s (median, worst of %zu) | %.2f ms, %.2f ms | a steady frame: %.2f ms | %.2f x, %.2f x | <= 2 frames | %s |\n",
-                  c.what.c_str(), c.ms.size(), m, worst, steady, m / steady, worst / steady, holds(worst <= 2 * steady));
+      std::printf(
+          "| a screen change: %s (median, worst of %zu) | %.2f ms, %.2f ms | a steady frame: %.2f ms | %.2f x, %.2f x "
+          "| <= 2 frames | %s |\n",
+          c.what.c_str(), c.ms.size(), m, worst, steady, m / steady, worst / steady, holds(worst <= 2 * steady));
     }
   }
   {
@@ -180,8 +187,10 @@ int main(int argc, char** argv) {
     for (const bench::ChangeFigure& c : b.changes(40, kChangeRounds)) {
       if (c.ms.empty()) continue;
       const double m = median(c.ms), worst = *std::max_element(c.ms.begin(), c.ms.end());
-      std::printf("| a screen change, empty raster cache: %s (median, worst) | %.2f ms, %.2f ms | %.2f ms | %.2f x, %.2f x | - | |\n",
-                  c.what.c_str(), m, worst, steady, m / steady, worst / steady);
+      std::printf(
+          "| a screen change, empty raster cache: %s (median, worst) | %.2f ms, %.2f ms | %.2f ms | %.2f x, %.2f x | - "
+          "| |\n",
+          c.what.c_str(), m, worst, steady, m / steady, worst / steady);
     }
   }
 
@@ -194,8 +203,8 @@ int main(int argc, char** argv) {
   // Memory through all 61 levels in a window, against the bare window program's.
   std::vector<long> kb;
   {
-    const std::string cmd = "'" + self().string() + "' walk '" + assets.string() + "' '" + save.string() + "' '" +
-                            cache.string() + "'";
+    const std::string cmd =
+        "'" + self().string() + "' walk '" + assets.string() + "' '" + save.string() + "' '" + cache.string() + "'";
     if (FILE* pipe = popen(cmd.c_str(), "r")) {
       long v = 0;
       while (std::fscanf(pipe, "%ld", &v) == 1) kb.push_back(v);
@@ -207,9 +216,11 @@ int main(int argc, char** argv) {
     const long peak = *std::max_element(kb.begin(), kb.end());
     const long growth = *std::max_element(kb.begin() + 30, kb.end()) - kb[30];
     const double overMiB = (peak - bare.rssKb) / 1024.0;
-    std::printf("| memory over all 61 levels, window (after level 1 / 10 / 20 / 31 / 45 / 61) | %.1f / %.1f / %.1f / %.1f / %.1f / %.1f MiB, peak %.1f MiB | %.1f MiB | +%.1f MiB | flat, <= floor + 40 MiB | %s |\n",
-                kb[0] / 1024.0, kb[9] / 1024.0, kb[19] / 1024.0, kb[30] / 1024.0, kb[44] / 1024.0, kb.back() / 1024.0,
-                peak / 1024.0, bare.rssKb / 1024.0, overMiB, holds(growth <= 2048 && overMiB <= 40));
+    std::printf(
+        "| memory over all 61 levels, window (after level 1 / 10 / 20 / 31 / 45 / 61) | %.1f / %.1f / %.1f / %.1f / "
+        "%.1f / %.1f MiB, peak %.1f MiB | %.1f MiB | +%.1f MiB | flat, <= floor + 40 MiB | %s |\n",
+        kb[0] / 1024.0, kb[9] / 1024.0, kb[19] / 1024.0, kb[30] / 1024.0, kb[44] / 1024.0, kb.back() / 1024.0,
+        peak / 1024.0, bare.rssKb / 1024.0, overMiB, holds(growth <= 2048 && overMiB <= 40));
   } else {
     std::printf("| memory over all 61 levels | the level walk failed | | | | |\n");
   }

@@ -128,7 +128,7 @@ class SdlCanvas : public Canvas {
   ImageList images_;
   std::unordered_map<RasterKey, ImageList::iterator, RasterKeyHash> byKey_;
   std::map<std::pair<const SpriteInfo*, int>, ImageList::iterator> visitImages_;  // by sprite frame, this visit
-  std::unique_ptr<RasterWorker> worker_;                                  // started by the first prepareImage
+  std::unique_ptr<RasterWorker> worker_;                                          // started by the first prepareImage
 
   std::map<std::string, TextBlock, std::less<>> texts_;
   size_t textBytes_ = 0;
