@@ -3,6 +3,7 @@
 // on the same renderer. Needs a display (tools/bench.sh starts Xvfb).
 //   teselas_bench                         all figures
 //   teselas_bench walk ASSETS SAVE CACHE  resident kB after each of the 61 levels (run as a child)
+//   teselas_bench rounds ASSETS SAVE CACHE  screen changes only, over and over (to profile them)
 #include <fcntl.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -117,6 +118,13 @@ int walk(const fs::path& assets, const fs::path& save, const fs::path& cache) {
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "walk") return walk(argv[2], argv[3], argv[4]);
+  if (argc == 5 && std::string(argv[1]) == "rounds") {
+    bench::WindowBench b(argv[2], argv[3], argv[4]);
+    for (int i = 0; i < 20; ++i)
+      for (const bench::ChangeFigure& c : b.changes(1, kChangeRounds))
+        if (i == 19) std::printf("%s: median %.2f ms\n", c.what.c_str(), median(c.ms));
+    return 0;
+  }
   const fs::path bin = self().parent_path();
   const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(TESELAS_ASSETS_BUILD_DIR);
   const std::string game = (bin / "teselas").string(), floor = (bin / "teselas_floor").string();

@@ -23,13 +23,13 @@ constexpr char kSmokeSprite[] = "spr_Humo";
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
-// Takes the surface; null if the renderer cannot hold it.
+// Takes the surface; null if the renderer cannot hold it. Text is only ever drawn pixel for pixel.
 SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   return texture;
 }
 
@@ -333,6 +333,9 @@ void SdlCanvas::paintSprite(const SpriteDraw& d) {
 
   SDL_SetTextureColorMod(t.texture, d.blend.r, d.blend.g, d.blend.b);
   SDL_SetTextureAlphaMod(t.texture, static_cast<Uint8>(std::lround(std::min(d.alpha, 1.0) * 255)));
+  // Drawn at its rasterised size, an image is copied pixel for pixel; filtering is only for the rest.
+  const bool exact = d.rotation == 0 && x1 - x0 == t.width && y1 - y0 == t.height;
+  SDL_SetTextureScaleMode(t.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   // The view turns counter-clockwise for a positive angle, SDL clockwise.
   SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -d.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
