@@ -233,7 +233,9 @@ std::vector<ChangeFigure> WindowBench::changes(int first, int rounds) {
       if (!pick) throw std::runtime_error("cannot solve level " + std::to_string(level));
       used.insert(pick);
       const double ms = tapType(teselas::tileType(pick));
-      if (i + 1 == answer.size()) out[1].ms.push_back(ms);
+      if (i + 1 == answer.size()) {
+        out[1].ms.push_back(ms);
+      }
       run(30);  // the tile's puff ends
     }
     run(10);

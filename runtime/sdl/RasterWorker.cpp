@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +65,8 @@ std::optional<RasterImage> RasterWorker::take(const RasterKey& key) {
 }
 
 void RasterWorker::run() {
+  // Lower than the frame's thread, so work ahead never delays the frame on a busy machine.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
   for (;;) {
     Job job;
     {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -231,14 +232,26 @@ const SdlCanvas::Texture& SdlCanvas::image(const SpriteInfo& sprite, int frame) 
   if (auto seen = visitImages_.find(drawn); seen != visitImages_.end()) return seen->second->t;
   const std::string file = sprite.frames[static_cast<size_t>(frame)].string();
 
-  // First use in this visit: the file's bytes say which image it is.
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw AssetError("cannot read image " + file);
-  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || svg.empty()) throw AssetError("cannot read image " + file);
+  // First use in this visit: the file's bytes say which image it is. They are read again only when
+  // the file changed since (another size, time or file), so an edited file is drawn anew.
   const int w = std::max(1, static_cast<int>(std::lround(sprite.width * scale_)));
   const int h = std::max(1, static_cast<int>(std::lround(sprite.height * scale_)));
-  const RasterKey key = rasterKey(svg, w, h);
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) throw AssetError("cannot read image " + file);
+  const FileStamp stamp{st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+  std::string svg;
+  auto known = stamps_.find(file);
+  if (known == stamps_.end() || !(known->second.first == stamp)) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) throw AssetError("cannot read image " + file);
+    svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad() || svg.empty()) throw AssetError("cannot read image " + file);
+    const RasterKey bytes = rasterKey(svg, 0, 0);
+    known = stamps_.insert_or_assign(file, std::make_pair(stamp, bytes)).first;
+  }
+  RasterKey key = known->second.second;
+  key.width = w;
+  key.height = h;
 
   ImageList::iterator it;
   if (auto known = byKey_.find(key); known != byKey_.end()) {
@@ -251,6 +264,10 @@ const SdlCanvas::Texture& SdlCanvas::image(const SpriteInfo& sprite, int frame) 
       if (std::optional<RasterImage> ready = worker_->take(key)) pixels = std::move(*ready);
     if (pixels.empty()) pixels = disk_.load(key);
     if (pixels.empty()) {
+      if (svg.empty()) {
+        std::ifstream in(file, std::ios::binary);
+        svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
       pixels = rasteriseSvg(file, svg, w, h);
       ++rasterised_;
       disk_.store(key, pixels);

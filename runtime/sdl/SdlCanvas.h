@@ -128,7 +128,14 @@ class SdlCanvas : public Canvas {
   ImageList images_;
   std::unordered_map<RasterKey, ImageList::iterator, RasterKeyHash> byKey_;
   std::map<std::pair<const SpriteInfo*, int>, ImageList::iterator> visitImages_;  // by sprite frame, this visit
-  std::unique_ptr<RasterWorker> worker_;                                          // started by the first prepareImage
+  // What each SVG file's bytes were when last read, so a later visit need not read it again.
+  struct FileStamp {
+    unsigned long inode = 0;
+    long size = 0, seconds = 0, nanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  std::unordered_map<std::string, std::pair<FileStamp, RasterKey>> stamps_;
+  std::unique_ptr<RasterWorker> worker_;  // started by the first prepareImage
 
   std::map<std::string, TextBlock, std::less<>> texts_;
   size_t textBytes_ = 0;
