@@ -1,14 +1,16 @@
 #include "runtime/sdl/DesktopPlatform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 
+#include "runtime/sdl/RasterWorker.h"
 #include "runtime/sdl/SdlCanvas.h"
 #include "runtime/sdl/SdlSound.h"
 
@@ -50,7 +52,7 @@ class SdlDesktop final : public DesktopPlatform {
   void waitForNextFrame() override;
 
  private:
-  void setIcon();
+  void setIcon(const RasterCache& cache);
   void tapAt(double outputX, double outputY, FrameInput& input);
   // Sees every event as it is queued: a window shown again, resized or reset needs its picture again.
   static int watchEvent(void* self, SDL_Event* event);
@@ -139,22 +141,30 @@ bool SdlDesktop::openWindow(std::string& error, const std::filesystem::path& ras
   }
   SDL_AddEventWatch(&SdlDesktop::watchEvent, this);
   watching_ = true;
-  setIcon();
+  setIcon(RasterCache(rasterCache));
   CanvasOptions options;
   options.rasterCache = rasterCache;
   canvas_ = SdlCanvas::forWindow(assets_, renderer_, options);
   return true;
 }
 
-void SdlDesktop::setIcon() {
+void SdlDesktop::setIcon(const RasterCache& cache) {
   const SpriteInfo* icon = assets_.sprite(kIconSprite);
   if (!icon || icon->frames.empty()) return;
   const std::string file = icon->frames.front().string();
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) throw AssetError("cannot read image " + file);
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize);
-  SDL_RWclose(rw);
-  if (!surface) throw AssetError("cannot read image " + file + ": " + IMG_GetError());
+  std::ifstream in(file, std::ios::binary);
+  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (svg.empty()) throw AssetError("cannot read image " + file);
+  // Kept in the raster cache like every image, so a start rasterises nothing it did before.
+  const RasterKey key = rasterKey(svg, kIconSize, kIconSize);
+  RasterImage image = cache.load(key);
+  if (image.empty()) {
+    image = rasteriseSvg(file, svg, kIconSize, kIconSize);
+    RasterCache(cache).store(key, image);
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                            image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
 }
