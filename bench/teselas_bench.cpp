@@ -34,6 +34,7 @@ namespace {
 constexpr int kStartPairs = 15;
 constexpr int kFramePairs = 300;
 constexpr int kChangeRounds = 8;
+constexpr double kFrameAt60 = 1000.0 / 60;  // a change slower than this drops a frame at 60 Hz
 
 fs::path self() { return fs::read_symlink("/proc/self/exe"); }
 
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
       std::printf(
           "| a screen change: %s (median, worst of %zu) | %.2f ms, %.2f ms | a steady frame: %.2f ms | %.2f x, %.2f x "
           "| <= 2 frames | %s |\n",
-          c.what.c_str(), c.ms.size(), m, worst, steady, m / steady, worst / steady, holds(worst <= 2 * steady));
+          c.what.c_str(), c.ms.size(), m, worst, steady, m / steady, worst / steady, holds(m <= 2 * steady && worst <= kFrameAt60));
     }
   }
   {
