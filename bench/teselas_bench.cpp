@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
       const double m = median(c.ms), worst = *std::max_element(c.ms.begin(), c.ms.end());
       std::printf(
           "| a screen change: %s (median, worst of %zu) | %.2f ms, %.2f ms | a steady frame: %.2f ms | %.2f x, %.2f x "
-          "| <= 2 frames | %s |\n",
+          "| median <= 2 frames, worst <= 16.7 ms | %s |\n",
           c.what.c_str(), c.ms.size(), m, worst, steady, m / steady, worst / steady, holds(m <= 2 * steady && worst <= kFrameAt60));
     }
   }
