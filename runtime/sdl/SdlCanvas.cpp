@@ -3,13 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace rt {
 
@@ -31,16 +28,6 @@ SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  return texture;
-}
-
-SDL_Texture* toTexture(SDL_Renderer* renderer, const RasterImage& image) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, image.pixels.data(), image.width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   return texture;
 }
 
@@ -86,7 +73,7 @@ SdlCanvas::SdlCanvas(const AssetCatalog& assets, SDL_Renderer* renderer, SDL_Sur
     : assets_(assets),
       renderer_(renderer),
       surface_(surface),
-      disk_(options.rasterCache),
+      images_(renderer, options.rasterCache),
       budgetOption_(options.imageBudget) {
   try {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
@@ -102,10 +89,7 @@ SdlCanvas::SdlCanvas(const AssetCatalog& assets, SDL_Renderer* renderer, SDL_Sur
   }
 }
 
-SdlCanvas::~SdlCanvas() {
-  worker_.reset();
-  release();
-}
+SdlCanvas::~SdlCanvas() { release(); }
 
 void SdlCanvas::release() {
   dropCaches();
@@ -142,7 +126,7 @@ void SdlCanvas::updateOutput() {
 }
 
 void SdlCanvas::setScale(double scale) {
-  imageBudget_ = budgetOption_ ? budgetOption_ : static_cast<size_t>(kBudgetViews * viewWidth_ * viewHeight_ * 4);
+  images_.setBudget(budgetOption_ ? budgetOption_ : static_cast<size_t>(kBudgetViews * viewWidth_ * viewHeight_ * 4));
   if (fitted_ && scale == scale_ && fonts_.size() == assets_.fonts().size()) return;
   scale_ = scale;
   dropCaches();
@@ -170,11 +154,7 @@ void SdlCanvas::closeFonts() {
 }
 
 void SdlCanvas::dropCaches() {
-  for (Image& i : images_) SDL_DestroyTexture(i.t.texture);
   images_.clear();
-  byKey_.clear();
-  visitImages_.clear();
-  imageBytes_ = 0;
   dropTexts();
 }
 
@@ -196,12 +176,8 @@ void SdlCanvas::dropTextures() {
 
 Point SdlCanvas::toView(Point output) const { return {(output.x - offsetX_) / scale_, (output.y - offsetY_) / scale_}; }
 
-void SdlCanvas::newScreenVisit() {
-  // Images stay for the next visits; only which file is which image is looked up again, so an
-  // edited file is drawn anew.
-  ++visit_;
-  visitImages_.clear();
-}
+// Images and text stay for the next visits.
+void SdlCanvas::newScreenVisit() { images_.newVisit(); }
 
 void SdlCanvas::beginFrame() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -227,88 +203,15 @@ void SdlCanvas::beginFrame() {
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-const SdlCanvas::Texture& SdlCanvas::image(const SpriteInfo& sprite, int frame) {
-  const std::pair<const SpriteInfo*, int> drawn{&sprite, frame};
-  if (auto seen = visitImages_.find(drawn); seen != visitImages_.end()) return seen->second->t;
-  const std::string file = sprite.frames[static_cast<size_t>(frame)].string();
-
-  // First use in this visit: the file's bytes say which image it is. They are read again only when
-  // the file changed since (another size, time or file), so an edited file is drawn anew.
-  const int w = std::max(1, static_cast<int>(std::lround(sprite.width * scale_)));
-  const int h = std::max(1, static_cast<int>(std::lround(sprite.height * scale_)));
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) throw AssetError("cannot read image " + file);
-  const FileStamp stamp{st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-  std::string svg;
-  auto known = stamps_.find(file);
-  if (known == stamps_.end() || !(known->second.first == stamp)) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) throw AssetError("cannot read image " + file);
-    svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || svg.empty()) throw AssetError("cannot read image " + file);
-    const RasterKey bytes = rasterKey(svg, 0, 0);
-    known = stamps_.insert_or_assign(file, std::make_pair(stamp, bytes)).first;
-  }
-  RasterKey key = known->second.second;
-  key.width = w;
-  key.height = h;
-
-  ImageList::iterator it;
-  if (auto known = byKey_.find(key); known != byKey_.end()) {
-    it = known->second;
-    images_.splice(images_.begin(), images_, it);
-  } else {
-    // Rasterised at the size it has on this output, once, then kept on disk for the next runs.
-    RasterImage pixels;
-    if (worker_)
-      if (std::optional<RasterImage> ready = worker_->take(key)) pixels = std::move(*ready);
-    if (pixels.empty()) pixels = disk_.load(key);
-    if (pixels.empty()) {
-      if (svg.empty()) {
-        std::ifstream in(file, std::ios::binary);
-        svg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
-      pixels = rasteriseSvg(file, svg, w, h);
-      ++rasterised_;
-      disk_.store(key, pixels);
-    }
-    Image img;
-    img.key = key;
-    img.t = {toTexture(renderer_, pixels), pixels.width, pixels.height};
-    if (!img.t.texture) throw std::runtime_error(sdlError("cannot hold image " + file));
-    img.bytes = pixels.pixels.size() * 4;
-    imageBytes_ += img.bytes;
-    images_.push_front(img);
-    it = images_.begin();
-    byKey_.emplace(key, it);
-  }
-  it->visit = visit_;
-  visitImages_.emplace(drawn, it);
-  evictImages();
-  return it->t;
+int SdlCanvas::pixels(double viewPixels) const {
+  return std::max(1, static_cast<int>(std::lround(viewPixels * scale_)));
 }
 
 void SdlCanvas::prepareImage(std::string_view name, int frame) {
   const SpriteInfo* info = assets_.sprite(name);
   if (!info || info->frames.empty()) return;
   const int n = info->frameCount();
-  frame = ((frame % n) + n) % n;
-  if (visitImages_.count({info, frame})) return;
-  const std::string file = info->frames[static_cast<size_t>(frame)].string();
-  if (!worker_) worker_ = std::make_unique<RasterWorker>(disk_);
-  worker_->request(file, std::max(1, static_cast<int>(std::lround(info->width * scale_))),
-                   std::max(1, static_cast<int>(std::lround(info->height * scale_))));
-}
-
-void SdlCanvas::evictImages() {
-  // Least recently used first; never an image this visit draws.
-  while (imageBytes_ > imageBudget_ && !images_.empty() && images_.back().visit != visit_) {
-    Image& old = images_.back();
-    SDL_DestroyTexture(old.t.texture);
-    imageBytes_ -= old.bytes;
-    byKey_.erase(old.key);
-    images_.pop_back();
-  }
+  images_.prepare(*info, ((frame % n) + n) % n, pixels(info->width), pixels(info->height));
 }
 
 void SdlCanvas::drawSprite(const SpriteDraw& d) {
@@ -328,7 +231,7 @@ void SdlCanvas::paintSprite(const SpriteDraw& d) {
   if (d.xscale == 0 || d.yscale == 0 || !(d.alpha > 0)) return;
   const int n = info->frameCount();
   const int frame = ((d.frame % n) + n) % n;
-  const Texture& t = image(*info, frame);
+  const ImageCache::Texture& t = images_.get(*info, frame, pixels(info->width), pixels(info->height));
 
   // The box in output pixels, mirrored about the origin for a negative scale.
   double left = (d.x - info->originX * d.xscale) * scale_;

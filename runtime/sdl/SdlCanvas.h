@@ -1,18 +1,15 @@
 #pragma once
 
 #include <filesystem>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/Assets.h"
 #include "runtime/Canvas.h"
 #include "runtime/Smoke.h"
-#include "runtime/sdl/RasterCache.h"
-#include "runtime/sdl/RasterWorker.h"
+#include "runtime/sdl/ImageCache.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -58,8 +55,8 @@ class SdlCanvas : public Canvas {
   // Textures were lost with the render device: forget them all.
   void dropTextures();
   // Bytes of rasterised images held, and how many images were rasterised from SVG so far.
-  size_t imageBytes() const { return imageBytes_; }
-  long rasterised() const { return rasterised_; }
+  size_t imageBytes() const { return images_.bytes(); }
+  long rasterised() const { return images_.rasterised(); }
 
   void beginFrame() override;
   void drawSprite(const SpriteDraw& draw) override;
@@ -76,13 +73,6 @@ class SdlCanvas : public Canvas {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
   };
-  struct Image {
-    Texture t;
-    RasterKey key;
-    size_t bytes = 0;
-    long visit = 0;  // the last screen visit that drew it
-  };
-  using ImageList = std::list<Image>;  // most recently used first
   struct TextBlock {
     std::vector<Texture> lines;
     int lineSkip = 0;
@@ -103,8 +93,7 @@ class SdlCanvas : public Canvas {
   void dropCaches();
   void dropTexts();
   void release();
-  const Texture& image(const SpriteInfo& sprite, int frame);
-  void evictImages();
+  int pixels(double viewPixels) const;  // a length of the view in output pixels, at least one
   const TextBlock& textBlock(TTF_Font* font, const TextDraw& draw);
   std::vector<std::string> wrap(TTF_Font* font, const std::string& text) const;
   void paintSprite(const SpriteDraw& draw);
@@ -122,20 +111,8 @@ class SdlCanvas : public Canvas {
   int offsetX_ = 0, offsetY_ = 0;       // where the view sits in the output
   std::map<std::string, TTF_Font*, std::less<>> fonts_;
 
-  RasterCache disk_;
-  size_t budgetOption_ = 0, imageBudget_ = 0, imageBytes_ = 0;
-  long visit_ = 0, rasterised_ = 0;
-  ImageList images_;
-  std::unordered_map<RasterKey, ImageList::iterator, RasterKeyHash> byKey_;
-  std::map<std::pair<const SpriteInfo*, int>, ImageList::iterator> visitImages_;  // by sprite frame, this visit
-  // What each SVG file's bytes were when last read, so a later visit need not read it again.
-  struct FileStamp {
-    unsigned long inode = 0;
-    long size = 0, seconds = 0, nanoseconds = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
-  std::unordered_map<std::string, std::pair<FileStamp, RasterKey>> stamps_;
-  std::unique_ptr<RasterWorker> worker_;  // started by the first prepareImage
+  ImageCache images_;
+  size_t budgetOption_ = 0;
 
   std::map<std::string, TextBlock, std::less<>> texts_;
   size_t textBytes_ = 0;
