@@ -29,7 +29,6 @@ class SdlDesktop final : public DesktopPlatform {
 
   // Window, renderer and canvas; false with error set when there is no display to show them on.
   bool openWindow(std::string& error, const std::filesystem::path& rasterCache);
-  void openAudio() { sound_.open(); }
 
   Size displaySize() const override { return canvas_->outputSize(); }
   void beginFrame() override {
@@ -38,7 +37,11 @@ class SdlDesktop final : public DesktopPlatform {
   }
   void drawSprite(const SpriteDraw& draw) override { canvas_->drawSprite(draw); }
   void drawText(const TextDraw& draw) override { canvas_->drawText(draw); }
-  void endFrame() override { canvas_->endFrame(); }
+  void endFrame() override {
+    canvas_->endFrame();
+    // The sound device starts opening once the first frame is shown, so it never delays it.
+    sound_.open();
+  }
   void newScreenVisit() override { canvas_->newScreenVisit(); }
   void prepareImage(std::string_view sprite, int frame) override { canvas_->prepareImage(sprite, frame); }
   bool writeScreenshot(const std::string& file) override { return canvas_->writePng(file); }
@@ -249,8 +252,6 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const AssetCatalog& asset
                                                        std::string& error, const std::filesystem::path& rasterCache) {
   auto platform = std::make_unique<SdlDesktop>(assets, ini, ads);
   if (!platform->openWindow(error, rasterCache)) return nullptr;
-  // After the window, so the two never start subsystems at the same time.
-  platform->openAudio();
   return platform;
 }
 

@@ -14,7 +14,8 @@ namespace rt {
 class DesktopPlatform : public Platform {
  public:
   // Opens the window; returns null and sets error when no display can be reached. Rasterised images
-  // are kept in rasterCache between runs (empty: none); the sound device opens in the background.
+  // are kept in rasterCache between runs (empty: none); the sound device opens in the background
+  // once the first frame is shown.
   static std::unique_ptr<DesktopPlatform> open(const AssetCatalog& assets, IniStore& ini, AdService& ads,
                                                std::string& error, const std::filesystem::path& rasterCache = {});
   // Waits until the next 1/60 s frame boundary.

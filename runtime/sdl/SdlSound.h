@@ -28,7 +28,7 @@ class SdlSound {
   SdlSound(const SdlSound&) = delete;
   SdlSound& operator=(const SdlSound&) = delete;
 
-  // Starts opening the device in the background.
+  // Starts opening the device in the background; later calls do nothing.
   void open();
   // True once the device plays.
   bool ready() const { return ready_.load(std::memory_order_acquire); }
