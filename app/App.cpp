@@ -18,8 +18,11 @@ App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std:
 
   backend_ = makeBackend(options_, pacedAds_);
   rt::Platform* backend = backend_.platform.get();
-  platform_ = std::make_unique<rt::RecordingPlatform>(
-      *backend, [this](const rt::PlatformEvent& e) { events_.write(framesRun(), e); });
+  platform_ = std::make_unique<rt::RecordingPlatform>(*backend, [this](const rt::PlatformEvent& e) {
+    events_.write(framesRun(), e);
+    // A frame that starts a sound or an effect is drawn, even if its draw list is the last one's.
+    if (world_ && (e.event == "sound" || e.event == "effect")) world_->redrawNext();
+  });
   world_ = std::make_unique<rt::World>(*platform_, *backend_.assets);
   world_->setObserver(this);
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.

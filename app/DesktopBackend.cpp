@@ -6,6 +6,7 @@
 #include "runtime/IniFileStore.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "runtime/sdl/DesktopPlatform.h"
+#include "runtime/sdl/RasterCache.h"
 #include "runtime/sdl/SdlCanvas.h"
 
 namespace teselas {
@@ -72,12 +73,14 @@ Backend desktopBackend(const Options& options, rt::AdService& ads, const fs::pat
       std::make_unique<rt::IniFileStore>(options.saveDir.empty() ? rt::defaultSaveDir() : fs::path(options.saveDir));
   if (options.headless) {
     auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads);
-    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets));
+    rt::CanvasOptions canvas;
+    canvas.rasterCache = rt::defaultCacheDir();
+    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets, 1, canvas));
     b.platform = std::move(headless);
     return b;
   }
   std::string error;
-  std::unique_ptr<rt::DesktopPlatform> desktop = rt::DesktopPlatform::open(*b.assets, *b.ini, ads, error);
+  std::unique_ptr<rt::DesktopPlatform> desktop = rt::DesktopPlatform::open(*b.assets, *b.ini, ads, error, rt::defaultCacheDir());
   if (!desktop) throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
   rt::DesktopPlatform* window = desktop.get();
   b.waitForNextFrame = [window] { window->waitForNextFrame(); };

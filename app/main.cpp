@@ -1,6 +1,9 @@
 // teselas: the game in a window, or headless under a script for tests, demos and bug reports.
 #include <filesystem>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/App.h"
 #include "runtime/IniFileStore.h"
@@ -17,6 +20,11 @@ std::filesystem::path executablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
   using namespace teselas;
+#ifdef __GLIBC__
+  // Rasterised images come and go with the screens: mapped apart, a freed one leaves nothing resident
+  // (glibc would otherwise raise this bound as they are freed and keep them in a fragmenting heap).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   const OptionsResult parsed = parseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::cerr << "teselas: " << parsed.error << "\n" << usageText();

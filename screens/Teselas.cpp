@@ -91,6 +91,23 @@ LevelTable loadLevels(const rt::AssetCatalog& assets) {
   return LevelTable::parse(*text, file);
 }
 
+// What the level's coming screens will draw (its picture, letters, hint card), asked for ahead so that
+// the backend can rasterise it while this screen is shown instead of in the first frame that draws it.
+void prepareLevelArt(Game& game, bool picture) {
+  rt::Platform& platform = game.world.platform();
+  const double level = num(game.state.Nivel);
+  if (picture) {
+    for (const PictureSetting& p : LevelPictures(level))
+      platform.prepareImage(p.sprite, static_cast<int>(p.frame.value_or(0)));
+    if (const LevelEntry* entry = game.levels.find(static_cast<int>(level)); entry && !entry->endMarker)
+      for (const std::string& letter : entry->letters)
+        if (std::optional<std::string> glyph = GlyphTable(letter)) platform.prepareImage(*glyph, 0);
+  }
+  if (std::optional<HintImage> hint = HintPicture(level))
+    platform.prepareImage(hint->sprite, static_cast<int>(hint->frame.value_or(0)));
+  platform.prepareImage("spr_Mascara", 0);
+}
+
 }  // namespace
 
 BuildSettings Teselas::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
@@ -111,8 +128,14 @@ Teselas::Teselas(rt::World& world, rt::AdService& ads, BuildSettings settings)
                         // Every visit of the menu deals the default letters again.
                         for (int k = 1; k <= kTiles; ++k) game.state.Letra[k] = std::string(kDefaultLetters[k - 1]);
                       }});
-  world.defineScreen({"room1", gameScreen(), [&game] { game.state.Room = 2; }});
-  world.defineScreen({"room3", answerScreen(), [&game] { game.state.Room = 3; }});
+  world.defineScreen({"room1", gameScreen(), [&game] {
+                        game.state.Room = 2;
+                        prepareLevelArt(game, false);
+                      }});
+  world.defineScreen({"room3", answerScreen(), [&game] {
+                        game.state.Room = 3;
+                        prepareLevelArt(game, true);
+                      }});
   world.defineScreen({"room4", completionScreen(), [&game] { game.state.Room = 4; }});
   checkAssets(world, *levels_);
 
