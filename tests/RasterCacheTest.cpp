@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "runtime/sdl/RasterCache.h"
 #include "runtime/sdl/SdlCanvas.h"
 
@@ -22,9 +23,6 @@ std::string square(const char* fill, int side = 40) {
 
 struct CacheFixture : ::testing::Test {
   CacheFixture() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("teselas-raster-" + std::string(test->name()) + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
     fs::create_directories(dir / "assets/images");
     write("a", square("#ff0000"));
     write("b", square("#00ff00"));
@@ -32,7 +30,6 @@ struct CacheFixture : ::testing::Test {
     std::ofstream(dir / "assets/fonts.ini") << "";
     assets = rt::AssetCatalog::load(dir / "assets");
   }
-  ~CacheFixture() override { fs::remove_all(dir); }
   void write(const std::string& name, const std::string& svg) {
     std::ofstream(dir / "assets/images" / (name + ".svg"), std::ios::binary) << svg;
   }
@@ -47,7 +44,8 @@ struct CacheFixture : ::testing::Test {
     }
     c.endFrame();
   }
-  fs::path dir;
+  teselas::testing::TempDir temp;
+  fs::path dir = temp.path();
   rt::AssetCatalog assets;
 };
 

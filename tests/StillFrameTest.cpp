@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "NoIni.h"
+#include "TempDir.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/World.h"
 #include "runtime/headless/HeadlessPlatform.h"
@@ -37,8 +38,6 @@ class CountingPlatform : public rt::HeadlessPlatform {
 
 struct StillFixture : ::testing::Test {
   StillFixture() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("teselas-still-" + std::string(test->name()) + "-" + std::to_string(getpid()));
     fs::create_directories(dir / "images");
     std::ofstream(dir / "images/red.svg")
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\"><rect width=\"40\" height=\"40\" "
@@ -46,7 +45,6 @@ struct StillFixture : ::testing::Test {
     std::ofstream(dir / "fonts.ini") << "";
     assets = rt::AssetCatalog::load(dir);
   }
-  ~StillFixture() override { fs::remove_all(dir); }
 
   // A screen of one red square whose step handler counts the frames the rules saw.
   void defineScreen(rt::World& world) {
@@ -71,7 +69,8 @@ struct StillFixture : ::testing::Test {
     return c;
   }
 
-  fs::path dir;
+  teselas::testing::TempDir temp;
+  fs::path dir = temp.path();
   rt::AssetCatalog assets;
   NoIni ini;
   rt::DesktopAds ads;
