@@ -19,8 +19,11 @@ App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std:
   const rt::GameProfile profile = GameWiring::profile();
   backend_ = makeBackend(options_, profile, pacedAds_);
   rt::Platform* backend = backend_.platform.get();
-  platform_ = std::make_unique<rt::RecordingPlatform>(
-      *backend, [this](const rt::PlatformEvent& e) { events_.write(framesRun(), e); });
+  platform_ = std::make_unique<rt::RecordingPlatform>(*backend, [this](const rt::PlatformEvent& e) {
+    events_.write(framesRun(), e);
+    // A frame that starts a sound or an effect is drawn, even if its draw list is the last one's.
+    if (world_ && (e.event == "sound" || e.event == "effect")) world_->redrawNext();
+  });
   world_ = std::make_unique<rt::World>(*platform_, *backend_.assets, profile.view);
   world_->setObserver(this);
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.

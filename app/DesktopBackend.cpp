@@ -6,6 +6,7 @@
 #include "runtime/IniFileStore.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "runtime/sdl/DesktopPlatform.h"
+#include "runtime/sdl/RasterCache.h"
 #include "runtime/sdl/SdlCanvas.h"
 
 namespace teselas {
@@ -69,16 +70,19 @@ Backend desktopBackend(const Options& options, const rt::GameProfile& profile, r
   Backend b;
   const fs::path assetsDir = options.assetsDir.empty() ? findAssets(executable) : fs::path(options.assetsDir);
   b.assets = std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(assetsDir));
-  b.ini = std::make_unique<rt::IniFileStore>(options.saveDir.empty() ? rt::defaultSaveDir(profile.saveFolder)
+  b.ini = std::make_unique<rt::IniFileStore>(options.saveDir.empty() ? rt::defaultSaveDir(profile.folder)
                                                                      : fs::path(options.saveDir));
   if (options.headless) {
     auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads, profile.view);
-    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets, profile));
+    rt::CanvasOptions canvas;
+    canvas.rasterCache = rt::defaultCacheDir(profile.folder);
+    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets, profile, 1, canvas));
     b.platform = std::move(headless);
     return b;
   }
   std::string error;
-  std::unique_ptr<rt::DesktopPlatform> desktop = rt::DesktopPlatform::open(*b.assets, profile, *b.ini, ads, error);
+  std::unique_ptr<rt::DesktopPlatform> desktop =
+      rt::DesktopPlatform::open(*b.assets, profile, *b.ini, ads, error, rt::defaultCacheDir(profile.folder));
   if (!desktop) throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
   rt::DesktopPlatform* window = desktop.get();
   b.waitForNextFrame = [window] { window->waitForNextFrame(); };

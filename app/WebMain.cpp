@@ -42,7 +42,7 @@ teselas::Backend webBackend(const teselas::Options&, const rt::GameProfile& prof
   std::free(index);
   b.assets =
       std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(rt::IndexedAssets("assets", text, "assets/index.txt")));
-  b.saveFiles = std::make_unique<rt::WebSaveFiles>(profile.saveFolder);
+  b.saveFiles = std::make_unique<rt::WebSaveFiles>(profile.folder);
   b.ini = std::make_unique<rt::IniFileStore>(*b.saveFiles);
   b.platform = std::make_unique<rt::WebPlatform>(*b.assets, profile, *b.ini, ads);
   return b;

@@ -1,6 +1,9 @@
 // teselas: the game in a window, or headless under a script for tests, demos and bug reports.
 #include <filesystem>
 #include <iostream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/App.h"
 #include "game/GameWiring.h"
@@ -18,6 +21,11 @@ std::filesystem::path executablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
   using namespace teselas;
+#ifdef __GLIBC__
+  // Rasterised images come and go with the screens: mapped apart, a freed one leaves nothing resident
+  // (glibc would otherwise raise this bound as they are freed and keep them in a fragmenting heap).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   const OptionsResult parsed = parseOptions(argc, argv);
   if (!parsed.error.empty()) {
     std::cerr << "teselas: " << parsed.error << "\n" << usageText();
@@ -25,7 +33,7 @@ int main(int argc, char** argv) {
   }
   const Options& options = parsed.options;
   if (options.help) {
-    std::cout << helpText(rt::defaultSaveDir(GameWiring::profile().saveFolder).string());
+    std::cout << helpText(rt::defaultSaveDir(GameWiring::profile().folder).string());
     return 0;
   }
   if (options.version) {

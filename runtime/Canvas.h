@@ -16,7 +16,11 @@ class Canvas {
   // Draws the running effects over everything, then presents.
   virtual void endFrame() = 0;
   virtual void newScreenVisit() = 0;
+  // An image that will be drawn soon; a canvas may rasterise it in the background.
+  virtual void prepareImage(std::string_view /*sprite*/, int /*frame*/) {}
   virtual void smoke(double x, double y, double size, Color color) = 0;
+  // True while an effect of its own changes the picture from frame to frame.
+  virtual bool effectsRunning() const { return false; }
   virtual bool writePng(const std::string& file) = 0;
 };
 

@@ -121,8 +121,13 @@ class Platform {
   virtual void endFrame() = 0;
   // A new screen visit starts: rasterised images of the last one may be dropped.
   virtual void newScreenVisit() = 0;
+  // An image a coming screen will draw: a backend may rasterise it ahead, off the frame, or ignore this.
+  virtual void prepareImage(std::string_view /*sprite*/, int /*frame*/) {}
   // Writes the last finished frame as PNG; false if it could not.
   virtual bool writeScreenshot(const std::string& file) = 0;
+  // A frame whose draw list is the last one's is not drawn. A backend returns true while what it last
+  // presented is no longer right: an effect of its own still moving, or the output resized, exposed or lost.
+  virtual bool mustRedraw() { return false; }
 
   // Input gathered since the last call.
   virtual void pollInput(FrameInput& input) = 0;

@@ -69,7 +69,9 @@ class RecordingPlatform : public Platform {
   void drawText(const TextDraw& draw) override { inner_.drawText(draw); }
   void endFrame() override { inner_.endFrame(); }
   void newScreenVisit() override { inner_.newScreenVisit(); }
+  void prepareImage(std::string_view sprite, int frame) override { inner_.prepareImage(sprite, frame); }
   bool writeScreenshot(const std::string& file) override { return inner_.writeScreenshot(file); }
+  bool mustRedraw() override { return inner_.mustRedraw(); }
   void pollInput(FrameInput& input) override { inner_.pollInput(input); }
 
   void playSound(std::string_view name, int priority, bool loop) override;

@@ -79,6 +79,7 @@ void World::switchScreen(const Screen& screen) {
   // Leaving discards every widget, hidden and inactive ones included.
   widgets_.clear();
   platform_.newScreenVisit();
+  redraw_ = true;
   screen_ = &screen;
   ++visits_;
   {
@@ -226,7 +227,7 @@ Rect World::imageBox(const Widget& w) const {
 
 void World::drawSprite(const SpriteDraw& d) {
   if (d.sprite.empty()) return;
-  platform_.drawSprite(d);
+  // Recorded only: the frame reaches the platform once it is known to differ from the last one.
   DrawnItem item;
   item.kind = DrawnItem::Kind::Sprite;
   item.name = std::string(d.sprite);
@@ -236,6 +237,7 @@ void World::drawSprite(const SpriteDraw& d) {
   item.xscale = d.xscale;
   item.yscale = d.yscale;
   item.alpha = d.alpha;
+  item.rotation = d.rotation;
   item.color = d.blend;
   drawing_.push_back(std::move(item));
 }
@@ -258,8 +260,6 @@ void World::drawSelf(const Widget& w) {
 }
 
 void World::drawText(std::string_view text, std::string_view font, Color color, double x, double y) {
-  TextDraw d{text, font, color, x, y};
-  platform_.drawText(d);
   DrawnItem item;
   item.kind = DrawnItem::Kind::Text;
   item.name = std::string(text);
@@ -320,7 +320,6 @@ bool World::frame(const FrameInput& input) {
 
   // Draw pass, back to front by type depth, creation order within a depth.
   drawing_.clear();
-  platform_.beginFrame();
   if (!ended_) {
     DispatchScope scope(dispatchDepth_);
     std::vector<Widget*> order = widgets();
@@ -334,7 +333,30 @@ bool World::frame(const FrameInput& input) {
         drawSelf(*w);
     }
   }
-  platform_.endFrame();
+  // A still screen is not drawn again: the picture on the output is already this frame.
+  if (redraw_ || drawing_ != lastDrawn_ || platform_.mustRedraw()) {
+    redraw_ = false;
+    ++framesDrawn_;
+    platform_.beginFrame();
+    for (const DrawnItem& item : drawing_) {
+      if (item.kind == DrawnItem::Kind::Text) {
+        platform_.drawText({item.name, item.font, item.color, item.x, item.y});
+        continue;
+      }
+      SpriteDraw d;
+      d.sprite = item.name;
+      d.frame = item.frame;
+      d.x = item.x;
+      d.y = item.y;
+      d.xscale = item.xscale;
+      d.yscale = item.yscale;
+      d.rotation = item.rotation;
+      d.blend = item.color;
+      d.alpha = item.alpha;
+      platform_.drawSprite(d);
+    }
+    platform_.endFrame();
+  }
   lastDrawn_.swap(drawing_);
   endDispatch();
 

@@ -32,8 +32,9 @@ struct DrawnItem {
   std::string name;  // sprite name or text
   std::string font;
   int frame = 0;
-  double x = 0, y = 0, xscale = 1, yscale = 1, alpha = 1;
+  double x = 0, y = 0, xscale = 1, yscale = 1, alpha = 1, rotation = 0;
   Color color;
+  bool operator==(const DrawnItem&) const = default;
 };
 
 class WorldObserver {
@@ -102,11 +103,15 @@ class World {
   // The tappable image box of a widget, in view pixels; empty when it has no image.
   Rect imageBox(const Widget& widget) const;
 
-  // One frame: input, steps, draws. Returns false once the game has ended.
+  // One frame: input, steps, draws. A frame that would draw exactly what the last one drew is not
+  // drawn or presented (it still counts as run). Returns false once the game has ended.
   bool frame(const FrameInput& input);
+  // The next frame is drawn even if its draw list is unchanged (a sound started, the output changed).
+  void redrawNext() { redraw_ = true; }
   long framesRun() const { return frames_; }
   // Runs at the end of every frame, once it is drawn (the game tells a screen reader what changed).
   void addFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
+  long framesDrawn() const { return framesDrawn_; }
   const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
 
  private:
@@ -136,7 +141,8 @@ class World {
   bool ended_ = false;
   bool backWasDown_ = false;
   int backWaiting_ = 0;  // Back presses still to act, one a frame
-  long frames_ = 0;
+  long frames_ = 0, framesDrawn_ = 0;
+  bool redraw_ = true;
   long visits_ = 0;
   std::vector<std::function<void()>> frameListeners_;
   std::vector<DrawnItem> drawing_, lastDrawn_;

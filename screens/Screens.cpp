@@ -2,6 +2,7 @@
 
 #include "hint/HintTypes.h"
 #include "puzzle/LevelArt.h"
+#include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
 
 namespace teselas {
@@ -52,6 +53,23 @@ Placements completionScreen() {
           {"Atras", 0, 0}};
 }
 
+// What the level's coming screens will draw (its picture, letters, hint card), asked for ahead so that
+// the backend can rasterise it while this screen is shown instead of in the first frame that draws it.
+void prepareLevelArt(Game& game, bool picture) {
+  rt::Platform& platform = game.world.platform();
+  const double level = num(game.state.Nivel);
+  if (picture) {
+    for (const PictureSetting& p : LevelPictures(level))
+      platform.prepareImage(p.sprite, static_cast<int>(p.frame.value_or(0)));
+    if (const LevelEntry* entry = game.levels.find(static_cast<int>(level)); entry && !entry->endMarker)
+      for (const std::string& letter : entry->letters)
+        if (std::optional<std::string> glyph = GlyphTable(letter)) platform.prepareImage(*glyph, 0);
+  }
+  if (std::optional<HintImage> hint = HintPicture(level))
+    platform.prepareImage(hint->sprite, static_cast<int>(hint->frame.value_or(0)));
+  platform.prepareImage("spr_Mascara", 0);
+}
+
 }  // namespace
 
 void defineScreens(Game& game) {
@@ -61,8 +79,14 @@ void defineScreens(Game& game) {
                         // Every visit of the menu deals the default letters again.
                         for (int k = 1; k <= kTiles; ++k) game.state.Letra[k] = std::string(kDefaultLetters[k - 1]);
                       }});
-  world.defineScreen({screen::Game, gameScreen(), [&game] { game.state.Room = 2; }});
-  world.defineScreen({screen::Answer, answerScreen(), [&game] { game.state.Room = 3; }});
+  world.defineScreen({screen::Game, gameScreen(), [&game] {
+                        game.state.Room = 2;
+                        prepareLevelArt(game, false);
+                      }});
+  world.defineScreen({screen::Answer, answerScreen(), [&game] {
+                        game.state.Room = 3;
+                        prepareLevelArt(game, true);
+                      }});
   world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = 4; }});
 }
 

@@ -319,7 +319,7 @@ TEST(ProgressStore, TheDefaultSaveFolderIsThePerUserDataFolderOfTheGamesName) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> saved = xdg ? std::optional<std::string>(xdg) : std::nullopt;
   ::setenv("XDG_DATA_HOME", "/data/home", 1);
-  EXPECT_EQ(rt::defaultSaveDir(teselas::GameWiring::profile().saveFolder), std::filesystem::path("/data/home/teselas"));
+  EXPECT_EQ(rt::defaultSaveDir(teselas::GameWiring::profile().folder), std::filesystem::path("/data/home/teselas"));
   EXPECT_EQ(rt::defaultSaveDir("otro"), std::filesystem::path("/data/home/otro"));
   ::unsetenv("XDG_DATA_HOME");
   if (const char* home = std::getenv("HOME")) {

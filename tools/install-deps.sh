@@ -6,7 +6,7 @@
 #                                tests/web/package-lock.json, into tests/web/node_modules)
 set -eu
 cd "$(dirname "$0")/.."
-packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick
 clang libclang-rt-14-dev"
 web=""

@@ -28,6 +28,10 @@ void HeadlessPlatform::endFrame() {
 void HeadlessPlatform::newScreenVisit() {
   if (canvas_) canvas_->newScreenVisit();
 }
+void HeadlessPlatform::prepareImage(std::string_view sprite, int frame) {
+  if (canvas_) canvas_->prepareImage(sprite, frame);
+}
+bool HeadlessPlatform::mustRedraw() { return canvas_ && canvas_->effectsRunning(); }
 bool HeadlessPlatform::writeScreenshot(const std::string& file) { return canvas_ && canvas_->writePng(file); }
 
 void HeadlessPlatform::pollInput(FrameInput& input) {

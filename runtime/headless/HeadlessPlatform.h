@@ -62,7 +62,9 @@ class HeadlessPlatform : public Platform {
   void drawText(const TextDraw& draw) override;
   void endFrame() override;
   void newScreenVisit() override;
+  void prepareImage(std::string_view sprite, int frame) override;
   bool writeScreenshot(const std::string& file) override;
+  bool mustRedraw() override;
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override;
   void smoke(double x, double y, double size, Color color) override;

@@ -1,44 +1,54 @@
 #include "runtime/sdl/DesktopPlatform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <vector>
 
+#include "runtime/sdl/RasterWorker.h"
 #include "runtime/sdl/SdlCanvas.h"
+#include "runtime/sdl/SdlSound.h"
 
 namespace rt {
 
 namespace {
 
-constexpr int kChannels = 8;
 constexpr int kIconSize = 64;
 
 class SdlDesktop final : public DesktopPlatform {
  public:
   SdlDesktop(const AssetCatalog& assets, const GameProfile& profile, IniStore& ini, AdService& ads)
-      : assets_(assets), profile_(profile), ini_(ini), ads_(ads) {}
+      : assets_(assets), profile_(profile), ini_(ini), ads_(ads), sound_(assets) {}
   ~SdlDesktop() override;
 
   // Window, renderer and canvas; false with error set when there is no display to show them on.
-  bool openWindow(std::string& error);
-  void openAudio();
+  bool openWindow(std::string& error, const std::filesystem::path& rasterCache);
 
   Size displaySize() const override { return canvas_->outputSize(); }
-  void beginFrame() override { canvas_->beginFrame(); }
+  void beginFrame() override {
+    lost_ = false;
+    canvas_->beginFrame();
+  }
   void drawSprite(const SpriteDraw& draw) override { canvas_->drawSprite(draw); }
   void drawText(const TextDraw& draw) override { canvas_->drawText(draw); }
-  void endFrame() override { canvas_->endFrame(); }
+  void endFrame() override {
+    canvas_->endFrame();
+    // The sound device starts opening once the first frame is shown, so it never delays it.
+    sound_.open();
+  }
   void newScreenVisit() override { canvas_->newScreenVisit(); }
+  void prepareImage(std::string_view sprite, int frame) override { canvas_->prepareImage(sprite, frame); }
   bool writeScreenshot(const std::string& file) override { return canvas_->writePng(file); }
+  bool mustRedraw() override { return lost_ || canvas_->effectsRunning(); }
   void pollInput(FrameInput& input) override;
-  void playSound(std::string_view name, int priority, bool loop) override;
+  void playSound(std::string_view name, int priority, bool loop) override { sound_.play(name, priority, loop); }
   void smoke(double x, double y, double size, Color color) override { canvas_->smoke(x, y, size, color); }
   void openUrl(const std::string& url) override { SDL_OpenURL(url.c_str()); }
   IniStore& ini() override { return ini_; }
@@ -46,9 +56,10 @@ class SdlDesktop final : public DesktopPlatform {
   void waitForNextFrame() override;
 
  private:
-  void setIcon();
+  void setIcon(const RasterCache& cache);
   void tapAt(double outputX, double outputY, FrameInput& input);
-  Mix_Chunk* chunk(std::string_view name);
+  // Sees every event as it is queued: a window shown again, resized or reset needs its picture again.
+  static int watchEvent(void* self, SDL_Event* event);
 
   const AssetCatalog& assets_;
   const GameProfile profile_;
@@ -59,9 +70,9 @@ class SdlDesktop final : public DesktopPlatform {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlCanvas> canvas_;
 
-  bool audio_ = false;
-  std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
-  std::array<int, kChannels> channelPriority_{};
+  SdlSound sound_;
+  bool watching_ = false;
+  std::atomic<bool> lost_{true};  // what the window shows is not the last frame
 
   // Which of the Back keys are held: Escape, the phone's Back.
   std::array<bool, 2> backHeld_{};
@@ -99,21 +110,24 @@ void addCharacters(std::string_view text, std::vector<std::string>& keys) {
 }
 
 SdlDesktop::~SdlDesktop() {
+  if (watching_) SDL_DelEventWatch(&SdlDesktop::watchEvent, this);
   canvas_.reset();
-  if (audio_) {
-    Mix_HaltChannel(-1);
-    for (auto& [name, c] : chunks_)
-      if (c) Mix_FreeChunk(c);
-    chunks_.clear();
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlDesktop::openWindow(std::string& error) {
+int SdlDesktop::watchEvent(void* self, SDL_Event* e) {
+  auto& desktop = *static_cast<SdlDesktop*>(self);
+  if (e->type == SDL_WINDOWEVENT &&
+      (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+       e->window.event == SDL_WINDOWEVENT_SHOWN || e->window.event == SDL_WINDOWEVENT_RESTORED))
+    desktop.lost_ = true;
+  if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) desktop.lost_ = true;
+  return 1;
+}
+
+bool SdlDesktop::openWindow(std::string& error, const std::filesystem::path& rasterCache) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("no display for a window: ") + SDL_GetError();
     return false;
@@ -143,77 +157,43 @@ bool SdlDesktop::openWindow(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // The view is drawn straight into the window; render targets are only for screenshots.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     return false;
   }
-  setIcon();
+  SDL_AddEventWatch(&SdlDesktop::watchEvent, this);
+  watching_ = true;
+  setIcon(RasterCache(rasterCache));
   // Typed characters arrive as text input; on a phone asking for it would raise the on-screen keyboard.
   if (!SDL_HasScreenKeyboardSupport()) SDL_StartTextInput();
-  canvas_ = SdlCanvas::forWindow(assets_, profile_, renderer_);
+  CanvasOptions options;
+  options.rasterCache = rasterCache;
+  canvas_ = SdlCanvas::forWindow(assets_, profile_, renderer_, options);
   return true;
 }
 
-void SdlDesktop::setIcon() {
+void SdlDesktop::setIcon(const RasterCache& cache) {
   const SpriteInfo* icon = assets_.sprite(profile_.iconSprite);
   if (!icon || icon->frames.empty()) return;
   const std::string file = icon->frames.front().string();
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) throw AssetError("cannot read image " + file);
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize);
-  SDL_RWclose(rw);
-  if (!surface) throw AssetError("cannot read image " + file + ": " + IMG_GetError());
+  std::ifstream in(file, std::ios::binary);
+  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (svg.empty()) throw AssetError("cannot read image " + file);
+  // Kept in the raster cache like every image, so a start rasterises nothing it did before.
+  const RasterKey key = rasterKey(svg, kIconSize, kIconSize);
+  RasterImage image = cache.load(key);
+  if (image.empty()) {
+    image = rasteriseSvg(file, svg, kIconSize, kIconSize);
+    RasterCache(cache).store(key, image);
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                            image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
-}
-
-void SdlDesktop::openAudio() {
-  // The game plays on without sound when there is no audio device.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "teselas: no sound: %s\n", SDL_GetError());
-    return;
-  }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 &&
-      Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::fprintf(stderr, "teselas: no sound: %s\n", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
-  }
-  audio_ = true;
-  Mix_AllocateChannels(kChannels);
-}
-
-Mix_Chunk* SdlDesktop::chunk(std::string_view name) {
-  auto it = chunks_.find(name);
-  if (it != chunks_.end()) return it->second;
-  std::filesystem::path file = assets_.sound(name);
-  if (file.empty()) return nullptr;
-  // Sounds are fire-and-forget: a broken one is reported once and stays silent.
-  Mix_Chunk* c = Mix_LoadWAV(file.string().c_str());
-  if (!c) std::fprintf(stderr, "teselas: cannot read sound %s: %s\n", file.string().c_str(), Mix_GetError());
-  chunks_.emplace(std::string(name), c);
-  return c;
-}
-
-void SdlDesktop::playSound(std::string_view name, int priority, bool loop) {
-  if (!audio_) return;
-  Mix_Chunk* c = chunk(name);
-  if (!c) return;
-  int channel = -1;
-  for (int k = 0; k < kChannels && channel < 0; ++k)
-    if (!Mix_Playing(k)) channel = k;
-  if (channel < 0) {
-    // Every channel is busy: the lowest priority playing gives way to a higher one, else the new one is dropped.
-    int lowest = 0;
-    for (int k = 1; k < kChannels; ++k)
-      if (channelPriority_[k] < channelPriority_[lowest]) lowest = k;
-    if (channelPriority_[lowest] >= priority) return;
-    Mix_HaltChannel(lowest);
-    channel = lowest;
-  }
-  if (Mix_PlayChannel(channel, c, loop ? -1 : 0) >= 0) channelPriority_[channel] = priority;
 }
 
 void SdlDesktop::tapAt(double outputX, double outputY, FrameInput& input) {
@@ -299,20 +279,19 @@ void SdlDesktop::waitForNextFrame() {
   frameRemainder_ -= static_cast<double>(whole);
   nextFrame_ += whole;
   if (now >= nextFrame_) return;
+  // One sleep to the boundary, rounded up: a frame a fraction of a millisecond late costs nothing,
+  // while spinning for it would keep a core awake on a still screen.
   const Uint64 left = nextFrame_ - now;
-  const auto ms = static_cast<Uint32>(left * 1000 / frequency);
-  if (ms > 0) SDL_Delay(ms);
-  // The last fraction of a millisecond is given back to the system without oversleeping.
-  while (SDL_GetPerformanceCounter() < nextFrame_) SDL_Delay(0);
+  SDL_Delay(static_cast<Uint32>((left * 1000 + frequency - 1) / frequency));
 }
 
 }  // namespace
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::open(const AssetCatalog& assets, const GameProfile& profile,
-                                                       IniStore& ini, AdService& ads, std::string& error) {
+                                                       IniStore& ini, AdService& ads, std::string& error,
+                                                       const std::filesystem::path& rasterCache) {
   auto platform = std::make_unique<SdlDesktop>(assets, profile, ini, ads);
-  if (!platform->openWindow(error)) return nullptr;
-  platform->openAudio();
+  if (!platform->openWindow(error, rasterCache)) return nullptr;
   return platform;
 }
 

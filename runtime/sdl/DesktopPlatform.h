@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,13 +12,15 @@ namespace rt {
 
 // The desktop backend: a resizable SDL2 window with the view letterboxed in it, mouse and touch taps,
 // Escape and Android Back as the Back key, other keys reported once per press (typed text for
-// characters), sound through SDL2_mixer, addresses via SDL_OpenURL.
+// characters), sound mixed on SDL's audio, addresses via SDL_OpenURL.
 class DesktopPlatform : public Platform {
  public:
   // Opens the window, titled and sized as the profile says; returns null and sets error when no display
-  // can be reached.
+  // can be reached. Rasterised images are kept in rasterCache between runs (empty: none); the sound
+  // device opens in the background once the first frame is shown.
   static std::unique_ptr<DesktopPlatform> open(const AssetCatalog& assets, const GameProfile& profile, IniStore& ini,
-                                               AdService& ads, std::string& error);
+                                               AdService& ads, std::string& error,
+                                               const std::filesystem::path& rasterCache = {});
   // Waits until the next 1/60 s frame boundary.
   virtual void waitForNextFrame() = 0;
 };

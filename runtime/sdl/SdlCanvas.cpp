@@ -6,23 +6,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace rt {
 
 namespace {
 
-// Text of one screen visit is cached; a screen that writes ever-new text gets a fresh cache now and then.
+// Text is kept across screen visits up to these bounds, then started afresh.
 constexpr size_t kMaxTexts = 256;
+constexpr size_t kMaxTextBytes = 2u << 20;
+// Rasterised images kept across visits, in full views at the output scale.
+constexpr double kBudgetViews = 6;  // the menu, a level and its answer screen, with room to spare
 
 std::string sdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
-// Takes the surface; null if the renderer cannot hold it.
+// Takes the surface; null if the renderer cannot hold it. Text is only ever drawn pixel for pixel.
 SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   return texture;
 }
 
@@ -39,11 +43,13 @@ std::string textKey(std::string_view font, std::string_view text, Color c) {
 
 }  // namespace
 
-std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, const GameProfile& profile, double scale) {
-  return SdlCanvas::offscreen(assets, profile, scale);
+std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, const GameProfile& profile, double scale,
+                                            const CanvasOptions& options) {
+  return SdlCanvas::offscreen(assets, profile, scale, options);
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetCatalog& assets, const GameProfile& profile, double scale) {
+std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetCatalog& assets, const GameProfile& profile, double scale,
+                                                const CanvasOptions& options) {
   if (!(scale > 0)) scale = 1;
   const int w = std::max(1, static_cast<int>(std::lround(profile.view.w * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(profile.view.h * scale)));
@@ -54,17 +60,23 @@ std::unique_ptr<SdlCanvas> SdlCanvas::offscreen(const AssetCatalog& assets, cons
     SDL_FreeSurface(surface);
     throw std::runtime_error(sdlError("offscreen renderer"));
   }
-  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, profile, renderer, surface));
+  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, profile, renderer, surface, options));
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::forWindow(const AssetCatalog& assets, const GameProfile& profile,
-                                                SDL_Renderer* renderer) {
-  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, profile, renderer, nullptr));
+                                                SDL_Renderer* renderer, const CanvasOptions& options) {
+  return std::unique_ptr<SdlCanvas>(new SdlCanvas(assets, profile, renderer, nullptr, options));
 }
 
 SdlCanvas::SdlCanvas(const AssetCatalog& assets, const GameProfile& profile, SDL_Renderer* renderer,
-                     SDL_Surface* surface)
-    : assets_(assets), view_(profile.view), smokeSprite_(profile.smokeSprite), renderer_(renderer), surface_(surface) {
+                     SDL_Surface* surface, const CanvasOptions& options)
+    : assets_(assets),
+      view_(profile.view),
+      smokeSprite_(profile.smokeSprite),
+      renderer_(renderer),
+      surface_(surface),
+      images_(renderer, options.rasterCache),
+      budgetOption_(options.imageBudget) {
   try {
     if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
     ttfStarted_ = true;
@@ -86,8 +98,6 @@ void SdlCanvas::release() {
   closeFonts();
   if (circle_) SDL_DestroyTexture(circle_);
   circle_ = nullptr;
-  if (target_) SDL_DestroyTexture(target_);
-  target_ = nullptr;
   if (surface_) {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
@@ -114,17 +124,11 @@ void SdlCanvas::updateOutput() {
   viewHeight_ = std::clamp(static_cast<int>(std::lround(view_.h * scale)), 1, h);
   offsetX_ = (w - viewWidth_) / 2;
   offsetY_ = (h - viewHeight_) / 2;
-  if (!surface_) {
-    if (target_) SDL_DestroyTexture(target_);
-    target_ = nullptr;
-    if (SDL_RenderTargetSupported(renderer_))
-      target_ =
-          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewWidth_, viewHeight_);
-  }
   setScale(scale);
 }
 
 void SdlCanvas::setScale(double scale) {
+  images_.setBudget(budgetOption_ ? budgetOption_ : static_cast<size_t>(kBudgetViews * viewWidth_ * viewHeight_ * 4));
   if (fitted_ && scale == scale_ && fonts_.size() == assets_.fonts().size()) return;
   scale_ = scale;
   dropCaches();
@@ -152,7 +156,6 @@ void SdlCanvas::closeFonts() {
 }
 
 void SdlCanvas::dropCaches() {
-  for (auto& [file, t] : images_) SDL_DestroyTexture(t.texture);
   images_.clear();
   dropTexts();
 }
@@ -162,67 +165,75 @@ void SdlCanvas::dropTexts() {
     for (Texture& t : block.lines)
       if (t.texture) SDL_DestroyTexture(t.texture);
   texts_.clear();
+  textBytes_ = 0;
 }
 
 void SdlCanvas::dropTextures() {
   dropCaches();
   if (circle_) SDL_DestroyTexture(circle_);
   circle_ = nullptr;
-  if (target_) SDL_DestroyTexture(target_);
-  target_ = nullptr;
   fitted_ = false;
   updateOutput();
 }
 
 Point SdlCanvas::toView(Point output) const { return {(output.x - offsetX_) / scale_, (output.y - offsetY_) / scale_}; }
 
-void SdlCanvas::newScreenVisit() { dropCaches(); }
+// Images and text stay for the next visits.
+void SdlCanvas::newScreenVisit() { images_.newVisit(); }
 
 void SdlCanvas::beginFrame() {
-  if (!surface_) {
-    updateOutput();
-    if (target_) {
-      SDL_SetRenderTarget(renderer_, target_);
-    } else {
-      // Without render targets the view is drawn into the window through a viewport.
-      SDL_SetRenderTarget(renderer_, nullptr);
-      SDL_Rect view{offsetX_, offsetY_, viewWidth_, viewHeight_};
-      SDL_RenderSetViewport(renderer_, nullptr);
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-      SDL_RenderSetViewport(renderer_, &view);
-      return;
-    }
-  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  if (surface_) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
+  // Straight into the window: black bars, then the view through a viewport that also clips. A view
+  // that fills the window needs neither.
+  updateOutput();
+  ops_.clear();
+  const bool bars = viewWidth_ != static_cast<int>(output_.w) || viewHeight_ != static_cast<int>(output_.h);
+  if (bars || letterboxed_) {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
   SDL_RenderClear(renderer_);
+  letterboxed_ = bars;
+  if (!bars) return;
+  SDL_Rect view{offsetX_, offsetY_, viewWidth_, viewHeight_};
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_Rect clip{0, 0, viewWidth_, viewHeight_};
+  SDL_RenderSetClipRect(renderer_, &clip);
 }
 
-const SdlCanvas::Texture& SdlCanvas::image(const SpriteInfo& sprite, int frame) {
-  const std::string file = sprite.frames[static_cast<size_t>(frame)].string();
-  auto it = images_.find(file);
-  if (it != images_.end()) return it->second;
-  // Rasterised once per screen visit at the size it has on this output.
-  const int w = std::max(1, static_cast<int>(std::lround(sprite.width * scale_)));
-  const int h = std::max(1, static_cast<int>(std::lround(sprite.height * scale_)));
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) throw AssetError("cannot read image " + file);
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (!surface) throw AssetError("cannot read image " + file + ": " + IMG_GetError());
-  Texture t{nullptr, surface->w, surface->h};
-  t.texture = toTexture(renderer_, surface);
-  if (!t.texture) throw std::runtime_error(sdlError("cannot hold image " + file));
-  return images_.emplace(file, t).first->second;
+int SdlCanvas::pixels(double viewPixels) const {
+  return std::max(1, static_cast<int>(std::lround(viewPixels * scale_)));
+}
+
+void SdlCanvas::prepareImage(std::string_view name, int frame) {
+  const SpriteInfo* info = assets_.sprite(name);
+  if (!info || info->frames.empty()) return;
+  const int n = info->frameCount();
+  images_.prepare(*info, ((frame % n) + n) % n, pixels(info->width), pixels(info->height));
 }
 
 void SdlCanvas::drawSprite(const SpriteDraw& d) {
+  if (!surface_) {
+    Op op;
+    op.kind = Op::Kind::Sprite;
+    op.name = d.sprite;
+    op.sprite = d;
+    ops_.push_back(std::move(op));
+  }
+  paintSprite(d);
+}
+
+void SdlCanvas::paintSprite(const SpriteDraw& d) {
   const SpriteInfo* info = assets_.sprite(d.sprite);
   if (!info || info->frames.empty()) return;
   if (d.xscale == 0 || d.yscale == 0 || !(d.alpha > 0)) return;
   const int n = info->frameCount();
   const int frame = ((d.frame % n) + n) % n;
-  const Texture& t = image(*info, frame);
+  const ImageCache::Texture& t = images_.get(*info, frame, pixels(info->width), pixels(info->height));
 
   // The box in output pixels, mirrored about the origin for a negative scale.
   double left = (d.x - info->originX * d.xscale) * scale_;
@@ -244,6 +255,9 @@ void SdlCanvas::drawSprite(const SpriteDraw& d) {
 
   SDL_SetTextureColorMod(t.texture, d.blend.r, d.blend.g, d.blend.b);
   SDL_SetTextureAlphaMod(t.texture, static_cast<Uint8>(std::lround(std::min(d.alpha, 1.0) * 255)));
+  // Drawn at its rasterised size, an image is copied pixel for pixel; filtering is only for the rest.
+  const bool exact = d.rotation == 0 && x1 - x0 == t.width && y1 - y0 == t.height;
+  SDL_SetTextureScaleMode(t.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   // The view turns counter-clockwise for a positive angle, SDL clockwise.
   SDL_RenderCopyExF(renderer_, t.texture, nullptr, &dst, -d.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
@@ -284,7 +298,7 @@ const SdlCanvas::TextBlock& SdlCanvas::textBlock(TTF_Font* font, const TextDraw&
   std::string key = textKey(d.font, d.text, d.color);
   auto it = texts_.find(key);
   if (it != texts_.end()) return it->second;
-  if (texts_.size() >= kMaxTexts) dropTexts();
+  if (texts_.size() >= kMaxTexts || textBytes_ >= kMaxTextBytes) dropTexts();
   TextBlock block;
   block.lineSkip = TTF_FontLineSkip(font);
   const SDL_Color colour{d.color.r, d.color.g, d.color.b, 255};
@@ -295,6 +309,7 @@ const SdlCanvas::TextBlock& SdlCanvas::textBlock(TTF_Font* font, const TextDraw&
         t.width = surface->w;
         t.height = surface->h;
         t.texture = toTexture(renderer_, surface);
+        textBytes_ += static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
       }
     }
     block.lines.push_back(t);
@@ -303,6 +318,18 @@ const SdlCanvas::TextBlock& SdlCanvas::textBlock(TTF_Font* font, const TextDraw&
 }
 
 void SdlCanvas::drawText(const TextDraw& d) {
+  if (!surface_) {
+    Op op;
+    op.kind = Op::Kind::Text;
+    op.name = d.text;
+    op.font = d.font;
+    op.text = d;
+    ops_.push_back(std::move(op));
+  }
+  paintText(d);
+}
+
+void SdlCanvas::paintText(const TextDraw& d) {
   if (d.text.empty()) return;
   auto font = fonts_.find(d.font);
   if (font == fonts_.end()) return;
@@ -342,48 +369,66 @@ SDL_Texture* SdlCanvas::softCircle() {
   return circle_;
 }
 
-void SdlCanvas::drawSmoke() {
+void SdlCanvas::paintPuff(const Smoke::Particle& p) {
   const SpriteInfo* puff = assets_.sprite(smokeSprite_);
   if (puff && (puff->frames.empty() || puff->width <= 0 || puff->height <= 0)) puff = nullptr;
-  for (const Smoke::Particle& p : smoke_.particles()) {
-    if (puff) {
-      // Centre the image on the particle whatever the image's own origin.
-      SpriteDraw d;
-      d.sprite = smokeSprite_;
-      d.xscale = p.size / puff->width;
-      d.yscale = p.size / puff->height;
-      d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;
-      d.y = p.y - (puff->height / 2 - puff->originY) * d.yscale;
-      d.blend = p.color;
-      d.alpha = p.alpha;
-      drawSprite(d);
-    } else if (SDL_Texture* circle = softCircle()) {
-      const double r = p.size / 2 * scale_;
-      SDL_FRect dst{static_cast<float>(p.x * scale_ - r), static_cast<float>(p.y * scale_ - r),
-                    static_cast<float>(2 * r), static_cast<float>(2 * r)};
-      SDL_SetTextureColorMod(circle, p.color.r, p.color.g, p.color.b);
-      SDL_SetTextureAlphaMod(circle, static_cast<Uint8>(std::lround(std::clamp(p.alpha, 0.0, 1.0) * 255)));
-      SDL_RenderCopyF(renderer_, circle, nullptr, &dst);
-    }
+  if (puff) {
+    // Centre the image on the particle whatever the image's own origin.
+    SpriteDraw d;
+    d.sprite = smokeSprite_;
+    d.xscale = p.size / puff->width;
+    d.yscale = p.size / puff->height;
+    d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;
+    d.y = p.y - (puff->height / 2 - puff->originY) * d.yscale;
+    d.blend = p.color;
+    d.alpha = p.alpha;
+    paintSprite(d);
+  } else if (SDL_Texture* circle = softCircle()) {
+    const double r = p.size / 2 * scale_;
+    SDL_FRect dst{static_cast<float>(p.x * scale_ - r), static_cast<float>(p.y * scale_ - r), static_cast<float>(2 * r),
+                  static_cast<float>(2 * r)};
+    SDL_SetTextureColorMod(circle, p.color.r, p.color.g, p.color.b);
+    SDL_SetTextureAlphaMod(circle, static_cast<Uint8>(std::lround(std::clamp(p.alpha, 0.0, 1.0) * 255)));
+    SDL_RenderCopyF(renderer_, circle, nullptr, &dst);
   }
 }
 
 void SdlCanvas::endFrame() {
   // Effects in front of every widget, then one step so a puff's first frame is drawn as started.
-  drawSmoke();
+  for (const Smoke::Particle& p : smoke_.particles()) {
+    if (!surface_) {
+      Op op;
+      op.kind = Op::Kind::Puff;
+      op.puff = p;
+      ops_.push_back(std::move(op));
+    }
+    paintPuff(p);
+  }
   smoke_.step();
   if (surface_) {
     SDL_RenderFlush(renderer_);
     return;
   }
-  if (target_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_Rect view{offsetX_, offsetY_, viewWidth_, viewHeight_};
-    SDL_RenderCopy(renderer_, target_, nullptr, &view);
-  }
   SDL_RenderPresent(renderer_);
+}
+
+void SdlCanvas::replay() {
+  for (Op& op : ops_) {
+    switch (op.kind) {
+      case Op::Kind::Sprite:
+        op.sprite.sprite = op.name;
+        paintSprite(op.sprite);
+        break;
+      case Op::Kind::Text:
+        op.text.text = op.name;
+        op.text.font = op.font;
+        paintText(op.text);
+        break;
+      case Op::Kind::Puff:
+        paintPuff(op.puff);
+        break;
+    }
+  }
 }
 
 bool SdlCanvas::writePng(const std::string& file) {
@@ -391,15 +436,32 @@ bool SdlCanvas::writePng(const std::string& file) {
     SDL_RenderFlush(renderer_);
     return IMG_SavePNG(surface_, file.c_str()) == 0;
   }
-  // The window keeps its last view in the target texture; without one the frame is already gone.
-  if (!target_) return false;
+  // The window's last frame is drawn again into a texture of the view alone, or without render
+  // targets into the window's back buffer, which is not presented and is cleared by the next frame.
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, viewWidth_, viewHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_SetRenderTarget(renderer_, target_);
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-            IMG_SavePNG(shot, file.c_str()) == 0;
-  SDL_SetRenderTarget(renderer_, previous);
+  SDL_Texture* target = nullptr;
+  if (SDL_RenderTargetSupported(renderer_))
+    target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, viewWidth_, viewHeight_);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect view{target ? 0 : offsetX_, target ? 0 : offsetY_, viewWidth_, viewHeight_};
+  SDL_RenderSetViewport(renderer_, &view);
+  bool ok = true;
+  try {
+    replay();
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  SDL_RenderSetViewport(renderer_, nullptr);
+  ok = ok && SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+       IMG_SavePNG(shot, file.c_str()) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  letterboxed_ = true;  // the next frame sets its viewport afresh
+  if (target) SDL_DestroyTexture(target);
   SDL_FreeSurface(shot);
   return ok;
 }

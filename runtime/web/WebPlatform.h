@@ -33,6 +33,8 @@ class WebPlatform : public Platform {
   void smoke(double x, double y, double size, Color color) override {
     if (!reducedMotion()) smoke_.start(x, y, size, color);
   }
+  // A running puff moves every frame, even over a screen that is otherwise still.
+  bool mustRedraw() override { return !smoke_.empty(); }
   void openUrl(const std::string& url) override;
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }

@@ -86,10 +86,10 @@ after(async () => {
 });
 
 test('the menu shows on a first visit, with level 1 and 100 coins', async () => {
-  const s = await game.until('the menu drawn', (t) => t.screen === 'room2' && t.drawn.length > 0);
+  // The first dump may come before the first frame has run; the title must be drawn within the wait.
+  const s = await game.until('the menu drawn with its title', (t) => t.screen === 'room2' && t.drawn.some((d) => d.sprite === 'spr_Titulo'));
   assert.equal(s.Nivel, 1);
   assert.equal(s.Monedas, 100);
-  assert.ok(s.drawn.some((d) => d.sprite === 'spr_Titulo'), `the title is drawn: ${JSON.stringify(s.drawn.map((d) => d.sprite || d.text))}`);
 });
 
 test('Chromium finds the app installable, its manifest without errors', async () => {
@@ -147,6 +147,21 @@ test('the hint popup opens and closes', async () => {
   await game.touchWidget('CerrarAyuda', s);
   s = await game.until('the popup closed', (t) => !t.widgets.some((w) => w.type === 'Ayuda'));
   assert.equal(s.screen, 'room1');
+});
+
+test('a still screen shows no new frame; a smoke puff shows its frames', async () => {
+  const shown = () => game.read('window.teselas.framesShown || 0');
+  const s = await game.screen('room1');
+  await new Promise((ok) => setTimeout(ok, 1000)); // the popup's closing is over
+  let before = await shown();
+  await new Promise((ok) => setTimeout(ok, 700));
+  assert.equal(await shown(), before, 'nothing is drawn again while the level sits still');
+  const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active);
+  before = await shown();
+  await game.touchWidget(tile.type, s);
+  await new Promise((ok) => setTimeout(ok, 500));
+  // The tap itself changes one frame; the puff it starts moves on every frame while it runs.
+  assert.ok((await shown()) - before > 5, 'the puff is drawn frame by frame');
 });
 
 test('a level looks like the desktop draws it', async () => {

@@ -1,0 +1,144 @@
+// Rasterised images kept between screen visits (in memory, bounded) and between runs (on disk, named
+// by the SVG's bytes and the pixel size, so never stale; a damaged file is drawn anew and rewritten).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+#include "game/GameWiring.h"
+#include "runtime/sdl/RasterCache.h"
+#include "runtime/sdl/SdlCanvas.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const rt::GameProfile kProfile = teselas::GameWiring::profile();
+
+std::string square(const char* fill, int side = 40) {
+  const std::string s = std::to_string(side);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s + "\"><rect width=\"" + s +
+         "\" height=\"" + s + "\" fill=\"" + fill + "\"/></svg>";
+}
+
+struct CacheFixture : ::testing::Test {
+  CacheFixture() {
+    fs::create_directories(dir / "assets/images");
+    write("a", square("#ff0000"));
+    write("b", square("#00ff00"));
+    write("c", square("#0000ff"));
+    std::ofstream(dir / "assets/fonts.ini") << "";
+    assets = rt::AssetCatalog::load(dir / "assets");
+  }
+  void write(const std::string& name, const std::string& svg) {
+    std::ofstream(dir / "assets/images" / (name + ".svg"), std::ios::binary) << svg;
+  }
+  // Draws one frame of the named sprites.
+  void draw(rt::Canvas& c, std::initializer_list<const char*> sprites) {
+    c.beginFrame();
+    for (const char* s : sprites) {
+      rt::SpriteDraw d;
+      d.sprite = s;
+      d.x = d.y = 100;
+      c.drawSprite(d);
+    }
+    c.endFrame();
+  }
+  teselas::testing::TempDir temp;
+  fs::path dir = temp.path();
+  rt::AssetCatalog assets;
+};
+
+TEST(RasterKey, FollowsTheBytesAndThePixelSize) {
+  const std::string red = square("#ff0000"), green = square("#00ff00");
+  EXPECT_EQ(rt::rasterKey(red, 40, 40), rt::rasterKey(std::string(red), 40, 40));
+  EXPECT_NE(rt::rasterKey(red, 40, 40), rt::rasterKey(green, 40, 40));
+  EXPECT_NE(rt::rasterKey(red, 40, 40), rt::rasterKey(red, 80, 80));
+  EXPECT_NE(rt::rasterKey(red, 40, 40).fileName(), rt::rasterKey(red, 40, 41).fileName());
+}
+
+TEST_F(CacheFixture, ImagesStayAcrossVisitsWithinTheirByteBound) {
+  // Room for two 40 x 40 images: the third visit's image pushes out the least recently drawn one.
+  rt::CanvasOptions options;
+  options.imageBudget = 2 * 40 * 40 * 4;
+  auto canvas = rt::SdlCanvas::offscreen(assets, kProfile, 1, options);
+  draw(*canvas, {"a"});
+  canvas->newScreenVisit();
+  draw(*canvas, {"b"});
+  canvas->newScreenVisit();
+  draw(*canvas, {"a"});  // kept from the first visit
+  EXPECT_EQ(canvas->rasterised(), 2);
+  canvas->newScreenVisit();
+  draw(*canvas, {"c"});  // b is the oldest now
+  EXPECT_LE(canvas->imageBytes(), options.imageBudget);
+  canvas->newScreenVisit();
+  draw(*canvas, {"a"});
+  EXPECT_EQ(canvas->rasterised(), 3);
+  canvas->newScreenVisit();
+  draw(*canvas, {"b"});
+  EXPECT_EQ(canvas->rasterised(), 4);
+
+  // A screen that needs more than the bound keeps all it draws for its visit.
+  canvas->newScreenVisit();
+  draw(*canvas, {"a", "b", "c"});
+  draw(*canvas, {"a", "b", "c"});
+  EXPECT_EQ(canvas->rasterised(), 5);
+  EXPECT_EQ(canvas->imageBytes(), 3u * 40 * 40 * 4);
+}
+
+TEST_F(CacheFixture, TheDiskCacheServesTheNextRunAndIgnoresADamagedFile) {
+  rt::CanvasOptions options;
+  options.rasterCache = dir / "cache";
+  {
+    auto first = rt::SdlCanvas::offscreen(assets, kProfile, 1, options);
+    draw(*first, {"a"});
+    EXPECT_EQ(first->rasterised(), 1);
+  }
+  const fs::path entry = options.rasterCache / rt::rasterKey(square("#ff0000"), 40, 40).fileName();
+  ASSERT_TRUE(fs::exists(entry));
+  {
+    auto second = rt::SdlCanvas::offscreen(assets, kProfile, 1, options);
+    draw(*second, {"a"});
+    EXPECT_EQ(second->rasterised(), 0);
+  }
+
+  const std::uintmax_t size = fs::file_size(entry);
+  struct Damage {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Damage damages[] = {
+      {"cut short", [&] { fs::resize_file(entry, size / 2); }},
+      {"a pixel changed",
+       [&] {
+         std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(static_cast<std::streamoff>(size - 7));
+         f.put('\x5a');
+       }},
+      {"not a cache file", [&] { std::ofstream(entry, std::ios::binary) << "garbage"; }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    d.apply();
+    EXPECT_TRUE(rt::RasterCache(options.rasterCache).load(rt::rasterKey(square("#ff0000"), 40, 40)).empty());
+    auto canvas = rt::SdlCanvas::offscreen(assets, kProfile, 1, options);
+    draw(*canvas, {"a"});
+    ASSERT_TRUE(canvas->writePng((dir / "shot.png").string()));
+    EXPECT_EQ(canvas->rasterised(), 1);
+    // Rewritten whole, so the next run loads it again.
+    const rt::RasterImage again = rt::RasterCache(options.rasterCache).load(rt::rasterKey(square("#ff0000"), 40, 40));
+    ASSERT_EQ(again.pixels.size(), 40u * 40);
+    EXPECT_EQ(again.pixels[0], 0xffff0000u);
+  }
+
+  // An edited file is another key: never the stale picture.
+  write("a", square("#00ff00"));
+  auto edited = rt::SdlCanvas::offscreen(assets, kProfile, 1, options);
+  draw(*edited, {"a"});
+  EXPECT_EQ(edited->rasterised(), 1);
+}
+
+}  // namespace
