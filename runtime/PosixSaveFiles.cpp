@@ -85,6 +85,20 @@ fs::path tempBeside(const fs::path& file) {
   return temp;
 }
 
+// The temporary file, written whole when ok, takes the file's name; rename is atomic, so the file is
+// never empty or half-written, whenever the game is killed. Then the folder, whose entry the rename
+// changed, reaches the disk as well.
+SaveFiles::WriteResult settle(bool ok, const fs::path& temp, const fs::path& file) {
+  if (ok) ok = retried([&] { return ::rename(temp.c_str(), file.c_str()); }) == 0;
+  if (!ok) {
+    const std::string why = reason();
+    ::unlink(temp.c_str());
+    return {false, why};
+  }
+  if (!flushFolder(file.parent_path())) return {false, "flushing the folder: " + reason()};
+  return {true, ""};
+}
+
 }  // namespace
 
 SaveFiles::ReadResult PosixSaveFiles::read(std::string_view name, std::size_t maxBytes) {
@@ -141,16 +155,7 @@ SaveFiles::WriteResult PosixSaveFiles::replace(std::string_view name, std::strin
   } else {
     ok = flushAndClose(fd);
   }
-  // rename is atomic: the file is never empty or half-written, whenever the game is killed.
-  if (ok) ok = retried([&] { return ::rename(temp.c_str(), file.c_str()); }) == 0;
-  if (!ok) {
-    const std::string why = reason();
-    ::unlink(temp.c_str());
-    return {false, why};
-  }
-  // The rename is itself an entry in the folder, which has to reach the disk as well.
-  if (!flushFolder(folder_)) return {false, "flushing the folder: " + reason()};
-  return {true, ""};
+  return settle(ok, temp, file);
 }
 
 SaveFiles::WriteResult PosixSaveFiles::copy(std::string_view name, std::string_view copyName) {
@@ -170,14 +175,7 @@ SaveFiles::WriteResult PosixSaveFiles::copy(std::string_view name, std::string_v
       errno = ec.value();
     }
   }
-  if (ok) ok = retried([&] { return ::rename(temp.c_str(), to.c_str()); }) == 0;
-  if (!ok) {
-    const std::string why = reason();
-    ::unlink(temp.c_str());
-    return {false, why};
-  }
-  if (!flushFolder(folder_)) return {false, "flushing the folder: " + reason()};
-  return {true, ""};
+  return settle(ok, temp, to);
 }
 
 std::string PosixSaveFiles::where(std::string_view name) const { return (folder_ / name).string(); }
