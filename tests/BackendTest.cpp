@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include "DummyWindow.h"
 #include "NoIni.h"
 #include "TempDir.h"
 
@@ -413,6 +414,7 @@ TEST_F(BackendFixture, BrokenAssetsNameTheirFile) {
 }
 
 using teselas::testing::NoIni;
+using teselas::testing::useDummyWindow;
 
 TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
   NoIni ini;
@@ -443,10 +445,7 @@ TEST_F(BackendFixture, HeadlessPlatformRendersThroughTheOffscreenCanvas) {
   EXPECT_TRUE(near(p.at(2 * 115, 2 * 207), kBlack));
 }
 
-// The desktop window on SDL's dummy video driver, asked for by name: its event queue takes pushed
-// events as a real window's takes the player's, on any machine. (A real X window's libraries are
-// unloaded at exit with allocations LeakSanitizer can neither name nor be told to ignore; the
-// program's own window is tried in a real one by the keyboard tests.)
+// The desktop window on SDL's dummy video driver (see DummyWindow.h).
 std::unique_ptr<rt::DesktopPlatform> openWindow(const rt::AssetCatalog& assets, rt::IniStore& ini, rt::AdService& ads) {
   std::string error;
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
@@ -454,9 +453,7 @@ std::unique_ptr<rt::DesktopPlatform> openWindow(const rt::AssetCatalog& assets, 
     EXPECT_FALSE(rt::DesktopPlatform::open(assets, kProfile, ini, ads, error));
     EXPECT_FALSE(error.empty());
   }
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // else the desktop bus, started over X, leaks
+  useDummyWindow();
   auto platform = rt::DesktopPlatform::open(assets, kProfile, ini, ads, error);
   EXPECT_TRUE(platform) << error;
   return platform;

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DummyWindow.h"
 #include "GameFixture.h"
 #include "app/App.h"
 #include "app/KeyTaps.h"
@@ -121,9 +122,7 @@ TEST(KeyTaps, NamesThatAreNoLetterAndTheBackKeys) {
 // pushed into the queue as a player's would arrive; the run is recorded, then replayed headless.
 struct DesktopRun : ::testing::Test {
   DesktopRun() {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);  // else the desktop bus, started over X, leaks
+    useDummyWindow();
   }
   Options options(const std::string& name) const {
     Options o;

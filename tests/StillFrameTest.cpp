@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "NoIni.h"
+#include "DummyWindow.h"
 #include "TempDir.h"
 #include "game/GameWiring.h"
 #include "runtime/DesktopAds.h"
@@ -129,6 +130,7 @@ TEST_F(StillFixture, UnchangedFramesRunButAreNotDrawnUntilSomethingChanges) {
 }
 
 TEST_F(StillFixture, AWindowScreenshotAfterSkippedFramesIsTheViewAlone) {
+  teselas::testing::useDummyWindow();
   std::string error;
   auto platform = rt::DesktopPlatform::open(assets, kProfile, ini, ads, error);
   if (!platform) GTEST_SKIP() << "no display: " << error;
