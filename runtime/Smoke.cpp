@@ -46,4 +46,18 @@ std::vector<Smoke::Particle> Smoke::particles() const {
   return out;
 }
 
+std::optional<SpriteDraw> puffImage(const AssetCatalog& assets, std::string_view sprite, const Smoke::Particle& p) {
+  const SpriteInfo* puff = assets.sprite(sprite);
+  if (!puff || puff->frames.empty() || puff->width <= 0 || puff->height <= 0) return std::nullopt;
+  SpriteDraw d;
+  d.sprite = sprite;
+  d.xscale = p.size / puff->width;
+  d.yscale = p.size / puff->height;
+  d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;
+  d.y = p.y - (puff->height / 2 - puff->originY) * d.yscale;
+  d.blend = p.color;
+  d.alpha = p.alpha;
+  return d;
+}
+
 }  // namespace rt

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
+#include "runtime/Assets.h"
+#include "runtime/Platform.h"
 #include "runtime/Types.h"
 
 namespace rt {
@@ -36,5 +40,9 @@ class Smoke {
   };
   std::vector<Puff> puffs_;
 };
+
+// The puff image drawn for a particle, centred on it whatever the image's own origin; nothing when
+// the catalog has no drawable image of that name (a backend then draws a soft circle).
+std::optional<SpriteDraw> puffImage(const AssetCatalog& assets, std::string_view sprite, const Smoke::Particle& p);
 
 }  // namespace rt

@@ -370,19 +370,8 @@ SDL_Texture* SdlCanvas::softCircle() {
 }
 
 void SdlCanvas::paintPuff(const Smoke::Particle& p) {
-  const SpriteInfo* puff = assets_.sprite(smokeSprite_);
-  if (puff && (puff->frames.empty() || puff->width <= 0 || puff->height <= 0)) puff = nullptr;
-  if (puff) {
-    // Centre the image on the particle whatever the image's own origin.
-    SpriteDraw d;
-    d.sprite = smokeSprite_;
-    d.xscale = p.size / puff->width;
-    d.yscale = p.size / puff->height;
-    d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;
-    d.y = p.y - (puff->height / 2 - puff->originY) * d.yscale;
-    d.blend = p.color;
-    d.alpha = p.alpha;
-    paintSprite(d);
+  if (std::optional<SpriteDraw> image = puffImage(assets_, smokeSprite_, p)) {
+    paintSprite(*image);
   } else if (SDL_Texture* circle = softCircle()) {
     const double r = p.size / 2 * scale_;
     SDL_FRect dst{static_cast<float>(p.x * scale_ - r), static_cast<float>(p.y * scale_ - r), static_cast<float>(2 * r),

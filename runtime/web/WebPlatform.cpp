@@ -81,23 +81,11 @@ void WebPlatform::drawText(const TextDraw& d) {
 }
 
 void WebPlatform::drawSmoke() {
-  const SpriteInfo* puff = assets_.sprite(smokeSprite_);
-  if (puff && (puff->frames.empty() || puff->width <= 0 || puff->height <= 0)) puff = nullptr;
   for (const Smoke::Particle& p : smoke_.particles()) {
-    if (!puff) {
+    if (std::optional<SpriteDraw> image = puffImage(assets_, smokeSprite_, p))
+      drawSprite(*image);
+    else
       tw_circle(p.x, p.y, p.size / 2, p.color.r, p.color.g, p.color.b, std::fmin(std::fmax(p.alpha, 0.0), 1.0));
-      continue;
-    }
-    // Centre the image on the particle whatever the image's own origin.
-    SpriteDraw d;
-    d.sprite = smokeSprite_;
-    d.xscale = p.size / puff->width;
-    d.yscale = p.size / puff->height;
-    d.x = p.x - (puff->width / 2 - puff->originX) * d.xscale;
-    d.y = p.y - (puff->height / 2 - puff->originY) * d.yscale;
-    d.blend = p.color;
-    d.alpha = p.alpha;
-    drawSprite(d);
   }
 }
 
