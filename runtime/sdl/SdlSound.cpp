@@ -32,7 +32,7 @@ void SdlSound::openDevice() {
   want.samples = 1024;
   want.callback = &SdlSound::mix;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!device_) {
     std::fprintf(stderr, "teselas: no sound: %s\n", SDL_GetError());
     return;
@@ -48,15 +48,15 @@ const SdlSound::Chunk* SdlSound::chunk(std::string_view name) {
   const std::string file = assets_.sound(name).string();
   if (file.empty()) return nullptr;
   // Sounds are fire-and-forget: a broken one is reported once and stays silent.
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(file.c_str(), &wav, &data, &length)) {
     std::fprintf(stderr, "teselas: cannot read sound %s: %s\n", file.c_str(), SDL_GetError());
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, spec_.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 2, have_.freq) < 0) {
     std::fprintf(stderr, "teselas: cannot play sound %s: %s\n", file.c_str(), SDL_GetError());
     SDL_FreeWAV(data);
     return nullptr;
