@@ -32,7 +32,7 @@ void SdlSound::openDevice() {
   want.samples = 1024;
   want.callback = &SdlSound::mix;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceFormat_, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!device_) {
     std::fprintf(stderr, "teselas: no sound: %s\n", SDL_GetError());
     return;
@@ -56,7 +56,7 @@ const SdlSound::Chunk* SdlSound::chunk(std::string_view name) {
     return nullptr;
   }
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 2, have_.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, 2, deviceFormat_.freq) < 0) {
     std::fprintf(stderr, "teselas: cannot play sound %s: %s\n", file.c_str(), SDL_GetError());
     SDL_FreeWAV(data);
     return nullptr;

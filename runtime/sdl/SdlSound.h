@@ -54,7 +54,7 @@ class SdlSound {
   std::atomic<bool> ready_{false};
   bool driverStarted_ = false;
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec have_{};
+  SDL_AudioSpec deviceFormat_{};
   std::map<std::string, std::unique_ptr<Chunk>, std::less<>> chunks_;  // null: the file would not load
   std::array<Channel, kChannels> channels_{};                          // under the device lock
 };
