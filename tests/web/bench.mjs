@@ -133,7 +133,7 @@ async function reloads(server) {
 // Time per animation frame over a few windows of frames, the median window: all the main thread
 // did (drawing and presenting the canvas included), and the part of it that ran script (the
 // game's JavaScript and WebAssembly).
-async function frameCost(game, frames = 120, windows = 5) {
+async function frameCost(game, frames = 120, windows = 5, during = null) {
   await game.cdp.send('Performance.enable');
   const metrics = async () => {
     const m = (await game.cdp.send('Performance.getMetrics')).metrics;
@@ -144,7 +144,7 @@ async function frameCost(game, frames = 120, windows = 5) {
   const script = [];
   for (let w = 0; w < windows; w++) {
     const start = await metrics();
-    await game.frames(frames);
+    await (during ? during(frames) : game.frames(frames));
     const end = await metrics();
     task.push(((end.task - start.task) * 1000) / frames);
     script.push(((end.script - start.script) * 1000) / frames);
@@ -161,7 +161,19 @@ async function gameFrameCost(server) {
     await game.touchWidget('Biblia', s);
     await game.until('the popup open', (t) => t.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible));
     await game.frames(60);
-    return await frameCost(game);
+    const still = await frameCost(game);
+    // The busiest the screen gets: under the open popup a letter is placed and given back over and
+    // over, so a smoke puff always runs and every frame is drawn.
+    const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active && !s.Palabra.includes(w.sprite.replace('spr_', '')));
+    const busy = await frameCost(game, 120, 5, async (frames) => {
+      for (let done = 0; done < frames; done += 24) {
+        await game.touchWidget(tile.type);
+        await game.frames(12);
+        await game.touchWidget('Contenedor1');
+        await game.frames(12);
+      }
+    });
+    return { still, busy };
   } finally {
     await phone.close();
   }
@@ -210,8 +222,10 @@ async function main() {
     console.log(`first visit transfer (as served, brotli)  ${kb(transfer)}   (all files gzip ${kb(size.all.gzip)}, brotli ${kb(size.all.br)})`);
     console.log(`first game frame, first visit             ${first.toFixed(0)} ms   floor ${firstFloor.toFixed(0)} ms, ratio ${(first / firstFloor).toFixed(1)}`);
     console.log(`first game frame, reload via the worker   ${again.toFixed(0)} ms   floor ${againFloor.toFixed(0)} ms, ratio ${(again / againFloor).toFixed(1)}`);
-    console.log(`frame, game screen with the hint open     ${frame.task.toFixed(2)} ms main thread   floor ${floorFrame.task.toFixed(2)} ms, ratio ${(frame.task / floorFrame.task).toFixed(1)}`);
-    console.log(`  of which script (JavaScript, WebAssembly) ${frame.script.toFixed(2)} ms   floor ${floorFrame.script.toFixed(2)} ms`);
+    const { still, busy } = frame;
+    console.log(`frame, hint open, sitting still            ${still.task.toFixed(2)} ms main thread (unchanged frames are not drawn)   floor ${floorFrame.task.toFixed(2)} ms`);
+    console.log(`frame, hint open, letters moving under it  ${busy.task.toFixed(2)} ms main thread   floor ${floorFrame.task.toFixed(2)} ms, ratio ${(busy.task / floorFrame.task).toFixed(1)}`);
+    console.log(`  of which script (JavaScript, WebAssembly) ${busy.script.toFixed(2)} ms   floor ${floorFrame.script.toFixed(2)} ms`);
     console.log('');
     console.log('Goals');
     console.log(`code (wasm + js) gzip      ${kb(size.code.gzip).padStart(10)}  <= 120 KB   ${verdict(size.code.gzip, 120 * 1024)}`);
@@ -220,9 +234,9 @@ async function main() {
     console.log(`reload first frame         ${`${again.toFixed(0)} ms`.padStart(10)}  <= 250 ms   ${verdict(again, 250)}`);
     // Headless Chromium draws canvases in software: presenting any frame of this size costs the floor's
     // time, so the game's part is what it adds to that.
-    const own = Math.max(0, frame.task - floorFrame.task);
+    const own = Math.max(0, busy.task - floorFrame.task);
     console.log(`frame: the game's part     ${`${own.toFixed(2)} ms`.padStart(10)}  well under 16 ms   ${verdict(own, 8)}`);
-    console.log(`frame: all, with presenting ${`${frame.task.toFixed(2)} ms`.padStart(9)}  under 16 ms        ${verdict(frame.task, 16)}`);
+    console.log(`frame: all, with presenting ${`${busy.task.toFixed(2)} ms`.padStart(9)}  under 16 ms        ${verdict(busy.task, 16)}`);
   } finally {
     await server.close();
     await floor.close();
