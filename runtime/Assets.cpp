@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "runtime/IniLines.h"
 #include "runtime/Number.h"
@@ -97,12 +96,7 @@ std::optional<std::string> FolderAssets::read(std::string_view file) const {
   const fs::path path = folder_ / file;
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw AssetError("cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw AssetError("cannot read " + path.string());
-  return text.str();
+  return readTextFile(path);
 }
 
 bool FolderAssets::exists(const fs::path& file) const {
