@@ -1,5 +1,7 @@
 #include "runtime/Recording.h"
 
+#include <utility>
+
 namespace rt {
 
 namespace {
@@ -37,14 +39,14 @@ void RecordingAds::addBanner(const std::string& unitId, int type, double x, doub
 
 class RecordingIniStore::File : public IniFile {
  public:
-  File(std::string name, const EventSink& sink) : name_(std::move(name)), sink_(sink) {}
+  File(std::string name, const EventSink& sink) : name_(std::move(name)), sink_(&sink) {}
 
   void retarget(IniFile& inner) {
     inner_ = &inner;
     // An unreadable file is reported once, the first time the game opens it.
     if (!problemReported_ && !inner.readProblem().empty()) {
       problemReported_ = true;
-      sink_({"ini_unreadable", {{"file", name_}, {"reason", inner.readProblem()}}});
+      (*sink_)({"ini_unreadable", {{"file", name_}, {"reason", inner.readProblem()}}});
     }
   }
 
@@ -69,24 +71,31 @@ class RecordingIniStore::File : public IniFile {
     if (batchDepth_ > 0 && --batchDepth_ == 0) reportPending();
   }
   bool lastSaved() const override { return inner_->lastSaved(); }
+  void whenSaved(std::function<void(bool)> done) override { inner_->whenSaved(std::move(done)); }
+  SaveStatus saveStatus() const override { return inner_->saveStatus(); }
   std::string readProblem() const override { return inner_->readProblem(); }
 
  private:
+  // Reported once the save they went into is over, which on some storage is a few frames later.
   void reportPending() {
-    const bool saved = inner_->lastSaved();
-    for (PlatformEvent& e : pending_) {
-      e.fields.emplace_back("saved", saved);
-      sink_(e);
-    }
-    pending_.clear();
+    if (pending_.empty()) return;
+    inner_->whenSaved([events = std::exchange(pending_, {}), sink = sink_, alive = std::weak_ptr<bool>(alive_)](
+                          bool saved) mutable {
+      if (!alive.lock()) return;
+      for (PlatformEvent& e : events) {
+        e.fields.emplace_back("saved", saved);
+        (*sink)(e);
+      }
+    });
   }
 
   std::string name_;
-  const EventSink& sink_;
+  const EventSink* sink_;
   IniFile* inner_ = nullptr;
   std::vector<PlatformEvent> pending_;
   int batchDepth_ = 0;
   bool problemReported_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // saves over after this is gone report nothing
 };
 
 RecordingIniStore::RecordingIniStore(IniStore& inner, EventSink sink) : inner_(inner), sink_(std::move(sink)) {}

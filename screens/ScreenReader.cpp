@@ -91,7 +91,7 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
   return text;
 }
 
-void ScreenReader::frameEnded() {
+void ScreenReader::frameEnded(const std::string& alsoSay) {
   rt::Platform& platform = game_.world.platform();
   rt::AccessibleScreen screen = describeScreen(game_);
   if (screen != described_) {
@@ -100,7 +100,8 @@ void ScreenReader::frameEnded() {
   }
 
   const Seen now = look();
-  const std::string text = !last_ || last_->visit != now.visit ? entered(now) : changed(*last_, now);
+  std::string text = !last_ || last_->visit != now.visit ? entered(now) : changed(*last_, now);
+  append(text, alsoSay);
   if (!text.empty()) platform.announce(text);
   last_ = now;
 }

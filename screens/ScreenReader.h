@@ -16,7 +16,8 @@ class ScreenReader {
  public:
   explicit ScreenReader(Game& game) : game_(game) {}
 
-  void frameEnded();
+  // alsoSay: more news of the frame, said after the reader's own in the same announcement.
+  void frameEnded(const std::string& alsoSay = {});
 
  private:
   // What the announcements are made from, as it stood after a frame.

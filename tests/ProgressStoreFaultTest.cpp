@@ -20,7 +20,7 @@ using teselas::testing::TempDir;
 using teselas::testing::TestGame;
 
 // Save files in memory whose reads and replacements fail on demand.
-class FaultyFiles : public rt::SaveFiles {
+class FaultyFiles : public rt::BlockingSaveFiles {
  public:
   explicit FaultyFiles(std::optional<std::string> stored) : stored(std::move(stored)) {}
 

@@ -1,0 +1,54 @@
+#include "screens/SaveNotice.h"
+
+#include "screens/SaveTexts.h"
+
+namespace teselas {
+
+namespace {
+
+constexpr double kTop = 716;                      // the band over the foot of the view
+constexpr double kBandHeight = 800 - kTop;
+constexpr double kViewHeight = 800;               // spr_Mascara covers the whole view
+constexpr int kTemporaryFrames = 6 * 60;
+constexpr rt::Color kWhite{255, 255, 255};
+
+}  // namespace
+
+void SaveNotice::draw() {
+  if (shown_.empty()) return;
+  rt::SpriteDraw band;
+  band.sprite = "spr_Mascara";
+  band.y = kTop;
+  band.yscale = kBandHeight / kViewHeight;
+  game_.world.drawSprite(band);
+  game_.world.drawText(shown_, font::NevisChica, kWhite, 240, kTop + 10);
+}
+
+std::string SaveNotice::frameEnded() {
+  const rt::SaveStatus status = game_.store.saveStatus();
+  std::string say;
+  if (status.failing) {
+    const std::string text(saveText::failed(status.problem));
+    if (text != shown_) say = text;
+    failing_ = true;
+    shown_ = text;
+  } else {
+    if (failing_) say = saveText::SavedAgain;
+    failing_ = false;
+    if (status.temporary && !toldTemporary_) {
+      toldTemporary_ = true;
+      temporaryFrames_ = kTemporaryFrames;
+      say = saveText::Temporary;
+    }
+    shown_ = temporaryFrames_ > 0 ? std::string(saveText::Temporary) : "";
+  }
+  if (temporaryFrames_ > 0) --temporaryFrames_;
+  // Something worth keeping now: the first solve of the run.
+  if (!askedToKeep_ && game_.world.screenName() == screen::Answer) {
+    askedToKeep_ = true;
+    game_.world.platform().askToKeepSaves();
+  }
+  return say;
+}
+
+}  // namespace teselas
