@@ -42,7 +42,8 @@ class SaveFiles {
                             WriteDone done) = 0;
   // Where the file is kept, for messages: a path, or a storage key.
   virtual std::string where(std::string_view name) const = 0;
-  // What is stored goes when the browser window closes (a private window), as far as can be told.
+  // What is stored goes when the browser window closes (a private window), as far as can be told;
+  // a browser's says so only in the first page of a tab, which tells the player.
   virtual bool temporary() const { return false; }
 };
 

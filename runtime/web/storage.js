@@ -65,8 +65,16 @@ mergeInto(LibraryManager.library, {
       var timer = setTimeout(function () {
         cannot(TWS.BLOCKED, 'IndexedDB did not open within ' + TWS.OPEN_WAIT_MS / 1000 + ' s');
       }, TWS.OPEN_WAIT_MS);
-      // A private window of a browser that keeps no service worker there; other browsers cannot be told.
-      TWS.temporary = !!window.isSecureContext && !('serviceWorker' in navigator);
+      // A private window of a browser that runs no service worker there (other browsers cannot be
+      // told), and not yet told so in this tab.
+      if (window.isSecureContext && !('serviceWorker' in navigator)) {
+        try {
+          TWS.temporary = !sessionStorage.getItem('teselas-told-private');
+          sessionStorage.setItem('teselas-told-private', '1');
+        } catch (e) {
+          TWS.temporary = true;
+        }
+      }
       var request;
       try {
         if (!window.indexedDB) throw new Error('this browser has no IndexedDB');
