@@ -6,9 +6,9 @@ namespace teselas {
 
 namespace {
 
-constexpr double kTop = 716;                      // the band over the foot of the view
+constexpr double kTop = 730;  // the band over the foot of the view, just below the letter tiles
 constexpr double kBandHeight = 800 - kTop;
-constexpr double kViewHeight = 800;               // spr_Mascara covers the whole view
+constexpr double kViewHeight = 800;  // spr_Mascara covers the whole view
 constexpr int kTemporaryFrames = 6 * 60;
 constexpr rt::Color kWhite{255, 255, 255};
 
@@ -21,7 +21,8 @@ void SaveNotice::draw() {
   band.y = kTop;
   band.yscale = kBandHeight / kViewHeight;
   game_.world.drawSprite(band);
-  game_.world.drawText(shown_, font::NevisChica, kWhite, 240, kTop + 10);
+  // Two lines of the small font fill the band.
+  game_.world.drawText(shown_, font::NevisChica, kWhite, 240, kTop + 2);
 }
 
 std::string SaveNotice::frameEnded() {
