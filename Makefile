@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web test-kills clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web bench-saves test-kills clean
 
 deps:
 	@tools/install-deps.sh
@@ -63,6 +63,10 @@ serve: web
 
 bench-web: web
 	@node tests/web/bench.mjs build/web/site
+
+# One save's time to disk in Chromium, IndexedDB against the origin-private file system.
+bench-saves: web
+	@node tests/web/save-bench.mjs
 
 # The browser killed 20 times, 0 to 15 s after the last of a few solves (slow: some 8 minutes).
 test-kills: web
