@@ -156,7 +156,7 @@ class IniFileStore::File : public IniFile {
     if (finished_ == started_)
       done(lastSaved_);
     else
-      waiting_[started_].push_back(std::move(done));
+      waiting_.push_back({started_, std::move(done)});
   }
   SaveStatus saveStatus() const override { return {failing_, problem_, files().temporary()}; }
   std::string readProblem() const override { return readProblem_; }
@@ -197,36 +197,37 @@ class IniFileStore::File : public IniFile {
     return std::move(read.bytes);
   }
 
-  // Each save is given a number; its outcome, and those of the saves held behind it, come in order.
+  // Each save is given a number; outcomes come in order, and one outcome ends every save up to its number.
   void save() {
     dirty_ = false;
     const long number = ++started_;
     // The stored values could not be read: they stay on storage, and these stay in memory.
     if (!readProblem_.empty()) return finished(number, {false, "its stored values could not be read"}, false);
-    // A file being kept aside first: later saves wait for its outcome, so none replaces it unkept.
-    if (asideInFlight_) return held_.push_back(number);
-    write({number});
-  }
-
-  void write(std::vector<long> numbers) {
-    std::string content;
-    if (!saveText(ini_, content)) {
-      for (long n : numbers) finished(n, {false, "the values cannot be put in INI form"}, true);
+    // A file being kept aside first: later saves wait for its outcome, so none replaces it unkept,
+    // then go as one with the newest values.
+    if (asideInFlight_) {
+      held_ = number;
       return;
     }
+    write(number);
+  }
+
+  void write(long number) {
+    std::string content;
+    if (!saveText(ini_, content)) return finished(number, {false, "the values cannot be put in INI form"}, true);
     content = settled(content + tail_);
     const bool aside = keepAside_;
     keepAside_ = false;
     asideInFlight_ = aside;
     files().startReplace(name_, content, aside ? asideName() : "",
-                         [this, alive = std::weak_ptr<bool>(alive_), numbers, aside](const SaveFiles::WriteResult& r) {
+                         [this, alive = std::weak_ptr<bool>(alive_), number, aside](const SaveFiles::WriteResult& r) {
                            if (!alive.lock()) return;
                            if (aside) {
                              asideInFlight_ = false;
                              if (!r.ok) keepAside_ = true;
                            }
-                           for (long n : numbers) finished(n, r, true);
-                           if (!held_.empty() && !asideInFlight_) write(std::exchange(held_, {}));
+                           finished(number, r, true);
+                           if (held_ > number && !asideInFlight_) write(held_);
                          });
   }
 
@@ -241,9 +242,11 @@ class IniFileStore::File : public IniFile {
     }
     failing_ = !r.ok;
     problem_ = r.problem;
-    auto waiting = waiting_.extract(number);
-    if (!waiting.empty())
-      for (auto& done : waiting.mapped()) done(r.ok);
+    while (!waiting_.empty() && waiting_.front().first <= number) {
+      std::function<void(bool)> done = std::move(waiting_.front().second);
+      waiting_.erase(waiting_.begin());
+      done(r.ok);
+    }
   }
 
   IniFileStore& store_;
@@ -258,9 +261,9 @@ class IniFileStore::File : public IniFile {
   bool failing_ = false;  // the last save did not reach storage
   SaveProblem problem_ = SaveProblem::Other;
   long started_ = 0, finished_ = 0;  // saves, numbered from 1
-  std::map<long, std::vector<std::function<void(bool)>>> waiting_;  // by save number
+  std::vector<std::pair<long, std::function<void(bool)>>> waiting_;  // by save number, in order
   bool asideInFlight_ = false;
-  std::vector<long> held_;  // saves waiting for the one that keeps the file aside
+  long held_ = 0;  // the last save waiting for the one that keeps the file aside
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // outcomes after the store is gone are dropped
 };
 

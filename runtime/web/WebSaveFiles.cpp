@@ -33,7 +33,7 @@ SaveFiles::ReadResult WebSaveFiles::read(std::string_view name, std::size_t maxB
 void WebSaveFiles::startReplace(std::string_view name, std::string_view bytes, std::string_view keepAs,
                                 WriteDone done) {
   const int ticket = nextTicket_++;
-  waiting_.emplace(ticket, std::move(done));
+  waiting_.emplace_back(ticket, std::move(done));
   tw_storage_write(key(name).c_str(), bytes.data(), static_cast<int>(bytes.size()),
                    keepAs.empty() ? "" : key(keepAs).c_str(), ticket);
 }
@@ -48,10 +48,10 @@ void WebSaveFiles::poll() {
     if (reason) r.error = reason;
     std::free(reason);
     reason = nullptr;
-    auto it = waiting_.find(ticket);
-    if (it == waiting_.end()) continue;
-    WriteDone done = std::move(it->second);
-    waiting_.erase(it);
+    // Outcomes come in the order the saves were started.
+    if (waiting_.empty() || waiting_.front().first != ticket) continue;
+    WriteDone done = std::move(waiting_.front().second);
+    waiting_.erase(waiting_.begin());
     done(r);
   }
 }

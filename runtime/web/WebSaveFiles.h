@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/SaveFiles.h"
 
@@ -29,7 +29,7 @@ class WebSaveFiles : public SaveFiles {
   std::string key(std::string_view name) const { return folder_ + "/" + std::string(name); }
   std::string folder_;
   int nextTicket_ = 1;
-  std::map<int, WriteDone> waiting_;  // by ticket
+  std::vector<std::pair<int, WriteDone>> waiting_;  // by ticket, in the order the saves were started
 };
 
 }  // namespace rt

@@ -4,19 +4,12 @@
 // game starts, so the game's reads answer at once. Progress an older build kept in local storage is
 // moved over on the first start, and read from there when IndexedDB cannot be opened.
 mergeInto(LibraryManager.library, {
-  $TWS__deps: ['malloc'],
+  $TWS__deps: ['$TW'],
   $TWS__postset: 'TWS.open();',
   $TWS: {
-    DB: 'teselas',
     STORE: 'files',
     // The local storage keys of older builds' save files: WebSaveFiles' "<folder>/<name>".
-    OLD_PREFIX: 'teselas/',
-    OPEN_WAIT_MS: 10000,
-    // WebSaveFiles' SaveProblem numbers.
-    OTHER: 0,
-    NO_SPACE: 1,
-    NO_PERMISSION: 2,
-    BLOCKED: 3,
+    OLD: 'teselas/',
     db: null,
     files: null, // key -> Uint8Array, what the game reads (a Map, made by open)
     unusable: null, // [problem, reason] while the store cannot be written
@@ -24,24 +17,17 @@ mergeInto(LibraryManager.library, {
     temporary: false,
     persistAsked: false,
 
+    // WebSaveFiles' SaveProblem: 0 other, 1 no space, 2 no permission, 3 blocked.
     problemOf: function (e) {
-      var name = e && e.name;
-      if (name === 'QuotaExceededError') return TWS.NO_SPACE;
-      if (name === 'NotAllowedError') return TWS.NO_PERMISSION;
-      if (name === 'SecurityError' || name === 'InvalidStateError') return TWS.BLOCKED;
-      return TWS.OTHER;
+      return { QuotaExceededError: 1, NotAllowedError: 2, SecurityError: 3, InvalidStateError: 3 }[e && e.name] || 0;
     },
 
     reasonOf: function (e) {
-      if (!e) return 'an unknown error';
-      return e.name ? e.name + ': ' + e.message : String(e);
+      return e ? (e.name ? e.name + ': ' + e.message : String(e)) : 'an unknown error';
     },
 
-    newString: function (text) {
-      var n = lengthBytesUTF8(text) + 1;
-      var p = _malloc(n);
-      stringToUTF8(text, p, n);
-      return p;
+    transaction: function () {
+      return TWS.db.transaction(TWS.STORE, 'readwrite', { durability: 'strict' }).objectStore(TWS.STORE);
     },
 
     // Runs as the page's script loads, beside the WebAssembly's download: main waits for it.
@@ -49,22 +35,21 @@ mergeInto(LibraryManager.library, {
       TWS.files = new Map();
       addRunDependency('teselas-saves');
       var done = false;
+      // main may run at once, inside removeRunDependency: the files are in memory by then.
       var ready = function () {
-        if (done) return;
         done = true;
         clearTimeout(timer);
         removeRunDependency('teselas-saves');
       };
-      var cannot = function (problem, reason) {
+      // Blocked, unless the browser says it is out of space.
+      var cannot = function (e) {
         if (done) return;
-        TWS.unusable = [problem, reason];
-        console.warn('teselas: the save store cannot be opened (' + reason + '); the game plays from memory');
+        TWS.unusable = [TWS.problemOf(e) === 1 ? 1 : 3, TWS.reasonOf(e)];
+        console.warn('teselas: no save store (' + TWS.unusable[1] + '); the game plays from memory');
         TWS.readOld(false);
         ready();
       };
-      var timer = setTimeout(function () {
-        cannot(TWS.BLOCKED, 'IndexedDB did not open within ' + TWS.OPEN_WAIT_MS / 1000 + ' s');
-      }, TWS.OPEN_WAIT_MS);
+      var timer = setTimeout(cannot, 10000, 'IndexedDB did not open in 10 s');
       // A private window of a browser that runs no service worker there (other browsers cannot be
       // told), and not yet told so in this tab.
       if (window.isSecureContext && !('serviceWorker' in navigator)) {
@@ -75,77 +60,62 @@ mergeInto(LibraryManager.library, {
           TWS.temporary = true;
         }
       }
-      var request;
       try {
-        if (!window.indexedDB) throw new Error('this browser has no IndexedDB');
-        request = indexedDB.open(TWS.DB, 1);
-      } catch (e) {
-        cannot(TWS.problemOf(e) === TWS.NO_SPACE ? TWS.NO_SPACE : TWS.BLOCKED, TWS.reasonOf(e));
-        return;
-      }
-      request.onupgradeneeded = function () {
-        request.result.createObjectStore(TWS.STORE);
-      };
-      request.onerror = function (event) {
-        event.preventDefault();
-        cannot(TWS.problemOf(request.error) === TWS.NO_SPACE ? TWS.NO_SPACE : TWS.BLOCKED, TWS.reasonOf(request.error));
-      };
-      request.onsuccess = function () {
-        var db = request.result;
-        if (done) {
-          db.close();
-          return;
-        }
-        var lost = function (why) {
-          if (TWS.db !== db) return;
-          TWS.db = null;
-          TWS.unusable = [TWS.BLOCKED, why];
+        var request = indexedDB.open('teselas', 1);
+        request.onupgradeneeded = function () {
+          request.result.createObjectStore(TWS.STORE);
         };
-        db.onversionchange = function () {
-          db.close();
-          lost('another version of the page took the storage over');
+        request.onerror = function (event) {
+          event.preventDefault();
+          cannot(request.error);
         };
-        db.onclose = function () {
-          lost('the browser closed the storage');
-        };
-        try {
-          var tx = db.transaction(TWS.STORE, 'readonly');
-          var store = tx.objectStore(TWS.STORE);
-          var keys = store.getAllKeys();
-          var values = store.getAll();
-          tx.oncomplete = function () {
-            if (done) return db.close();
-            for (var i = 0; i < keys.result.length; i++) TWS.files.set(keys.result[i], new Uint8Array(values.result[i]));
-            TWS.db = db;
-            TWS.moveOld();
-            ready();
-          };
-          tx.onabort = function () {
+        request.onsuccess = function () {
+          var db = request.result;
+          // Another version of the page upgrading the database: this page saves no more.
+          db.onversionchange = function () {
             db.close();
-            cannot(TWS.BLOCKED, 'reading the saves: ' + TWS.reasonOf(tx.error));
+            TWS.db = null;
+            TWS.unusable = [3, 'another version of the page took the storage over'];
           };
-        } catch (e) {
-          db.close();
-          cannot(TWS.BLOCKED, TWS.reasonOf(e));
-        }
-      };
+          try {
+            var read = db.transaction(TWS.STORE).objectStore(TWS.STORE);
+            var keys = read.getAllKeys();
+            var values = read.getAll();
+            read.transaction.oncomplete = function () {
+              if (done) return db.close();
+              keys.result.forEach(function (key, i) {
+                TWS.files.set(key, new Uint8Array(values.result[i]));
+              });
+              TWS.db = db;
+              TWS.moveOld();
+              ready();
+            };
+            read.transaction.onabort = function () {
+              cannot(read.transaction.error);
+            };
+          } catch (e) {
+            cannot(e);
+          }
+        };
+      } catch (e) {
+        cannot(e);
+      }
     },
 
-    // The save files in local storage (those the store lacks, when onlyMissing) into memory; their keys.
+    // The save files in local storage (only those the store lacks, when onlyMissing) into memory.
     readOld: function (onlyMissing) {
       var found = [];
       try {
-        var old = window.localStorage;
-        for (var i = 0; i < old.length; i++) {
-          var key = old.key(i);
-          if (key !== null && key.indexOf(TWS.OLD_PREFIX) === 0 && !(onlyMissing && TWS.files.has(key))) found.push(key);
+        for (var i = 0; i < localStorage.length; i++) {
+          var key = localStorage.key(i);
+          if (key.indexOf(TWS.OLD) === 0 && !(onlyMissing && TWS.files.has(key))) found.push(key);
         }
         found.forEach(function (key) {
           // A byte a character, as the older builds wrote them.
-          var text = old.getItem(key);
-          var bytes = new Uint8Array(text.length);
-          for (var k = 0; k < text.length; k++) bytes[k] = text.charCodeAt(k) & 255;
-          TWS.files.set(key, bytes);
+          var text = localStorage.getItem(key);
+          TWS.files.set(key, Uint8Array.from(text, function (c) {
+            return c.charCodeAt(0) & 255;
+          }));
         });
       } catch (e) {
         console.warn('teselas: local storage cannot be read (' + TWS.reasonOf(e) + ')');
@@ -157,27 +127,22 @@ mergeInto(LibraryManager.library, {
     // local storage; the game reads it from memory meanwhile, and later saves queue behind it.
     moveOld: function () {
       var keys = TWS.readOld(true);
-      if (keys.length === 0) return;
+      if (!keys.length) return;
       var failed = function (e) {
-        console.warn('teselas: progress in local storage could not be moved (' + TWS.reasonOf(e) + '); it stays there');
+        console.warn('teselas: progress in local storage not moved (' + TWS.reasonOf(e) + '); it stays there');
       };
       try {
-        var tx = TWS.db.transaction(TWS.STORE, 'readwrite', { durability: 'strict' });
-        var store = tx.objectStore(TWS.STORE);
+        var store = TWS.transaction();
         keys.forEach(function (key) {
           store.put(TWS.files.get(key), key);
         });
-        tx.oncomplete = function () {
-          try {
-            keys.forEach(function (key) {
-              window.localStorage.removeItem(key);
-            });
-          } catch (e) {
-            failed(e);
-          }
+        store.transaction.oncomplete = function () {
+          keys.forEach(function (key) {
+            localStorage.removeItem(key);
+          });
         };
-        tx.onabort = function () {
-          failed(tx.error);
+        store.transaction.onabort = function () {
+          failed(store.transaction.error);
         };
       } catch (e) {
         failed(e);
@@ -194,12 +159,11 @@ mergeInto(LibraryManager.library, {
       if (keepAs && present) TWS.files.set(keepAs, present);
       TWS.files.set(key, bytes);
       // The gate every save passes: a page that must not save now says why (Module.saveGate).
-      var refused = typeof Module.saveGate === 'function' ? Module.saveGate() : null;
-      if (refused) return report(TWS.BLOCKED, String(refused));
+      var refused = Module.saveGate && Module.saveGate();
+      if (refused) return report(3, String(refused));
       if (!TWS.db) return report(TWS.unusable[0], TWS.unusable[1]);
       try {
-        var tx = TWS.db.transaction(TWS.STORE, 'readwrite', { durability: 'strict' });
-        var store = tx.objectStore(TWS.STORE);
+        var store = TWS.transaction();
         if (keepAs) {
           var stored = store.get(key);
           stored.onsuccess = function () {
@@ -207,11 +171,11 @@ mergeInto(LibraryManager.library, {
           };
         }
         store.put(bytes, key);
-        tx.oncomplete = function () {
+        store.transaction.oncomplete = function () {
           report(-1, '');
         };
-        tx.onabort = function () {
-          report(TWS.problemOf(tx.error), 'IndexedDB: ' + TWS.reasonOf(tx.error));
+        store.transaction.onabort = function () {
+          report(TWS.problemOf(store.transaction.error), 'IndexedDB: ' + TWS.reasonOf(store.transaction.error));
         };
       } catch (e) {
         report(TWS.problemOf(e), 'IndexedDB: ' + TWS.reasonOf(e));
@@ -241,7 +205,7 @@ mergeInto(LibraryManager.library, {
     var next = TWS.finished.shift();
     if (!next) return 0;
     HEAP32[problem >> 2] = next[1];
-    HEAP32[reason >> 2] = next[1] < 0 ? 0 : TWS.newString(next[2]);
+    HEAP32[reason >> 2] = next[1] < 0 ? 0 : TW.newString(next[2]);
     return next[0];
   },
 
@@ -253,20 +217,16 @@ mergeInto(LibraryManager.library, {
   // Asks once that the browser keep the site's storage under pressure; it answers as it sees fit.
   tw_storage_persist__deps: ['$TWS'],
   tw_storage_persist: function () {
-    if (TWS.persistAsked) return;
-    TWS.persistAsked = true;
     var storage = navigator.storage;
-    if (!storage || typeof storage.persist !== 'function') return;
+    if (TWS.persistAsked || !storage || !storage.persist) return;
+    TWS.persistAsked = true;
     storage
       .persisted()
       .then(function (kept) {
         return kept || storage.persist();
       })
-      .then(
-        function (kept) {
-          window.teselas.savesKept = kept;
-        },
-        function () {}
-      );
+      .then(function (kept) {
+        window.teselas.savesKept = kept;
+      }, function () {});
   },
 });
