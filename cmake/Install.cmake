@@ -25,7 +25,9 @@ install(CODE [[
   endif()
   file(INSTALL DESTINATION "${teselas_bindir}" TYPE EXECUTABLE FILES "$<TARGET_FILE:teselas>")
   if(CMAKE_INSTALL_DO_STRIP AND teselas_strip)
-    execute_process(COMMAND "${teselas_strip}" "$ENV{DESTDIR}${teselas_bindir}/teselas" COMMAND_ERROR_IS_FATAL ANY)
+    # As Debian strips: symbols, and the compiler notes nothing reads.
+    execute_process(COMMAND "${teselas_strip}" --remove-section=.comment --remove-section=.note
+                            "$ENV{DESTDIR}${teselas_bindir}/teselas" COMMAND_ERROR_IS_FATAL ANY)
   endif()
 ]])
 install(DIRECTORY assets/ DESTINATION share/teselas/assets)
@@ -80,6 +82,7 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR zorvanta)
 set(CPACK_PACKAGE_CONTACT "${TESELAS_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 # The install code above reads the prefix itself, so the package's staging folder goes in DESTDIR.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
@@ -92,13 +95,15 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TESELAS_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture-and-letters puzzle game of Bible people, in Spanish")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Each level of Teselas shows a picture of a person from the Bible (Noah with his
-ark, David with his sling, Jonah and the great fish ...) and twelve letter tiles:
-tap the tiles, or type, to spell the person's name. A right answer pays coins and
-opens the next level; a hint card gives the book and chapter of the story.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Each level of Teselas shows a picture of a person from the Bible (Noah
+with his ark, David with his sling, Jonah and the great fish ...) and twelve
+letter tiles: tap the tiles, or type, to spell the person's name. A right
+answer pays coins and opens the next level; a hint card gives the book and
+chapter of the story.
 .
 The game and its texts are in Spanish.")
+# CPack's packaging step would otherwise build every target, tests and benchmarks too, first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
 
 # The installed files checked as a desktop and a software centre read them, and an installed copy
