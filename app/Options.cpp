@@ -126,8 +126,9 @@ std::string helpText(const std::string& defaultSaveDir, const std::string& defau
          "\nor in the folder given by --save-dir. Pictures drawn for the screen are kept in\n  " +
          defaultCacheDir +
          "\nto start faster next time. The game's pictures, fonts and sounds are read from the folder\n"
-         "given by --assets, or else from share/teselas/assets under the folder the program is\n"
-         "installed in (/usr/share/teselas/assets for /usr/games/teselas).\n";
+         "given by --assets, or else from share/teselas/assets of the prefix the program is installed\n"
+         "under (/usr/share/teselas/assets for /usr/games/teselas); the program in its build folder\n"
+         "reads the source tree's assets.\n";
 }
 
 std::string versionText() { return "teselas " TESELAS_VERSION "\n"; }
