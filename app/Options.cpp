@@ -123,8 +123,7 @@ std::string helpText(const std::string& defaultSaveDir, const std::string& defau
          "the phone's Back) leaves a level, and quits from the menu.\n\n" +
          usageText() + std::string(kHelpBody) +
          "\nProgress (the level reached and the coins) is saved in niveles.ini in\n  " + defaultSaveDir +
-         "\nor in the folder given by --save-dir. Pictures drawn for the screen are kept in\n  " +
-         defaultCacheDir +
+         "\nor in the folder given by --save-dir. Pictures drawn for the screen are kept in\n  " + defaultCacheDir +
          "\nto start faster next time. The game's pictures, fonts and sounds are read from the folder\n"
          "given by --assets, or else from share/teselas/assets of the prefix the program is installed\n"
          "under (/usr/share/teselas/assets for /usr/games/teselas); the program in its build folder\n"

@@ -109,8 +109,8 @@ struct Section {
   std::string_view lead;  // how the help's paragraph starts
   std::string_view name;
 };
-constexpr Section kSections[] = {{"Options:", "OPTIONS"},     {"Script commands", "SCRIPT COMMANDS"},
-                                 {"Example:", "EXAMPLE"},     {"Events", "EVENTS"},
+constexpr Section kSections[] = {{"Options:", "OPTIONS"},         {"Script commands", "SCRIPT COMMANDS"},
+                                 {"Example:", "EXAMPLE"},         {"Events", "EVENTS"},
                                  {"Exit status:", "EXIT STATUS"}, {"Progress", "FILES"}};
 
 }  // namespace
@@ -169,8 +169,10 @@ int main(int argc, char** argv) {
       const size_t cut = rest.find_first_not_of(" ,:");
       rest = cut == std::string::npos ? "" : rest.substr(cut, rest.size() - cut - 1) + ".";
       if (!rest.empty()) rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
-      if (rest.empty()) ls.erase(ls.begin());
-      else ls[0] = rest;
+      if (rest.empty())
+        ls.erase(ls.begin());
+      else
+        ls[0] = rest;
     }
     std::string term, text;
     size_t firstItem = 0;
