@@ -25,11 +25,11 @@ void SaveNotice::draw() {
   game_.world.drawText(shown_, font::NevisChica, kWhite, 240, kTop + 2);
 }
 
-std::string SaveNotice::frameEnded() {
+std::string_view SaveNotice::frameEnded() {
   const rt::SaveStatus status = game_.store.saveStatus();
-  std::string say;
+  std::string_view say;
   if (status.failing) {
-    const std::string text(saveText::failed(status.problem));
+    const std::string_view text = saveText::failed(status.problem);
     if (text != shown_) say = text;
     failing_ = true;
     shown_ = text;
@@ -41,7 +41,7 @@ std::string SaveNotice::frameEnded() {
       temporaryFrames_ = kTemporaryFrames;
       say = saveText::Temporary;
     }
-    shown_ = temporaryFrames_ > 0 ? std::string(saveText::Temporary) : "";
+    shown_ = temporaryFrames_ > 0 ? saveText::Temporary : "";
   }
   if (temporaryFrames_ > 0) --temporaryFrames_;
   // Something worth keeping now: the first solve of the run.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "state/Game.h"
 
@@ -18,11 +18,11 @@ class SaveNotice {
   // In the draw pass, above every widget.
   void draw();
   // After each frame: what to say of saving now ("" for nothing), to be said with the frame's news.
-  std::string frameEnded();
+  std::string_view frameEnded();
 
  private:
   Game& game_;
-  std::string shown_;          // the notice drawn now, "" for none
+  std::string_view shown_;     // the notice drawn now (one of saveText's), "" for none
   bool failing_ = false;       // a save is known to have failed, and none succeeded since
   bool toldTemporary_ = false;
   int temporaryFrames_ = 0;    // left to show the private-window notice

@@ -91,7 +91,7 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
   return text;
 }
 
-void ScreenReader::frameEnded(const std::string& alsoSay) {
+void ScreenReader::frameEnded(std::string_view alsoSay) {
   rt::Platform& platform = game_.world.platform();
   rt::AccessibleScreen screen = describeScreen(game_);
   if (screen != described_) {
@@ -101,7 +101,7 @@ void ScreenReader::frameEnded(const std::string& alsoSay) {
 
   const Seen now = look();
   std::string text = !last_ || last_->visit != now.visit ? entered(now) : changed(*last_, now);
-  append(text, alsoSay);
+  append(text, std::string(alsoSay));
   if (!text.empty()) platform.announce(text);
   last_ = now;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Platform.h"
 #include "state/Game.h"
@@ -17,7 +18,7 @@ class ScreenReader {
   explicit ScreenReader(Game& game) : game_(game) {}
 
   // alsoSay: more news of the frame, said after the reader's own in the same announcement.
-  void frameEnded(const std::string& alsoSay = {});
+  void frameEnded(std::string_view alsoSay = {});
 
  private:
   // What the announcements are made from, as it stood after a frame.
