@@ -45,7 +45,10 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   reader_ = std::make_unique<ScreenReader>(game);
   saveNotice_ = std::make_unique<SaveNotice>(game);
   world.addOverlay([this] { saveNotice_->draw(); });
-  world.addFrameListener([this] { reader_->frameEnded(saveNotice_->frameEnded()); });
+  world.addFrameListener([this] {
+    const std::string_view news = saveNotice_->frameEnded();
+    reader_->frameEnded(news, saveNotice_->item());
+  });
 }
 
 GameWiring::~GameWiring() = default;

@@ -25,6 +25,11 @@ void SaveNotice::draw() {
   game_.world.drawText(shown_, font::NevisChica, kWhite, 240, kTop + 2);
 }
 
+std::optional<rt::AccessibleItem> SaveNotice::item() const {
+  if (shown_.empty()) return std::nullopt;
+  return rt::AccessibleItem{rt::AccessibleItem::Role::Text, "aviso", std::string(shown_), {0, kTop, 480, kBandHeight}};
+}
+
 std::string_view SaveNotice::frameEnded() {
   const rt::SaveStatus status = game_.store.saveStatus();
   std::string_view say;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "runtime/Platform.h"
 #include "state/Game.h"
 
 namespace teselas {
@@ -19,6 +21,8 @@ class SaveNotice {
   void draw();
   // After each frame: what to say of saving now ("" for nothing), to be said with the frame's news.
   std::string_view frameEnded();
+  // The notice as a screen reader finds it, after everything else on the screen, while it is shown.
+  std::optional<rt::AccessibleItem> item() const;
 
  private:
   Game& game_;

@@ -91,9 +91,10 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
   return text;
 }
 
-void ScreenReader::frameEnded(std::string_view alsoSay) {
+void ScreenReader::frameEnded(std::string_view alsoSay, std::optional<rt::AccessibleItem> alsoShow) {
   rt::Platform& platform = game_.world.platform();
   rt::AccessibleScreen screen = describeScreen(game_);
+  if (alsoShow) screen.items.push_back(std::move(*alsoShow));
   if (screen != described_) {
     platform.describeScreen(screen);
     described_ = std::move(screen);

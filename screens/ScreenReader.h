@@ -17,8 +17,9 @@ class ScreenReader {
  public:
   explicit ScreenReader(Game& game) : game_(game) {}
 
-  // alsoSay: more news of the frame, said after the reader's own in the same announcement.
-  void frameEnded(std::string_view alsoSay = {});
+  // alsoSay: more news of the frame, said after the reader's own in the same announcement; alsoShow:
+  // one more thing on the screen, read after the rest.
+  void frameEnded(std::string_view alsoSay = {}, std::optional<rt::AccessibleItem> alsoShow = std::nullopt);
 
  private:
   // What the announcements are made from, as it stood after a frame.

@@ -419,6 +419,10 @@ TEST(ProgressStoreFaults, TheGameSaysWhenSavesFailAndWhenOneSucceedsAgain) {
   EXPECT_TRUE(noticeDrawn());
   EXPECT_TRUE(said("¡Correcto! DAVID.")) << "the reader's news first";
   EXPECT_TRUE(said(notice));
+  const rt::AccessibleScreen& read = g.platform.screenDescribed();
+  ASSERT_FALSE(read.items.empty());
+  EXPECT_EQ(read.items.back().label, notice) << "found after everything else";
+  EXPECT_EQ(read.items.back().role, rt::AccessibleItem::Role::Text);
   g.enter("room1");
   g.frames(2);
   EXPECT_TRUE(noticeDrawn()) << "it stays";
@@ -428,6 +432,7 @@ TEST(ProgressStoreFaults, TheGameSaysWhenSavesFailAndWhenOneSucceedsAgain) {
   EXPECT_EQ(g.state().Nivel, 3);
   EXPECT_FALSE(noticeDrawn());
   EXPECT_TRUE(said("Progreso guardado."));
+  EXPECT_NE(g.platform.screenDescribed().items.back().label, notice);
 }
 
 }  // namespace

@@ -262,6 +262,8 @@ for (const failure of failures) {
       assert.deepEqual([s.Nivel, s.Monedas], [3, 300], 'the game goes on in memory');
       s = await game.until('the notice', (t) => drawnTexts(t).includes(failure.notice));
       assert.ok((await liveRegion(game)).includes(failure.notice), 'said to a screen reader');
+      const layer = "[...document.querySelectorAll('.a11y-text')].map((e) => e.textContent)";
+      assert.equal((await game.read(layer)).at(-1), failure.notice, 'found by a screen reader, after the rest');
       const events = await game.read("window.teselas.events.filter((e) => e.event === 'ini_write').slice(-2)");
       assert.deepEqual(events.map((e) => [e.key, e.value, e.saved]), [['actual', 3, false], ['monedas', 300, false]]);
       await game.page.keyboard.press('Enter');
