@@ -57,9 +57,7 @@ class RecordingIniStore::File : public IniFile {
   // Each write is reported once its fate is known: at once, or when its batch is committed.
   void writeNumber(std::string_view section, std::string_view key, double value) override {
     inner_->writeNumber(section, key, value);
-    pending_.push_back(
-        {"ini_write",
-         {{"file", name_}, {"section", std::string(section)}, {"key", std::string(key)}, {"value", value}}});
+    pending_.push_back({std::string(section), std::string(key), value});
     if (batchDepth_ == 0) reportPending();
   }
   void beginBatch() override {
@@ -79,20 +77,23 @@ class RecordingIniStore::File : public IniFile {
   // Reported once the save they went into is over, which on some storage is a few frames later.
   void reportPending() {
     if (pending_.empty()) return;
-    inner_->whenSaved([events = std::exchange(pending_, {}), sink = sink_, alive = std::weak_ptr<bool>(alive_)](
-                          bool saved) mutable {
+    inner_->whenSaved([this, writes = std::exchange(pending_, {}), alive = std::weak_ptr<bool>(alive_)](bool saved) {
       if (!alive.lock()) return;
-      for (PlatformEvent& e : events) {
-        e.fields.emplace_back("saved", saved);
-        (*sink)(e);
-      }
+      for (const Write& w : writes)
+        (*sink_)({"ini_write",
+                  {{"file", name_}, {"section", w.section}, {"key", w.key}, {"value", w.value}, {"saved", saved}}});
     });
   }
+
+  struct Write {
+    std::string section, key;
+    double value;
+  };
 
   std::string name_;
   const EventSink* sink_;
   IniFile* inner_ = nullptr;
-  std::vector<PlatformEvent> pending_;
+  std::vector<Write> pending_;  // written, not yet reported
   int batchDepth_ = 0;
   bool problemReported_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // saves over after this is gone report nothing

@@ -5,9 +5,9 @@
 extern "C" {
 // 0 nothing stored, 1 stored (*bytes malloc'd, *length set).
 int tw_storage_read(const char* key, char** bytes, int* length);
-// Starts a save; its outcome is handed out by tw_storage_finished under the ticket.
-void tw_storage_write(const char* key, const char* bytes, int length, const char* keepAs, int ticket);
-// The ticket of the next save that is over, or 0; *problem -1 when it reached storage, else a
+// Starts a save; outcomes are handed out by tw_storage_finished in the order the saves were started.
+void tw_storage_write(const char* key, const char* bytes, int length, const char* keepAs);
+// 1 when one more save is over, 0 when none; *problem -1 when it reached storage, else a
 // SaveProblem, with *reason malloc'd.
 int tw_storage_finished(int* problem, char** reason);
 int tw_storage_temporary();
@@ -32,25 +32,23 @@ SaveFiles::ReadResult WebSaveFiles::read(std::string_view name, std::size_t maxB
 
 void WebSaveFiles::startReplace(std::string_view name, std::string_view bytes, std::string_view keepAs,
                                 WriteDone done) {
-  const int ticket = nextTicket_++;
-  waiting_.emplace_back(ticket, std::move(done));
+  waiting_.push_back(std::move(done));
   tw_storage_write(key(name).c_str(), bytes.data(), static_cast<int>(bytes.size()),
-                   keepAs.empty() ? "" : key(keepAs).c_str(), ticket);
+                   keepAs.empty() ? "" : key(keepAs).c_str());
 }
 
 void WebSaveFiles::poll() {
   int problem = -1;
   char* reason = nullptr;
-  while (const int ticket = tw_storage_finished(&problem, &reason)) {
+  while (tw_storage_finished(&problem, &reason)) {
     WriteResult r;
     r.ok = problem < 0;
     if (!r.ok) r.problem = static_cast<SaveProblem>(problem);
     if (reason) r.error = reason;
     std::free(reason);
     reason = nullptr;
-    // Outcomes come in the order the saves were started.
-    if (waiting_.empty() || waiting_.front().first != ticket) continue;
-    WriteDone done = std::move(waiting_.front().second);
+    if (waiting_.empty()) continue;
+    WriteDone done = std::move(waiting_.front());
     waiting_.erase(waiting_.begin());
     done(r);
   }

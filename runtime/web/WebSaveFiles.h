@@ -28,8 +28,7 @@ class WebSaveFiles : public SaveFiles {
  private:
   std::string key(std::string_view name) const { return folder_ + "/" + std::string(name); }
   std::string folder_;
-  int nextTicket_ = 1;
-  std::vector<std::pair<int, WriteDone>> waiting_;  // by ticket, in the order the saves were started
+  std::vector<WriteDone> waiting_;  // in the order the saves were started, which is the order they end
 };
 
 }  // namespace rt

@@ -13,7 +13,7 @@ mergeInto(LibraryManager.library, {
     db: null,
     files: null, // key -> Uint8Array, what the game reads (a Map, made by open)
     unusable: null, // [problem, reason] while the store cannot be written
-    finished: [], // [ticket, problem (-1: saved), reason] of saves that are over
+    finished: [], // [problem (-1: saved), reason] of saves that are over, in the order they were started
     temporary: false,
     persistAsked: false,
 
@@ -151,9 +151,9 @@ mergeInto(LibraryManager.library, {
 
     // One save: the whole file in one transaction (with keepAs, the file's stored bytes kept under
     // that key first, in the same transaction).
-    write: function (key, bytes, keepAs, ticket) {
+    write: function (key, bytes, keepAs) {
       var report = function (problem, reason) {
-        TWS.finished.push([ticket, problem, reason]);
+        TWS.finished.push([problem, reason]);
       };
       var present = TWS.files.get(key);
       if (keepAs && present) TWS.files.set(keepAs, present);
@@ -195,18 +195,18 @@ mergeInto(LibraryManager.library, {
   },
 
   tw_storage_write__deps: ['$TWS'],
-  tw_storage_write: function (key, bytes, length, keepAs, ticket) {
+  tw_storage_write: function (key, bytes, length, keepAs) {
     // A copy: the heap may move or be reused before the transaction runs.
-    TWS.write(UTF8ToString(key), HEAPU8.slice(bytes, bytes + length), UTF8ToString(keepAs), ticket);
+    TWS.write(UTF8ToString(key), HEAPU8.slice(bytes, bytes + length), UTF8ToString(keepAs));
   },
 
   tw_storage_finished__deps: ['$TWS'],
   tw_storage_finished: function (problem, reason) {
     var next = TWS.finished.shift();
     if (!next) return 0;
-    HEAP32[problem >> 2] = next[1];
-    HEAP32[reason >> 2] = next[1] < 0 ? 0 : TW.newString(next[2]);
-    return next[0];
+    HEAP32[problem >> 2] = next[0];
+    HEAP32[reason >> 2] = next[0] < 0 ? 0 : TW.newString(next[1]);
+    return 1;
   },
 
   tw_storage_temporary__deps: ['$TWS'],
