@@ -12,7 +12,9 @@ What it checks:
     of about the right length;
   - no hint card reference spells its level's answer; a book is shortened (in one set of short
     forms) exactly where its name would give the answer away; every Twemoji graphic in art/ is credited;
-  - the whole folder stays under 3 MB.
+  - the whole folder stays under 3 MB;
+  - the picture checks of tools/picture_checks.py over the compositions in art/ (people and props
+    inside the frame, props in hands, one scale, no look-alikes, no graphic out of its time).
 """
 import configparser
 import json
@@ -284,9 +286,25 @@ class Checker:
         return total
 
 
+def check_pictures(checker):
+    """The compositions drawn in memory and checked as the builder checks them."""
+    sys.path.insert(0, os.path.join(ROOT, "tools"))
+    import build_pictures
+    import picture_checks
+    comp = build_pictures.load_compositions()
+    drawn = []
+    for key in comp["pictures"]:
+        drawn.extend(build_pictures.draw_level(comp, int(key))[1])
+    problems, _ = picture_checks.check(drawn)
+    for p in problems:
+        checker.fail(p)
+
+
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
     c = Checker(assets)
+    if os.path.isdir(os.path.join(ROOT, "art", "pictures")):
+        check_pictures(c)
     c.scan_images()
     levels = c.check_levels()
     c.check_ui()

@@ -184,10 +184,78 @@ def text_path(text, size, x, y, font=CARTER, anchor="middle", tracking=0.0, plac
     for c in text:
         g = cmap[ord(c)]
         pen = SVGPathPen(gs, ntos=num if places == 2 else (lambda v: f"{v:.{places}f}".rstrip("0").rstrip(".") or "0"))
-        gs[g].draw(TransformPen(pen, (k, 0, 0, -k, pen_x, y)))
+        placed = _accented(f, g)
+        if placed:
+            for name, dx, dy in placed:
+                gs[name].draw(TransformPen(pen, (k, 0, 0, -k, pen_x + dx * k, y - dy * k)))
+        else:
+            gs[g].draw(TransformPen(pen, (k, 0, 0, -k, pen_x, y)))
         parts.append(pen.getCommands())
         pen_x += hmtx[g][0] * k + tracking * size
     return "".join(parts)
+
+
+ACCENTS = {"acute", "grave", "circumflex", "dieresis", "tilde", "ring", "caron", "breve", "macron",
+           "acutecomb", "gravecomb", "tildecomb", "dieresiscomb", "uni0301", "uni0300", "uni0303", "uni0308"}
+_accent_cache = {}
+
+
+def _mass_x(glyphs, name):
+    """The x of a glyph outline's centre of area (shoelace over its flattened contours)."""
+    from fontTools.pens.recordingPen import RecordingPen
+    rec = RecordingPen()
+    glyphs[name].draw(rec)
+    area = cx = 0.0
+    contour = []
+
+    def close():
+        nonlocal area, cx
+        for (x0, y0), (x1, y1) in zip(contour, contour[1:] + contour[:1]):
+            a = x0 * y1 - x1 * y0
+            area += a
+            cx += (x0 + x1) * a
+        contour.clear()
+    for op, args in rec.value:
+        if op == "moveTo":
+            close()
+        contour.extend(args)
+        if op in ("closePath", "endPath"):
+            close()
+    close()
+    return cx / (3 * area) if area else 0.0
+
+
+def _top_centre(glyphs, name):
+    """The middle of a letter's top: where an accent over it should stand."""
+    from fontTools.pens.recordingPen import RecordingPen
+    rec = RecordingPen()
+    glyphs[name].draw(rec)
+    pts = [p for _, args in rec.value for p in args if p]
+    top = max(y for _, y in pts)
+    bottom = min(y for _, y in pts)
+    near = [x for x, y in pts if y > top - (top - bottom) * 0.2]
+    return (min(near) + max(near)) / 2
+
+
+def _accented(font, glyph):
+    """[(component, dx, dy)] of an accented letter with its accent centred by its mass over the top
+    of its letter, or None for any other glyph. Carter One places its precomposed accents by their
+    boxes, and its acute is a slanted stroke heavy at its lower left: placed that way it leans over
+    the left half of the letter, against the capital before it (the accent of Génesis, Números)."""
+    key = (id(font), glyph)
+    if key in _accent_cache:
+        return _accent_cache[key]
+    out = None
+    g = font["glyf"][glyph] if "glyf" in font else None
+    if g is not None and g.isComposite() and len(g.components) == 2 and g.components[1].glyphName in ACCENTS:
+        base, mark = g.components
+        if not hasattr(base, "firstPt") and not hasattr(mark, "firstPt") and not hasattr(mark, "transform"):
+            gs = font.getGlyphSet()
+            want = _top_centre(gs, base.glyphName) + base.x
+            have = _mass_x(gs, mark.glyphName) + mark.x
+            out = [(base.glyphName, base.x, base.y), (mark.glyphName, mark.x + (want - have), mark.y)]
+    _accent_cache[key] = out
+    return out
 
 
 def glyph_bounds(char, font=CARTER):
