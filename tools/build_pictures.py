@@ -22,6 +22,7 @@ Which file a level needs: levels 1-25 use spr_N<n>_1 (picture) and spr_N<n>_5 (h
 """
 import glob
 import json
+import math
 import os
 import shutil
 import sys
@@ -54,6 +55,11 @@ def load_compositions(art=None):
     with open(os.path.join(art, "scenes.json"), encoding="utf-8") as f:
         comp = json.load(f)
     comp["pictures"] = {}
+    figurekit.CAST.clear()
+    cast = os.path.join(art, "cast.json")
+    if os.path.exists(cast):
+        with open(cast, encoding="utf-8") as f:
+            figurekit.CAST.update({k: v for k, v in json.load(f).items() if not k.startswith("_")})
     for file in sorted(glob.glob(os.path.join(art, "pictures", "*.json"))):
         level = int(os.path.basename(file)[:-5])
         with open(file, encoding="utf-8") as f:
@@ -139,7 +145,7 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
         rec = None
         if "person" in it:
             spec = dict(it, who=it["person"])
-            svg, rec = figurekit.person(doc, spec, scale * it.get("size", 1.0) if "size" in it else scale)
+            svg, rec = figurekit.person(doc, spec, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["size"] = it.get("size", 1.0)
             people[it["person"]] = rec
@@ -169,8 +175,14 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             sx = -k if it.get("flip") else k
             out.append(f'<g transform="translate({num(spec["x"])} {num(spec["y"])}){rot} scale({num(sx)} {num(k)})">{body}</g>')
             x0, y0, x1, y1 = pen.bbox()
-            box = (spec["x"] + min(x0 * k, -x1 * k if it.get("flip") else x0 * k), spec["y"] + y0 * k,
-                   spec["x"] + max(x1 * k, -x0 * k if it.get("flip") else x1 * k), spec["y"] + y1 * k)
+            a = math.radians(it.get("angle", 0))
+            corners = []
+            for px, py in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
+                px, py = px * sx, py * k
+                corners.append((spec["x"] + px * math.cos(a) - py * math.sin(a),
+                                spec["y"] + px * math.sin(a) + py * math.cos(a)))
+            box = (min(c[0] for c in corners), min(c[1] for c in corners),
+                   max(c[0] for c in corners), max(c[1] for c in corners))
             rec = dict(kind="prop", name=it["prop"], box=box, variant=it.get("colour", ""))
             if "in" in it:
                 rec["grip"] = (spec["x"], spec["y"])

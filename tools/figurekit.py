@@ -806,9 +806,32 @@ def prop_shape(pen, name, o):
         pen.fill("M-5 -10 L5 -10 Q5 -3 1 -2 L1 2 L4 4 L-4 4 L-1 2 L-1 -2 Q-5 -3 -5 -10 Z", "#d9b24a")
         return [(-5, -10), (5, 4)]
     if name == "basket":
+        if o.get("bread", True):
+            for x in (-6, 0, 6):
+                pen.fill(ellipse_d(x, -7, 5, 3.4), "#d49a52")
         pen.fill("M-12 -6 L12 -6 L9 8 L-9 8 Z", "#c49a5a")
         pen.line("M-11 -1 L11 -1 M-10 4 L10 4", "#8a6432", w=0.8)
         return [(-12, -8), (12, 8)]
+    if name == "rope":        # hanging down from the hand
+        n = o.get("length", 1.0) * 80
+        pen.line(f"M0 0 Q3 {num(n * 0.5)} 0 {num(n)}", INK, w=2.6)
+        pen.line(f"M0 0 Q3 {num(n * 0.5)} 0 {num(n)}", "#c9a66b", w=1.4)
+        return [(-2, 0), (4, n)]
+    if name == "casket":      # a gift box of gold
+        pen.fill("M-7 -10 L7 -10 L7 2 L-7 2 Z", "#e2b23a")
+        pen.fill("M-8 -13 Q0 -17 8 -13 L8 -9 L-8 -9 Z", "#c9962a")
+        pen.fill(ellipse_d(0, -4, 1.6, 1.6), "#c0392b", shade=False)
+        return [(-8, -17), (8, 2)]
+    if name == "cloth":       # folded garments over an arm
+        col = o.get("colour", "#a0724a")
+        pen.fill("M-10 -3 L10 -3 Q13 4 10 10 L-10 10 Q-13 4 -10 -3 Z", col)
+        pen.line("M-10 2 L10 2 M-10 6 L10 6", darker(col, 0.25), w=0.8)
+        pen.fill("M-10 4 L10 4 L8 12 L-8 12 Z", o.get("colour2", "#6a7a9a"))
+        return [(-13, -3), (13, 12)]
+    if name == "jar_torch":   # a clay jar with a torch burning in it, held up
+        pen.fill("M-4 -2 L4 -2 Q8 3 6 10 Q0 13 -6 10 Q-8 3 -4 -2 Z", o.get("colour", "#b5643a"))
+        flame(pen, 0, -2, 0.9)
+        return [(-8, -17), (8, 12)]
     if name == "lamb":        # carried on the shoulders: drawn by the animal kit
         animal_body(pen, "lamb", 0, 6, 1, {})
         return [(-16, -14), (16, 10)]
@@ -820,7 +843,7 @@ def prop_shape(pen, name, o):
 
 PROPS = ("staff", "crook", "rod", "spear", "sword", "knife", "sling", "stone", "lyre", "scroll", "jar",
          "pitcher", "torch", "horn", "sceptre", "tablets", "bread", "branch", "fish", "bundle", "net", "cup",
-         "basket", "lamb", "baby")
+         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch")
 
 
 def flame(pen, x, y, k):
@@ -908,8 +931,14 @@ def _leg(pen, sk, side, skin, bare):
     foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, r=b["limb"] * 0.95)
 
 
+CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
+
+
 def person(doc, spec, scale):
     """Draws one person; returns (svg, record) where record describes what was drawn."""
+    who = spec.get("who")
+    if who in CAST and not spec.get("own_look"):
+        spec = dict(CAST[who], **spec)
     age = spec.get("age", "adult")
     if age == "baby":
         return baby(doc, spec, scale)
@@ -987,6 +1016,20 @@ def person(doc, spec, scale):
     # --- behind the body: cloak back, far arm and far leg
     if o["headwear"] in ("veil", "hood", "headscarf", "headcloth") or hair == "long" or hair == "bun":
         pass
+    if spec.get("wings"):
+        wing_col = spec.get("wing_colour", "#f7f3ea")
+        root = _add(_add(sk.neck, sk.up, -6), sk.fwd, -1.5)
+        for k, (shift, col) in enumerate(((3.5, darker(wing_col, 0.1)), (0, wing_col))):
+            r0 = _add(root, sk.fwd, shift)
+            span = spec.get("wing_span", 1.0) * (0.92 if k == 0 else 1.0)
+            up, back = sk.up, (-sk.fwd[0], -sk.fwd[1])
+            pt = lambda b, u: _add(_add(r0, back, b * span), up, u * span)
+            outline = [pt(0, 4), pt(6, 22), pt(20, 36), pt(36, 40), pt(34, 30), pt(38, 24), pt(32, 16), pt(34, 8),
+                       pt(26, 2), pt(24, -8), pt(14, -10), pt(8, -16), pt(2, -6)]
+            pen.fill(rounded_poly(outline, 2.2), col)
+            for a, b2 in ((pt(10, 12), pt(30, 26)), (pt(8, 2), pt(26, 12)), (pt(6, -6), pt(18, -2))):
+                pen.line(f"M{_pt(a)} L{_pt(b2)}", darker(col, 0.18), w=pen.lw * 0.7)
+            pen.mark(*outline)
     cloak_pts = None
     if cloak:
         cloak_pts = hull([_add(sk.sh_n, sk.fwd, -4.5), _add(sk.sh_f, sk.fwd, 2.5), _add(sk.neck, sk.up, 1.5)]

@@ -88,6 +88,7 @@ def check_picture(label, paint, records):
     near = [r for r in people if not r.get("far")]
     if near:
         base = near[0]["scale"] / near[0].get("size", 1.0)
+        people_scale = base
         for r in near[1:]:
             k = r["scale"] / r.get("size", 1.0)
             if abs(k - base) > 0.02 * base:
@@ -102,7 +103,7 @@ def check_picture(label, paint, records):
             if r.get("far") and r["scale"] > 0.7 * base:
                 out.append(f"{label}: person {r.get('who')!r} marked far but drawn nearly as large as the others")
     for r in people:
-        if r.get("size", 1.0) != 1.0 and not (0.8 <= r["size"] <= 1.6):
+        if not r.get("far") and r.get("size", 1.0) != 1.0 and not (0.8 <= r["size"] <= 1.6):
             out.append(f"{label}: person {r.get('who')!r} of size {r['size']}: a person is 0.8 to 1.6 of the usual")
     return out
 

@@ -406,6 +406,171 @@ PIECES = {
 }
 
 
+def stairway(pen, o):
+    """A stairway of stone rising into the sky (Jacob's dream), from (0, 0) up and back."""
+    n = o.get("n", 9)
+    w0, w1 = o.get("w", 60), o.get("w_top", 26)
+    h = o.get("h", 220)
+    lean = o.get("lean", 60)
+    col = o.get("colour", "#e9dcc0")
+    for i in range(n):
+        t0, t1 = i / n, (i + 0.8) / n
+        x0, x1 = lean * t0, lean * t1
+        wa, wb = w0 + (w1 - w0) * t0, w0 + (w1 - w0) * t1
+        ya, yb = -h * t0, -h * t1
+        pen.fill(f"M{_n(x0 - wa / 2)} {_n(ya)} L{_n(x0 + wa / 2)} {_n(ya)} L{_n(x1 + wb / 2)} {_n(yb)} L{_n(x1 - wb / 2)} {_n(yb)} Z",
+                 lighter(col, 0.1 * (i % 2)))
+    pen.flat(f"M{_n(-w0 / 2)} 0 L{_n(lean - w1 / 2)} {_n(-h)} L{_n(lean + w1 / 2)} {_n(-h)} L{_n(w0 / 2)} 0 Z", "#fff6d8", op=0.25)
+    pen.mark((-w0 / 2, -h), (lean + w1 / 2, 0))
+
+
+def bones(pen, o):
+    """Dry bones scattered on the ground: long bones and ribs, sun-bleached."""
+    rnd = random.Random(o.get("seed", 13))
+    w = o.get("w", 120)
+    col = o.get("colour", "#ece4cf")
+    for i in range(o.get("n", 8)):
+        x = rnd.uniform(-w / 2, w / 2)
+        y = rnd.uniform(-6, 0)
+        a = math.radians(rnd.uniform(-25, 25))
+        L = rnd.uniform(9, 15)
+        dx, dy = math.cos(a) * L / 2, math.sin(a) * L / 2
+        if i % 3 == 2:      # a rib
+            pen.line(f"M{_n(x - dx)} {_n(y - dy)} q{_n(dx)} {_n(-6)} {_n(2 * dx)} {_n(2 * dy)}", INK, w=2.6)
+            pen.line(f"M{_n(x - dx)} {_n(y - dy)} q{_n(dx)} {_n(-6)} {_n(2 * dx)} {_n(2 * dy)}", col, w=1.4)
+        else:
+            d = capsule((x - dx, y - dy), (x + dx, y + dy), 1.0, 1.0)
+            for ex, ey in ((x - dx, y - dy), (x + dx, y + dy)):
+                nx, ny = -math.sin(a) * 1.2, math.cos(a) * 1.2
+                d += " " + ellipse_d(ex + nx, ey + ny, 1.5, 1.5) + " " + ellipse_d(ex - nx, ey - ny, 1.5, 1.5)
+            pen.silhouette(d, col)
+    pen.mark((-w / 2 - 9, -12), (w / 2 + 9, 2))
+
+
+def pit(pen, o):
+    """A cistern seen cut open: a dark shaft in the ground with mud at the bottom; (0, 0) its rim's middle."""
+    w, h = o.get("w", 80), o.get("h", 120)
+    rock_c = o.get("colour", "#9a8a70")
+    pen.fill(f"M{_n(-w / 2 - 14)} 0 L{_n(w / 2 + 14)} 0 L{_n(w / 2 + 14)} {_n(h + 10)} L{_n(-w / 2 - 14)} {_n(h + 10)} Z", rock_c, outline=False)
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(w / 2)} 0 L{_n(w / 2 - 4)} {_n(h)} L{_n(-w / 2 + 4)} {_n(h)} Z", "#3a2e26")
+    pen.fill(f"M{_n(-w / 2 + 4)} {_n(h - 18)} Q0 {_n(h - 26)} {_n(w / 2 - 4)} {_n(h - 18)} L{_n(w / 2 - 4)} {_n(h)} L{_n(-w / 2 + 4)} {_n(h)} Z",
+             "#5a4632", outline=False)
+    for i in range(4):
+        y = 12 + i * h / 4.5
+        pen.line(f"M{_n(-w / 2 + 2)} {_n(y)} l8 2 M{_n(w / 2 - 2)} {_n(y + 8)} l-8 2", "#2a201a", w=1)
+    pen.mark((-w / 2 - 14, 0), (w / 2 + 14, h + 10))
+
+
+def throne(pen, o):
+    """A royal seat of carved wood and gold with a footstool; (0, 0) the middle of its foot."""
+    wood = o.get("colour", "#8a4a2a")
+    gold = "#e2b23a"
+    pen.fill("M-22 0 L-22 -80 Q-22 -92 -12 -92 L12 -92 Q22 -92 22 -80 L22 0 Z", wood)
+    pen.fill("M-16 -86 L16 -86 L16 -44 L-16 -44 Z", o.get("cushion", "#7a2a5a"))
+    pen.fill("M-26 -44 L26 -44 L26 -36 L-26 -36 Z", gold)
+    for x in (-24, 24):
+        pen.fill(ellipse_d(x, -96, 4, 4), gold)
+    pen.fill("M-20 -36 L20 -36 L18 0 L-18 0 Z", darker(wood, 0.12))
+    pen.mark((-28, -100), (28, 0))
+
+
+def boat(pen, o):
+    """A fishing boat of the lake of Galilee, low with a short mast; (0, 0) its waterline's middle."""
+    w = o.get("w", 120)
+    hull_c = o.get("colour", "#8a5a30")
+    pen.fill(f"M{_n(-w / 2)} -22 L{_n(w / 2)} -24 Q{_n(w * 0.42)} 4 {_n(w * 0.3)} 4 L{_n(-w * 0.32)} 4 Q{_n(-w * 0.44)} 4 {_n(-w / 2)} -22 Z", hull_c)
+    pen.line(f"M{_n(-w * 0.48)} -14 L{_n(w * 0.48)} -15", darker(hull_c, 0.3), w=1.2)
+    pen.line(f"M{_n(-w * 0.46)} -7 L{_n(w * 0.44)} -8", darker(hull_c, 0.3), w=1.0)
+    if o.get("mast", True):
+        pen.line(f"M{_n(w * 0.05)} -22 L{_n(w * 0.05)} {_n(-w * 0.75)}", "#5a3a20", w=2.2)
+        if o.get("sail", True):
+            pen.fill(f"M{_n(w * 0.07)} {_n(-w * 0.72)} Q{_n(w * 0.3)} {_n(-w * 0.5)} {_n(w * 0.32)} {_n(-w * 0.3)} L{_n(w * 0.07)} {_n(-w * 0.28)} Z",
+                     o.get("sail_colour", "#e8dcc0"))
+    pen.mark((-w / 2, -w * 0.76), (w / 2, 4))
+
+
+def city(pen, o):
+    """Jerusalem on its hill: walls, a tower, flat-roofed houses; burning if fire is true."""
+    w, h = o.get("w", 200), o.get("h", 60)
+    col = o.get("colour", "#d8bf92")
+    for i, (x, hh) in enumerate(((-0.38, 0.9), (-0.2, 1.2), (0.0, 0.8), (0.18, 1.4), (0.34, 1.0))):
+        bx = x * w
+        pen.fill(f"M{_n(bx - 14)} {_n(-h * 0.5)} L{_n(bx - 14)} {_n(-h * 0.5 - 24 * hh)} L{_n(bx + 14)} {_n(-h * 0.5 - 24 * hh)} L{_n(bx + 14)} {_n(-h * 0.5)} Z",
+                 mix_(col, i))
+        pen.fill(f"M{_n(bx - 5)} {_n(-h * 0.5 - 24 * hh + 6)} L{_n(bx + 1)} {_n(-h * 0.5 - 24 * hh + 6)} L{_n(bx + 1)} {_n(-h * 0.5 - 24 * hh + 13)} L{_n(bx - 5)} {_n(-h * 0.5 - 24 * hh + 13)} Z",
+                 "#4a3424", shade=False, outline=False)
+    walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
+    if o.get("fire"):
+        for x in (-0.3, -0.05, 0.22, 0.4):
+            fk.flame(pen, x * w, -h * 0.5 - 12, 1.4)
+        pen.flat(ellipse_d(-w * 0.1, -h * 1.5, w * 0.28, h * 0.35), "#5a5050", op=0.55)
+        pen.flat(ellipse_d(w * 0.2, -h * 1.8, w * 0.22, h * 0.3), "#6a6060", op=0.45)
+    pen.mark((-w / 2, -h * 2.1), (w / 2, 0))
+
+
+def mix_(col, i):
+    return lighter(col, 0.08) if i % 2 else darker(col, 0.05)
+
+
+def fleece(pen, o):
+    """A sheep's fleece spread on the threshing floor, wet with dew if wet is true."""
+    col = o.get("colour", "#efe6d0")
+    d = ""
+    for i in range(7):
+        d += ellipse_d(-18 + i * 6, -3 - (i % 2) * 2, 6, 4.4) + " "
+    d += ellipse_d(0, -3, 20, 4.5)
+    pen.silhouette(d, col)
+    if o.get("wet"):
+        for x in (-12, -3, 7, 15):
+            pen.fill(f"M{x} -9 q1.4 2 0 3 q-1.4 -1 0 -3 Z", "#8ccbea", shade=False, outline=False)
+    pen.mark((-25, -10), (25, 1))
+
+
+def camp(pen, o):
+    """Tents of a camp far off, at night or by day."""
+    n = o.get("n", 5)
+    w = o.get("w", 140)
+    col = o.get("colour", "#6a5a4a")
+    for i in range(n):
+        x = -w / 2 + i * w / max(1, n - 1)
+        k = 0.8 + (i % 2) * 0.3
+        pen.fill(f"M{_n(x - 14 * k)} 0 L{_n(x)} {_n(-14 * k)} L{_n(x + 14 * k)} 0 Z", lighter(col, 0.06 * (i % 3)))
+        pen.fill(f"M{_n(x - 2 * k)} 0 L{_n(x)} {_n(-6 * k)} L{_n(x + 2 * k)} 0 Z", "#24180f", shade=False)
+    pen.mark((-w / 2 - 16, -18), (w / 2 + 16, 0))
+
+
+def pillar(pen, o):
+    """A plain pillar of stone blocks (no Greek capital), its foot at (0, 0)."""
+    h, w = o.get("h", 160), o.get("w", 24)
+    col = o.get("colour", "#cdb894")
+    for i in range(int(h / 20)):
+        y = -i * 20
+        pen.fill(f"M{_n(-w / 2)} {_n(y)} L{_n(w / 2)} {_n(y)} L{_n(w / 2)} {_n(y - 20)} L{_n(-w / 2)} {_n(y - 20)} Z", mix_(col, i))
+    pen.fill(f"M{_n(-w / 2 - 5)} {_n(-h)} L{_n(w / 2 + 5)} {_n(-h)} L{_n(w / 2 + 5)} {_n(-h - 8)} L{_n(-w / 2 - 5)} {_n(-h - 8)} Z", darker(col, 0.1))
+    pen.mark((-w / 2 - 5, -h - 8), (w / 2 + 5, 0))
+
+
+def beam(pen, o):
+    """Light falling from an opened heaven: a soft wedge from (0, 0) down to width w at length h."""
+    w, h = o.get("w", 80), o.get("h", 200)
+    a = o.get("angle", 0)
+    col = o.get("colour", "#fff3c0")
+    for k, op in ((1.0, 0.16), (0.6, 0.2)):
+        pen.flat(f"M{_n(-w * 0.12 * k)} 0 L{_n(w * 0.12 * k)} 0 L{_n(a + w / 2 * k)} {_n(h)} L{_n(a - w / 2 * k)} {_n(h)} Z", col, op=op)
+    pen.mark((-w / 2 + min(0, a), 0), (w / 2 + max(0, a), h))
+
+
+def smoke(pen, o):
+    w = o.get("w", 40)
+    for i, (x, y, r) in enumerate(((0, 0, 0.3), (w * 0.15, -w * 0.35, 0.35), (-w * 0.05, -w * 0.75, 0.4))):
+        pen.flat(ellipse_d(x, y, w * r, w * r * 0.8), o.get("colour", "#8a8480"), op=0.5 - i * 0.1)
+    pen.mark((-w * 0.5, -w * 1.1), (w * 0.5, w * 0.3))
+
+
+PIECES.update({"stairway": stairway, "bones": bones, "pit": pit, "throne": throne, "boat": boat, "city": city,
+               "fleece": fleece, "camp": camp, "pillar": pillar, "beam": beam, "smoke": smoke})
+
+
 def scenery(doc, spec, scale):
     name = spec["scenery"]
     if name not in PIECES:
