@@ -215,8 +215,9 @@ def picture_body(doc, comp, paint, records=None):
     wood = doc.linear([(0, "#e7b86a"), (0.5, "#c98b45"), (1, "#9a6230")], 0, 0, 1, 1)
     parts = [rrect(2, 5, 316, 314, 30, fill="#000000", opacity=0.22)]
     parts.append(rrect(x0, y0, x1 - x0, y1 - y0, INNER_R, fill=fill_of(doc, scene["sky"])))
-    parts.extend(draw_items(doc, comp, scene.get("items", []) + paint.get("items", []), paint.get("scale", 1.5),
-                            records))
+    # a scene's own items are drawn in pixels; the picture's items at the picture's scale
+    parts.extend(draw_items(doc, comp, scene.get("items", []), 1.0, records))
+    parts.extend(draw_items(doc, comp, paint.get("items", []), paint.get("scale", 1.5), records))
     # The frame is drawn last, as a ring, so it covers whatever strays over the picture's edge.
     ring = rrect_d(1, 1, 318, 314, 30) + " " + rrect_d(x0, y0, x1 - x0, y1 - y0, INNER_R)
     parts.append(path(ring, fill=wood, fill_rule="evenodd", stroke="#6e421c", stroke_width=2))
@@ -351,6 +352,14 @@ def build_hint(book, chapter):
     return doc
 
 
+def build_spare_frame():
+    """An unshown frame of a level's picture set: the picture's frame around plain parchment."""
+    doc = Doc(SIZE, SIZE)
+    doc.add(rrect(1, 1, 318, 314, 30, fill="#e7b86a", stroke="#6e421c", stroke_width=2),
+            rrect(10, 10, 300, 296, INNER_R, fill="#f6e4bb", stroke="#5b3716", stroke_width=2.5))
+    return doc
+
+
 def build_neutral_card():
     """Frames 0-3 of an end marker: a calm mosaic card with no picture to guess."""
     doc = Doc(SIZE, SIZE)
@@ -414,7 +423,10 @@ def draw_level(comp, level):
     else:
         recs = []
         doc = build_picture(comp, pictures[0], paint, recs)
-        files.extend((name, doc) for name in pictures)
+        files.append((pictures[0], doc))
+        # The game shows frame 0 alone (only level 47 shows frames 1-3): the other frames are a
+        # plain card of the same size, so a picture's bytes are not carried four times.
+        files.extend((name, build_spare_frame()) for name in pictures[1:])
         drawn.append((f"level {level}", paint, recs))
     return files, drawn
 

@@ -16,8 +16,14 @@ A person:  person(doc, spec, scale)  with spec keys
   hold       {"near": prop, "far": prop}: a prop is {"prop": name, ...options} held at that hand
 """
 import math
+import re
 
-from svgkit import num
+from svgkit import _shorten_path, num, smooth
+
+
+def _c(d):
+    """Path data with numbers to one decimal of a body unit and no spare characters."""
+    return _shorten_path(d, 1)
 
 # ---------------------------------------------------------------- colours
 
@@ -96,8 +102,60 @@ def capsule(a, b, ra, rb):
             f"L{_pt(p4)} C{_pt(d(p4, ra))} {_pt(d(p1, ra))} {_pt(p1)} Z")
 
 
+def _meet(p1, d1, p2, d2):
+    """Where the line through p1 along d1 meets the line through p2 along d2 (None if parallel)."""
+    den = d1[0] * d2[1] - d1[1] * d2[0]
+    if abs(den) < 1e-6:
+        return None
+    t = ((p2[0] - p1[0]) * d2[1] - (p2[1] - p1[1]) * d2[0]) / den
+    return (p1[0] + d1[0] * t, p1[1] + d1[1] * t)
+
+
+def limb(a, b, c, ra, rb, rc):
+    """One outline round a two-segment tapered limb a-b-c (radii ra, rb, rc): no seam at the joint,
+    so it is drawn once with its outline."""
+    u1 = _unit((b[0] - a[0], b[1] - a[1]))
+    u2 = _unit((c[0] - b[0], c[1] - b[1]))
+    n1, n2 = (-u1[1], u1[0]), (-u2[1], u2[0])
+    k = 0.5523 * 2 * 0.9
+    sides = []
+    for sgn in (1, -1):
+        p_a = _add(a, n1, sgn * ra)
+        p_b1 = _add(b, n1, sgn * rb)
+        p_b2 = _add(b, n2, sgn * rb)
+        p_c = _add(c, n2, sgn * rc)
+        m = _meet(p_a, u1, p_c, u2)
+        inner = m is not None and _len((m[0] - b[0], m[1] - b[1])) < rb * 2.5 and \
+            ((m[0] - p_a[0]) * u1[0] + (m[1] - p_a[1]) * u1[1]) > 0 and \
+            ((p_c[0] - m[0]) * u2[0] + (p_c[1] - m[1]) * u2[1]) > 0
+        sides.append((p_a, [m] if inner else [p_b1, p_b2], p_c))
+    (a1, mid1, c1), (a2, mid2, c2) = sides
+    d = f"M{_pt(a1)}"
+    for p in mid1:
+        d += f" L{_pt(p)}"
+    d += f" L{_pt(c1)} C{_pt(_add(c1, u2, rc * k))} {_pt(_add(c2, u2, rc * k))} {_pt(c2)}"
+    for p in reversed(mid2):
+        d += f" L{_pt(p)}"
+    d += f" L{_pt(a2)} C{_pt(_add(a2, u1, -ra * k))} {_pt(_add(a1, u1, -ra * k))} {_pt(a1)} Z"
+    return d
+
+
+class Oval(str):
+    """Path data of an unrotated ellipse that remembers its centre and radii, so that drawn alone it
+    is written as the shorter <ellipse> element."""
+    geometry = None
+
+
 def ellipse_d(cx, cy, rx, ry, rot=0.0):
     """An ellipse as path data (so it can join other subpaths of one silhouette)."""
+    d = _ellipse_path(cx, cy, rx, ry, rot)
+    if rot % 180 == 0:
+        d = Oval(d)
+        d.geometry = (cx, cy, rx, ry)
+    return d
+
+
+def _ellipse_path(cx, cy, rx, ry, rot=0.0):
     pts = []
     for i in range(4):
         a = math.radians(rot + 90 * i)
@@ -169,6 +227,18 @@ def ik(s, t, a, b, bend):
 
 # ---------------------------------------------------------------- drawing context
 
+SHADE_SPAN = 14      # body units: shapes smaller than this are filled flat
+
+
+def _span(d):
+    """The larger side of the box of path data's numbers (a rough measure, enough to pick shading)."""
+    nums = [float(v) for v in re.findall(r"-?(?:\d+\.?\d*|\.\d+)", d)]
+    if len(nums) < 4:
+        return 0.0
+    xs, ys = nums[0::2], nums[1::2]
+    return max(max(xs) - min(xs), max(ys) - min(ys))
+
+
 class Pen:
     """Collects SVG for one figure in body units; shading gradients are shared per document."""
 
@@ -179,37 +249,59 @@ class Pen:
         self.parts = []
         self.points = []   # every drawn point, for the bounding box
 
-    def shade(self, colour, kind="side"):
+    def shade(self, colour, d=None):
+        """A soft light-to-shadow gradient of the colour for big shapes; small ones stay flat."""
+        if d is not None and (d == "" or _span(d) < SHADE_SPAN):
+            return colour
         cache = self.doc.__dict__.setdefault("_kit_shades", {})
-        key = (colour, kind)
-        if key not in cache:
-            if kind == "side":
-                cache[key] = self.doc.linear([(0, lighter(colour, 0.16)), (0.55, colour), (1, darker(colour, 0.16))],
-                                             0, 0, 1, 0.35)
-            else:   # top light, for round things
-                cache[key] = self.doc.linear([(0, lighter(colour, 0.2)), (1, darker(colour, 0.14))], 0, 0, 0.3, 1)
-        return cache[key]
+        if colour not in cache:
+            gid = f"k{len(cache)}"
+            # x1, y1 and the first offset are the defaults (0); percentages, as nanosvg reads the box
+            self.doc.defs.append(f'<linearGradient id="{gid}" x2="100%" y2="35%"><stop stop-color="{lighter(colour, 0.14)}"/>'
+                                 f'<stop offset="1" stop-color="{darker(colour, 0.16)}"/></linearGradient>')
+            cache[colour] = f"url(#{gid})"
+        return cache[colour]
+
+    def _w(self, w):
+        return num(w) if w >= 0.1 else f"{w:.3f}".rstrip("0")
+
+    def _oval(self, d, fill, st):
+        cx, cy, rx, ry = d.geometry
+        r1 = lambda v: f"{v:.1f}".rstrip("0").rstrip(".")
+        if abs(rx - ry) < 0.05:
+            return f'<circle cx="{r1(cx)}" cy="{r1(cy)}" r="{r1(rx)}" fill="{fill}"{st}/>'
+        return f'<ellipse cx="{r1(cx)}" cy="{r1(cy)}" rx="{r1(rx)}" ry="{r1(ry)}" fill="{fill}"{st}/>'
 
     def fill(self, d, colour, outline=True, shade=True, extra=""):
-        f = self.shade(colour) if shade else colour
-        st = f' stroke="{INK}" stroke-width="{num(self.lw)}" stroke-linejoin="round"' if outline else ""
-        self.parts.append(f'<path d="{d}" fill="{f}"{st}{extra}/>')
+        st = ("" if outline else ' stroke="none"') + extra
+        if isinstance(d, Oval):
+            f = self.shade(colour, None if max(d.geometry[2:]) * 2 >= SHADE_SPAN else "") if shade else colour
+            self.parts.append(self._oval(d, f, st))
+            return
+        d = _c(d)
+        f = self.shade(colour, d) if shade else colour
+        self.parts.append(f'<path d="{d}" fill="{f}"{st}/>')
 
     def silhouette(self, d, colour, shade=True):
         """Several subpaths filled as one shape with one outline round them all."""
-        self.parts.append(f'<path d="{d}" fill="{INK}" stroke="{INK}" stroke-width="{num(self.lw * 2)}" '
-                          f'stroke-linejoin="round"/>')
-        f = self.shade(colour) if shade else colour
-        self.parts.append(f'<path d="{d}" fill="{f}"/>')
+        d = _c(d)
+        self.parts.append(f'<path d="{d}" fill="{INK}" stroke-width="{self._w(self.lw * 2)}"/>')
+        f = self.shade(colour, d) if shade else colour
+        self.parts.append(f'<path d="{d}" fill="{f}" stroke="none"/>')
 
     def line(self, d, colour=INK, w=None, op=None):
         o = f' opacity="{num(op)}"' if op is not None else ""
-        self.parts.append(f'<path d="{d}" fill="none" stroke="{colour}" stroke-width="{num(w or self.lw)}" '
-                          f'stroke-linecap="round" stroke-linejoin="round"{o}/>')
+        c = "" if colour == INK else f' stroke="{colour}"'
+        w = w or self.lw
+        sw = "" if abs(w - self.lw) < 1e-6 else f' stroke-width="{self._w(w)}"'
+        self.parts.append(f'<path d="{_c(d)}" fill="none"{c}{sw}{o}/>')
 
     def flat(self, d, colour, op=None):
         o = f' opacity="{num(op)}"' if op is not None else ""
-        self.parts.append(f'<path d="{d}" fill="{colour}"{o}/>')
+        if isinstance(d, Oval):
+            self.parts.append(self._oval(d, colour, ' stroke="none"' + o))
+            return
+        self.parts.append(f'<path d="{_c(d)}" fill="{colour}" stroke="none"{o}/>')
 
     def mark(self, *pts, r=0.0):
         for p in pts:
@@ -226,7 +318,9 @@ def place(pen, x, y, flip=False):
     """The pen's drawing moved to picture pixels (x, y) at its scale, and its box with it."""
     k = pen.scale
     body = "".join(pen.parts)
-    g = f'<g transform="translate({num(x)} {num(y)}) scale({num(k)})">{body}</g>'
+    # the outline's colour, width and joins are set once for the whole figure
+    g = (f'<g transform="translate({num(x)} {num(y)}) scale({num(k)})" stroke="{INK}" '
+         f'stroke-width="{pen._w(pen.lw)}" stroke-linejoin="round" stroke-linecap="round">{body}</g>')
     x0, y0, x1, y1 = pen.bbox()
     return g, (x + x0 * k, y + y0 * k, x + x1 * k, y + y1 * k)
 
@@ -353,27 +447,22 @@ def make_pose(name, tweak=None):
 # ---------------------------------------------------------------- hands and feet
 
 def hand_d(c, direction, r, kind, f):
-    """A hand at c pointing along direction: an open hand with a thumb, a fist round a grip,
-    or a pointing finger."""
+    """A hand at c pointing along direction, as one outline: an open hand with a thumb, a fist round
+    a grip, or a pointing finger."""
     u = _unit(direction)
     n = (-u[1], u[0])
     side = -f   # the thumb on the upper side
+    at = lambda a, b: (c[0] + u[0] * a * r + n[0] * b * r * side, c[1] + u[1] * a * r + n[1] * b * r * side)
     if kind == "fist":
-        d = ellipse_d(c[0], c[1], r * 1.05, r * 0.95, math.degrees(math.atan2(u[1], u[0])))
-        th = _add(c, n, side * r * 0.55)
-        d += " " + capsule(_add(th, u, -r * 0.4), _add(th, u, r * 0.5), r * 0.38, r * 0.32)
-        return d
-    palm = _add(c, u, r * 0.5)
-    d = capsule(_add(palm, u, -r * 0.5), _add(palm, u, r * 0.7), r * 0.78, r * 0.62)
-    th_base = _add(_add(c, u, r * 0.3), n, side * r * 0.5)
-    th_tip = _add(_add(c, u, r * 1.0), n, side * r * 1.1)
-    d += " " + capsule(th_base, th_tip, r * 0.36, r * 0.28)
-    if kind == "point":
-        d = ellipse_d(c[0], c[1], r * 0.95, r * 0.85, math.degrees(math.atan2(u[1], u[0])))
-        d += " " + capsule(_add(c, u, r * 0.3), _add(c, u, r * 2.1), r * 0.34, r * 0.28)
-        d += " " + capsule(_add(_add(c, n, side * r * 0.5), u, -r * 0.2), _add(_add(c, n, side * r * 0.7), u, r * 0.6),
-                           r * 0.3, r * 0.26)
-    return d
+        shape = [(-0.5, -0.85), (0.55, -0.95), (1.05, -0.45), (1.05, 0.4), (0.75, 0.95), (0.2, 1.05), (-0.3, 1.25),
+                 (-0.75, 0.95), (-0.6, 0.3)]
+    elif kind == "point":
+        shape = [(-0.5, -0.85), (0.5, -0.9), (0.8, -0.55), (2.3, -0.4), (2.35, 0.05), (0.9, 0.15), (0.7, 0.85),
+                 (0.1, 1.0), (-0.2, 1.3), (-0.7, 0.9), (-0.6, 0.3)]
+    else:
+        shape = [(-0.5, -0.8), (0.7, -0.85), (1.45, -0.55), (1.7, 0.0), (1.45, 0.6), (0.7, 0.82), (0.95, 1.35),
+                 (0.55, 1.45), (0.0, 0.95), (-0.55, 0.85)]
+    return rounded_poly([at(a, b) for a, b in shape], r * 0.45)
 
 
 def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
@@ -385,9 +474,8 @@ def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
     sole_n = (u[1] * f * -1 * -1, -u[0] * f * -1 * -1)
     down = _unit((math.sin(a) * f, math.cos(a)))      # along the shin, toward the sole
     d = capsule(heel, toe, r * 0.95, r * 0.8)
-    sole = capsule(_add(heel, down, r * 0.8), _add(toe, down, r * 0.75), r * 0.45, r * 0.45)
-    pen.fill(sole, sandal, shade=False)
     pen.fill(d, skin)
+    pen.line(f"M{_pt(_add(heel, down, r * 1.05))} L{_pt(_add(toe, down, r * 0.95))}", sandal, w=r * 0.7)
     strap = _add(ankle, u, r * 1.1)
     pen.line(f"M{_pt(_add(strap, down, -r * 0.9))} L{_pt(_add(strap, down, r * 0.7))}", sandal, w=r * 0.5)
     pen.mark(toe, heel, _add(toe, down, r * 1.3), r=r)
@@ -424,13 +512,13 @@ def draw_head(pen, sk, o):
         pen.fill(ellipse_d(c[0] - f * R * 0.95, c[1] - R * 0.35, R * 0.42, R * 0.42), hc)
 
     g0 = len(pen.parts)
-    # the head itself, with a chin toward the face
-    d = ellipse_d(c[0], c[1], R * 0.93, R, 0)
-    chin = _add(c, (f * R * 0.35, R * 0.72))
-    d += " " + ellipse_d(chin[0], chin[1], R * 0.5, R * 0.38, 0)
+    # the head itself, one outline with the jaw and chin toward the face, the ear over it
+    prof = [(0.0, -1.0), (0.62, -0.8), (0.93, -0.22), (0.95, 0.3), (0.78, 0.78), (0.38, 1.06), (-0.05, 1.0),
+            (-0.55, 0.78), (-0.9, 0.32), (-0.93, -0.3), (-0.62, -0.82)]
+    pts = [(c[0] + f * x * R, c[1] + y * R) for x, y in prof]
+    pen.fill(f"M{_pt(pts[0])} " + smooth(pts + [pts[0]], closed=False) + " Z", skin)
     ear = (c[0] - f * R * 0.3, c[1] + R * 0.05)
-    d += " " + ellipse_d(ear[0], ear[1], R * 0.2, R * 0.28, 0)
-    pen.silhouette(d, skin)
+    pen.fill(ellipse_d(ear[0], ear[1], R * 0.2, R * 0.28, 0), skin)
     pen.line(f"M{_pt((ear[0] + f * 0.3 * R * 0.3, ear[1] - R * 0.1))} q{num(-f * R * 0.12)} {num(R * 0.1)} 0 {num(R * 0.2)}",
              darker(skin, 0.35), w=pen.lw * 0.8)
     pen.mark(_add(c, (-R, -R)), _add(c, (R, R * 1.1)))
@@ -884,7 +972,7 @@ def baby_bundle(pen, x, y, cloth, skin, angle=0):
 # ---------------------------------------------------------------- the person
 
 def _limb(pen, a, b, c, ra, rb, rc, colour):
-    pen.silhouette(capsule(a, b, ra, rb) + " " + capsule(b, c, rb, rc), colour)
+    pen.fill(limb(a, b, c, ra, rb, rc), colour)
     pen.mark(a, b, c, r=ra)
 
 
@@ -895,17 +983,16 @@ def _arm(pen, sk, side, o, cloth, sleeve, skin, grip):
     fore_dir = (ha[0] - el[0], ha[1] - el[1])
     wrist = _add(ha, _unit(fore_dir), -r * 0.6)
     if sleeve == "long":
-        d = capsule(sh, el, r * 1.25, r * 1.05) + " " + capsule(el, wrist, r * 1.05, r * 1.3)
-        pen.silhouette(d, cloth)
+        pen.fill(limb(sh, el, wrist, r * 1.25, r * 1.05, r * 1.3), cloth)
         pen.line(f"M{_pt(_add(wrist, (-_unit(fore_dir)[1], _unit(fore_dir)[0]), r * 1.2))} "
                  f"L{_pt(_add(wrist, (-_unit(fore_dir)[1], _unit(fore_dir)[0]), -r * 1.2))}", darker(cloth, 0.25),
                  w=pen.lw * 0.8)
     elif sleeve == "short":
         mid = ((sh[0] + el[0]) / 2 + (el[0] - sh[0]) * 0.2, (sh[1] + el[1]) / 2 + (el[1] - sh[1]) * 0.2)
-        pen.silhouette(capsule(sh, el, r, r * 0.85) + " " + capsule(el, wrist, r * 0.85, r * 0.7), skin)
-        pen.silhouette(capsule(sh, mid, r * 1.3, r * 1.2), cloth)
+        pen.fill(limb(sh, el, wrist, r, r * 0.85, r * 0.7), skin)
+        pen.fill(capsule(sh, mid, r * 1.3, r * 1.2), cloth)
     else:
-        pen.silhouette(capsule(sh, el, r, r * 0.85) + " " + capsule(el, wrist, r * 0.85, r * 0.7), skin)
+        pen.fill(limb(sh, el, wrist, r, r * 0.85, r * 0.7), skin)
     pen.mark(sh, el, ha, r=r * 1.3)
     return wrist, fore_dir
 
@@ -919,7 +1006,7 @@ def hand_grip(sk, side):
 def _hand(pen, sk, side, skin, kind, fore_dir):
     ha = getattr(sk, "ha_" + side)
     r = sk.b["limb"] * 0.95
-    pen.silhouette(hand_d(ha, fore_dir, r, kind, sk.f), skin)
+    pen.fill(hand_d(ha, fore_dir, r, kind, sk.f), skin)
     pen.mark(ha, r=r * 2)
 
 
