@@ -926,12 +926,28 @@ def prop_shape(pen, name, o):
     if name == "baby":        # held in the arms
         baby_bundle(pen, 0, 0, o.get("colour", "#efe6d2"), o.get("skin", SKIN["olive"]), o.get("angle", 0))
         return [(-14, -8), (14, 8)]
+    if name == "fruit":       # a round fruit with its stalk and leaf
+        col = o.get("colour", "#c8452c")
+        pen.fill(ellipse_d(0, -4, 4.4, 4.0), col)
+        pen.flat(ellipse_d(-1.4, -5.6, 1.2, 0.9), lighter(col, 0.35), op=0.8)
+        pen.line("M0 -8 L0.6 -10.5", "#5a3a22", w=0.8)
+        pen.fill(ellipse_d(2.4, -10, 2.2, 0.9, -25), "#5f8a3a", shade=False)
+        return [(-4.5, -11), (4.6, 0.2)]
+    if name == "sack":        # a grain sack standing open; "cup": true shows a silver cup in the grain
+        col = o.get("colour", "#c9ab78")
+        pen.fill("M-11 12 Q-14 0 -9 -10 L9 -10 Q14 0 11 12 Z", col)
+        pen.fill(ellipse_d(0, -10, 9.5, 3), "#e0c070")
+        pen.line("M-9 -7 Q0 -4 9 -7", darker(col, 0.3), w=0.9)
+        pen.line("M-6 3 L-5 10 M4 1 L6 9", darker(col, 0.2), w=0.6)
+        if o.get("cup"):
+            pen.fill("M-3 -17 L3 -17 Q3 -12 0.6 -11 L0.6 -10 L-0.6 -10 L-0.6 -11 Q-3 -12 -3 -17 Z", "#d6dade")
+        return [(-13, -18), (13, 12)]
     raise KeyError(f"unknown prop {name!r}; props: {', '.join(PROPS)}")
 
 
 PROPS = ("staff", "crook", "rod", "spear", "sword", "knife", "sling", "stone", "lyre", "scroll", "jar",
          "pitcher", "torch", "horn", "sceptre", "tablets", "bread", "branch", "fish", "bundle", "net", "cup",
-         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch")
+         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch", "fruit", "sack")
 
 
 def flame(pen, x, y, k):
@@ -1267,6 +1283,7 @@ ANIMALS = {
     "camel": dict(L=110, H=120, col="#c9a06a", face="#c9a06a", hump=True),
     "ox": dict(L=110, H=88, col="#8a5a34", face="#8a5a34", horns_ox=True),
     "deer": dict(L=70, H=62, col="#a8703e", face="#a8703e", antlers=True),
+    "horse": dict(L=96, H=96, col="#8a5230", face="#8a5230", horse=True),
 }
 
 
@@ -1277,7 +1294,7 @@ def animal_body(pen, name, x, y, f, o):
     col = o.get("colour", a["col"])
     face = o.get("face", a["face"])
     woolly = name in ("sheep", "lamb", "ram")
-    legh = H * (0.3 if woolly else 0.42 if name not in ("camel", "donkey", "deer") else 0.55)
+    legh = H * (0.3 if woolly else 0.42 if name not in ("camel", "donkey", "deer", "horse") else 0.55)
     by = y - legh - (H - legh) * 0.45          # body centre
     bry = (H - legh) * 0.55
     brx = L * 0.5
@@ -1344,8 +1361,8 @@ def animal_body(pen, name, x, y, f, o):
         pen.silhouette(capsule((fx(brx * 0.75), by - bry * 0.1), neck_top, lw * 2.2, lw * 1.4), col)
         head_c = (fx(brx * 1.55), by - bry * 1.95)
         pen.silhouette(ellipse_d(head_c[0], head_c[1], lw * 2.6, lw * 1.4, 10 * f), col)
-    elif name in ("donkey", "deer", "ox", "goat"):
-        neck_top = (fx(brx * 1.05), by - bry * (1.45 if name != "ox" else 0.5))
+    elif name in ("donkey", "deer", "ox", "goat", "horse"):
+        neck_top = (fx(brx * (1.05 if name != "horse" else 1.0)), by - bry * (1.45 if name != "ox" else 0.5) - (lw * 1.5 if name == "horse" else 0))
         pen.silhouette(capsule((fx(brx * 0.6), by - bry * 0.05), neck_top, lw * 2.4, lw * 1.6), col)
         head_c = _add(neck_top, (f * lw * 0.6, lw * 0.3))
         muzzle = _add(head_c, (f * lw * 3.2, lw * 2.6))
@@ -1373,7 +1390,7 @@ def animal_body(pen, name, x, y, f, o):
             else:
                 pen.fill(ellipse_d(mouth_c[0], mouth_c[1], r * 0.25, r * 0.18), "#7a2e22", shade=False)
     # eye and ears
-    eye = (head_c[0] + f * lw * 0.7, head_c[1] - lw * 0.1) if name in ("camel", "donkey", "deer", "ox", "goat") else \
+    eye = (head_c[0] + f * lw * 0.7, head_c[1] - lw * 0.1) if name in ("camel", "donkey", "deer", "ox", "goat", "horse") else \
           (head_c[0] + f * bry * 0.3, head_c[1] - bry * 0.05)
     if o.get("asleep") or o.get("face_calm"):
         pen.line(f"M{_pt(_add(eye, (-1, 0)))} q1 1 2 0", INK, w=pen.lw)
@@ -1397,10 +1414,35 @@ def animal_body(pen, name, x, y, f, o):
         base = _add(head_c, (-f * lw * 0.8, -lw * 1.1))
         pen.line(f"M{_pt(base)} l{num(-f * lw * 1.2)} {num(-lw * 4)} m{num(f * lw * 0.4)} {num(lw * 1.6)} l{num(f * lw * 1.5)} {num(-lw * 1.2)} "
                  f"m{num(-f * lw * 1.7)} {num(-lw * 0.8)} l{num(-f * lw * 1.4)} {num(-lw * 1.1)}", "#6b4a2a", w=lw * 0.55)
+    if a.get("horse"):      # the flowing mane, short pricked ears and a long tail
+        mane = o.get("mane", darker(col, 0.45))
+        nb = (fx(brx * 0.55), by - bry * 0.75)
+        md = ""
+        for i in range(5):
+            t = i / 4
+            q = (nb[0] + (neck_top[0] - nb[0]) * t - f * lw * 0.9, nb[1] + (neck_top[1] - nb[1]) * t)
+            md += ellipse_d(q[0], q[1], lw * 1.0, lw * 1.5, -30 * f) + " "
+        pen.silhouette(md, mane)
+        pen.silhouette(capsule(_add(head_c, (-f * lw * 0.3, -lw * 0.9)), _add(head_c, (-f * lw * 0.1, -lw * 2.6)), lw * 0.6, lw * 0.35), col)
+        tl = (fx(-brx * 0.95), by - bry * 0.55)
+        pen.silhouette(f"M{_pt(tl)} Q{num(fx(-brx * 1.35))} {num(by)} {num(fx(-brx * 1.2))} {num(by + bry * 1.3)} "
+                       f"L{num(fx(-brx * 1.0))} {num(by + bry * 1.1)} Q{num(fx(-brx * 1.05))} {num(by)} {num(fx(-brx * 0.85))} {num(by - bry * 0.3)} Z", mane)
+        if o.get("fire"):   # a horse of fire: flames along its back and mane
+            for i in range(6):
+                flame(pen, fx(-brx * 0.8 + i * brx * 0.36), by - bry * (0.8 if i < 4 else 1.2 + (i - 4) * 0.5), 1.3)
+        if o.get("harness"):
+            hc = o.get("harness_colour", "#7a2a22")
+            pen.line(f"M{_pt(_add(head_c, (f * lw * 2.4, lw * 1.6)))} L{num(fx(brx * 0.2))} {num(by - bry * 0.2)}", hc, w=lw * 0.4)
+            pen.line(f"M{num(fx(brx * 0.55))} {num(by - bry * 0.75)} L{num(fx(brx * 0.45))} {num(by + bry * 0.8)}", hc, w=lw * 0.55)
+        if o.get("saddle"):     # a royal cloth over its back
+            sc = o.get("saddle_colour", "#7a3a8c")
+            pen.fill(f"M{num(fx(-brx * 0.45))} {num(by - bry * 0.8)} Q{num(fx(0))} {num(by - bry * 1.05)} {num(fx(brx * 0.35))} {num(by - bry * 0.85)} "
+                     f"L{num(fx(brx * 0.3))} {num(by + bry * 0.25)} L{num(fx(-brx * 0.4))} {num(by + bry * 0.25)} Z", sc)
+            pen.line(f"M{num(fx(-brx * 0.4))} {num(by + bry * 0.2)} L{num(fx(brx * 0.3))} {num(by + bry * 0.2)}", "#e2b23a", w=lw * 0.5)
     if name == "donkey":   # the mane and the dark cross of a donkey
         pen.line(f"M{num(fx(brx * 0.7))} {num(by - bry * 0.6)} L{num(fx(-brx * 0.3))} {num(by - bry * 0.85)}", "#4a4642", w=lw * 0.5)
     top = min(head_c[1] - lw * 5, by - bry * 1.9)
-    tail = 1.45 if name == "lion" else 1.08
+    tail = 1.45 if name == "lion" else 1.3 if name == "horse" else 1.08
     pen.mark((fx(-brx * tail), top), (fx(hx + lw * 2.5 + bry * 0.5), y))
 
 
@@ -1477,8 +1519,16 @@ def animal(doc, spec, scale):
     name = spec["animal"]
     f = spec.get("facing", 1)
     pen = Pen(doc, scale)
+    seat = None
     if name in ANIMALS:
         animal_body(pen, name, 0, 0, f, spec)
+    if name in ("horse", "donkey"):
+        a = ANIMALS[name]
+        legh = a["H"] * 0.55
+        back = -legh - (a["H"] - legh) * 0.45 - (a["H"] - legh) * 0.55 * 0.85
+        seat = (spec["x"], spec["y"] + back * scale)
+    if name in ANIMALS:
+        pass
     elif name in ("dove", "rooster", "raven"):
         bird(pen, name, 0, 0, f, spec)
     elif name == "serpent":
@@ -1491,7 +1541,10 @@ def animal(doc, spec, scale):
     else:
         raise KeyError(f"unknown animal {name!r}; animals: {', '.join(ANIMAL_NAMES)}")
     svg, box = place(pen, spec["x"], spec["y"])
-    return svg, dict(kind="animal", name=name, box=box, scale=scale)
+    rec = dict(kind="animal", name=name, box=box, scale=scale)
+    if seat is not None:    # where a rider's seat goes on its back (for the long-legged beasts)
+        rec["seat"] = seat
+    return svg, rec
 
 
 ANIMAL_NAMES = tuple(ANIMALS) + ("dove", "rooster", "raven", "serpent", "great_fish", "fish")
