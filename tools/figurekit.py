@@ -926,6 +926,12 @@ def prop_shape(pen, name, o):
     if name == "baby":        # held in the arms
         baby_bundle(pen, 0, 0, o.get("colour", "#efe6d2"), o.get("skin", SKIN["olive"]), o.get("angle", 0))
         return [(-14, -8), (14, 8)]
+    if name == "mantle":      # a prophet's cloak blowing loose as it falls: collar up, hem rippling
+        col = o.get("colour", "#6a4a2e")
+        pen.fill("M-6 -16 Q0 -18 6 -16 Q12 -4 16 12 Q12 10 8 14 Q4 10 0 15 Q-4 10 -8 14 Q-12 10 -16 12 Q-12 -4 -6 -16 Z", col)
+        pen.line("M-3 -13 Q-6 0 -8 12 M3 -13 Q6 0 8 12 M0 -14 L0 13", darker(col, 0.3), w=0.9)
+        pen.fill("M-7 -16 Q0 -20 7 -16 L6 -12 Q0 -15 -6 -12 Z", lighter(col, 0.2), shade=False)
+        return [(-17, -19), (17, 16)]
     if name == "fruit":       # a round fruit with its stalk and leaf
         col = o.get("colour", "#c8452c")
         pen.fill(ellipse_d(0, -4, 4.4, 4.0), col)
@@ -947,7 +953,7 @@ def prop_shape(pen, name, o):
 
 PROPS = ("staff", "crook", "rod", "spear", "sword", "knife", "sling", "stone", "lyre", "scroll", "jar",
          "pitcher", "torch", "horn", "sceptre", "tablets", "bread", "branch", "fish", "bundle", "net", "cup",
-         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch", "fruit", "sack")
+         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch", "fruit", "sack", "mantle")
 
 
 def flame(pen, x, y, k):

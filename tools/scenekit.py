@@ -686,6 +686,23 @@ def lampstand(pen, o):
     pen.mark((-30, -h - 12), (30, 0))
 
 
+def tomb(pen, o):
+    """A tomb cut in the rock of a hillside, its doorway dark; the round stone beside it rolled away
+    (or "shut": true across the door). (0, 0) the foot of the doorway."""
+    w, h = o.get("w", 150), o.get("h", 90)
+    rock_c = o.get("colour", "#b0a08a")
+    pen.fill(f"M{_n(-w / 2)} 0 Q{_n(-w / 2)} {_n(-h * 0.9)} {_n(-w * 0.1)} {_n(-h)} Q{_n(w * 0.4)} {_n(-h * 1.05)} {_n(w / 2)} {_n(-h * 0.4)} L{_n(w / 2)} 0 Z", rock_c)
+    pen.line(f"M{_n(-w * 0.35)} {_n(-h * 0.6)} q12 -4 20 2 M{_n(w * 0.25)} {_n(-h * 0.75)} q10 -2 16 4", darker(rock_c, 0.2), w=1.2)
+    dw, dh = o.get("door_w", 30), o.get("door_h", 40)
+    pen.fill(f"M{_n(-dw / 2)} 0 L{_n(-dw / 2)} {_n(-dh * 0.7)} Q0 {_n(-dh * 1.15)} {_n(dw / 2)} {_n(-dh * 0.7)} L{_n(dw / 2)} 0 Z", "#2a211b")
+    sr = o.get("stone_r", dh * 0.6)
+    sx = 0 if o.get("shut") else dw / 2 + sr + 2
+    pen.fill(ellipse_d(sx, -sr, sr * 0.9, sr), lighter(rock_c, 0.06))
+    pen.fill(ellipse_d(sx, -sr, sr * 0.55, sr * 0.62), darker(rock_c, 0.08), shade=False)
+    pen.mark((-w / 2, -h * 1.05), (max(w / 2, sx + sr), 0))
+
+
+PIECES.update({"tomb": tomb})
 PIECES.update({"well": well, "chariot": chariot, "fruit_tree": fruit_tree, "curtain": curtain, "lampstand": lampstand})
 
 
