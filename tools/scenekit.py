@@ -702,7 +702,19 @@ def tomb(pen, o):
     pen.mark((-w / 2, -h * 1.05), (max(w / 2, sx + sr), 0))
 
 
-PIECES.update({"tomb": tomb})
+def fire_rain(pen, o):
+    """Fire and brimstone falling from the sky: burning stones with trails, over w by h from (0, 0)."""
+    w, h = o.get("w", 120), o.get("h", 120)
+    rnd = random.Random(o.get("seed", 19))
+    for i in range(o.get("n", 9)):
+        x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
+        pen.line(f"M{_n(x + 8)} {_n(y - 16)} L{_n(x)} {_n(y)}", "#ffd27a", w=2.2, op=0.7)
+        pen.fill(f"M{_n(x)} {_n(y + 3.5)} Q{_n(x - 4.5)} {_n(y)} {_n(x + 1)} {_n(y - 7)} Q{_n(x + 4.5)} {_n(y)} {_n(x)} {_n(y + 3.5)} Z", "#f08a24", outline=False, shade=False)
+        pen.flat(ellipse_d(x, y + 0.8, 1.8, 2), "#fbd54a")
+    pen.mark((-w / 2 - 5, -16), (w / 2 + 9, h + 4))
+
+
+PIECES.update({"tomb": tomb, "fire_rain": fire_rain})
 PIECES.update({"well": well, "chariot": chariot, "fruit_tree": fruit_tree, "curtain": curtain, "lampstand": lampstand})
 
 
