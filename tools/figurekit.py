@@ -1241,6 +1241,13 @@ def person(doc, spec, scale):
     _hand(pen, sk, "n", skin, near_fist, fore_n)
     if outfit == "grave":      # bands over the arms too
         pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
+    if spec.get("sores"):      # boils on the skin (Job): small sore spots on the face and the bare arms
+        R = sk.b["R"]
+        spots = [_add(sk.head, (f * R * 0.25, R * 0.35)), _add(sk.head, (-f * R * 0.05, -R * 0.45)),
+                 _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
+                 _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
+        for q in spots:
+            pen.flat(ellipse_d(q[0], q[1], 1.5, 1.2), "#b03a30", op=0.9)
     svg, box = place(pen, spec["x"], spec["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")

@@ -714,7 +714,24 @@ def fire_rain(pen, o):
     pen.mark((-w / 2 - 5, -16), (w / 2 + 9, h + 4))
 
 
-PIECES.update({"tomb": tomb, "fire_rain": fire_rain})
+def ruin(pen, o):
+    """A flat-roofed house of mud brick fallen in: broken walls, a doorway, roof beams down; (0, 0) its foot's middle."""
+    w, h = o.get("w", 90), o.get("h", 56)
+    col = o.get("colour", "#c9a87a")
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(-w * 0.2)} {_n(-h)} L{_n(-w * 0.05)} {_n(-h * 0.7)} L{_n(w * 0.1)} {_n(-h * 0.78)} "
+             f"L{_n(w * 0.25)} {_n(-h * 0.45)} L{_n(w * 0.38)} {_n(-h * 0.5)} L{_n(w / 2)} {_n(-h * 0.2)} L{_n(w / 2)} 0 Z", col)
+    pen.fill(f"M{_n(-w * 0.36)} 0 L{_n(-w * 0.36)} {_n(-h * 0.5)} L{_n(-w * 0.2)} {_n(-h * 0.5)} L{_n(-w * 0.2)} 0 Z", "#3a2e24", shade=False)
+    for y in (0.25, 0.55, 0.85):
+        pen.line(f"M{_n(-w / 2 + 2)} {_n(-h * y)} l{_n(w * 0.12)} 0 M{_n(w * 0.05)} {_n(-h * y + 4)} l{_n(w * 0.12)} 0", darker(col, 0.2), w=1.0)
+    wood = "#6b4a2e"
+    pen.line(f"M{_n(-w * 0.15)} {_n(-h * 0.72)} L{_n(w * 0.32)} -2", INK, w=4.6)
+    pen.line(f"M{_n(-w * 0.15)} {_n(-h * 0.72)} L{_n(w * 0.32)} -2", wood, w=3.2)
+    pen.line(f"M{_n(w * 0.05)} {_n(-h * 0.5)} L{_n(w * 0.48)} -1", INK, w=4.2)
+    pen.line(f"M{_n(w * 0.05)} {_n(-h * 0.5)} L{_n(w * 0.48)} -1", darker(wood, 0.1), w=2.8)
+    pen.mark((-w / 2, -h), (w / 2, 0))
+
+
+PIECES.update({"tomb": tomb, "fire_rain": fire_rain, "ruin": ruin})
 PIECES.update({"well": well, "chariot": chariot, "fruit_tree": fruit_tree, "curtain": curtain, "lampstand": lampstand})
 
 
