@@ -1495,6 +1495,20 @@ def bird(pen, name, x, y, f, o):
 
 def serpent(pen, x, y, f, o):
     col = o.get("colour", "#6f8f3a")
+    if o.get("hanging"):     # coiled round a branch at (x, y), hanging down, its head raised toward f
+        L = o.get("length", 44)
+        d = (f"M{num(x - f * 14)} {num(y - 3)} C{num(x - f * 6)} {num(y - 8)} {num(x + f * 4)} {num(y + 6)} {num(x + f * 8)} {num(y)} "
+             f"C{num(x + f * 12)} {num(y - 6)} {num(x + f * 2)} {num(y + L * 0.3)} {num(x - f * 4)} {num(y + L * 0.45)} "
+             f"C{num(x - f * 10)} {num(y + L * 0.62)} {num(x + f * 2)} {num(y + L * 0.8)} {num(x + f * 8)} {num(y + L * 0.72)}")
+        pen.line(d, INK, w=5.4)
+        pen.line(d, col, w=3.6)
+        pen.line(d, darker(col, 0.25), w=0.8)
+        hx, hy = x + f * 12, y + L * 0.68
+        pen.silhouette(ellipse_d(hx, hy, 3.8, 2.5, -15 * f), col)
+        pen.flat(ellipse_d(hx + f * 1.2, hy - 0.9, 0.65, 0.65), INK)
+        pen.line(f"M{num(hx + f * 3.6)} {num(hy - 0.6)} l{num(f * 2.5)} -0.4 m0 0 l{num(f * 0.8)} -0.8 m{num(-f * 0.8)} 0.8 l{num(f * 0.8)} 0.6", "#c0392b", w=0.6)
+        pen.mark((x - 17, y - 9), (x + 19, y + L * 0.85))
+        return
     d = (f"M{num(x - f * 20)} {num(y)} C{num(x - f * 10)} {num(y - 6)} {num(x)} {num(y + 4)} {num(x + f * 8)} {num(y - 2)} "
          f"C{num(x + f * 14)} {num(y - 8)} {num(x + f * 10)} {num(y - 18)} {num(x + f * 14)} {num(y - 22)}")
     pen.line(d, INK, w=5.4)
