@@ -798,6 +798,17 @@ def prop_shape(pen, name, o):
             for i, (x, y) in enumerate(((2.5, top + 6), (-2.5, top + 12), (2.5, top + 18))):
                 pen.fill(ellipse_d(x, y, 2.2, 1.4, 30 if x > 0 else -30), "#7aa04a", shade=False)
                 pen.fill(ellipse_d(x * 1.4, y - 2, 1.4, 1.4), "#f4d7e0", shade=False)
+        if o.get("bloom"):   # Aaron's rod in full flower: almond blossoms, leaves and ripe almonds
+            for i, (x, y) in enumerate(((3.5, top + 3), (-3.5, top + 8), (4, top + 14), (-4, top + 20), (3, top + 26), (0, top - 2))):
+                pen.fill(ellipse_d(x * 1.2, y + 2.5, 3.2, 1.6, 35 if x > 0 else -35), "#6f9a3a", shade=False)
+                if i % 3 == 2:
+                    pen.fill(ellipse_d(x * 0.8, y - 1, 1.8, 2.6, 20), "#9aa04a", shade=False)
+                else:
+                    for k in range(5):
+                        a = math.radians(k * 72)
+                        pen.flat(ellipse_d(x + math.cos(a) * 2.2, y + math.sin(a) * 2.2, 1.7, 1.7), "#fbe6ee")
+                    pen.flat(ellipse_d(x, y, 1.0, 1.0), "#d0607a")
+            return [(-7, bottom), (7, top - 6)]
         return [(-3, bottom), (3, top - 3)]
     if name == "spear":
         pen.line(f"M0 {num(34 * L)} L0 {num(-70 * L)}", INK, w=3.0)
@@ -932,6 +943,12 @@ def prop_shape(pen, name, o):
         pen.line("M-3 -13 Q-6 0 -8 12 M3 -13 Q6 0 8 12 M0 -14 L0 13", darker(col, 0.3), w=0.9)
         pen.fill("M-7 -16 Q0 -20 7 -16 L6 -12 Q0 -15 -6 -12 Z", lighter(col, 0.2), shade=False)
         return [(-17, -19), (17, 16)]
+    if name == "lamp":        # a small clay oil lamp carried in the palm, its wick burning
+        clay = o.get("colour", "#b5743a")
+        pen.fill("M-8 -3 Q0 -6 8 -3 L11 -4 L10 -1 Q6 3 0 3 Q-7 3 -8 -3 Z", clay)
+        pen.fill(ellipse_d(-1, -3.6, 2.6, 1), darker(clay, 0.35), shade=False)
+        flame(pen, 10, -4, 0.55)
+        return [(-9, -14), (14, 4)]
     if name == "fruit":       # a round fruit with its stalk and leaf
         col = o.get("colour", "#c8452c")
         pen.fill(ellipse_d(0, -4, 4.4, 4.0), col)
@@ -953,7 +970,7 @@ def prop_shape(pen, name, o):
 
 PROPS = ("staff", "crook", "rod", "spear", "sword", "knife", "sling", "stone", "lyre", "scroll", "jar",
          "pitcher", "torch", "horn", "sceptre", "tablets", "bread", "branch", "fish", "bundle", "net", "cup",
-         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch", "fruit", "sack", "mantle")
+         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch", "fruit", "sack", "mantle", "lamp")
 
 
 def flame(pen, x, y, k):
