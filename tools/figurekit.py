@@ -901,8 +901,14 @@ def prop_shape(pen, name, o):
         pen.line("M-12 2 L-8 22 M-6 4 L-4 24 M0 5 L0 25 M6 4 L4 24 M12 2 L8 22 M-13 8 L13 8 M-12 14 L12 14 M-11 20 L11 20",
                  "#7a6a4a", w=0.7)
         return [(-14, -3), (14, 26)]
+    if name == "cup" and o.get("bowl"):   # a wide silver drinking bowl on a low foot
+        col = o.get("colour", "#d6dade")
+        pen.fill("M-8 -8 L8 -8 Q7 -1 1.5 0 L2.5 3 L-2.5 3 L-1.5 0 Q-7 -1 -8 -8 Z", col)
+        pen.flat(ellipse_d(0, -8, 8, 1.4), darker(col, 0.25))
+        pen.line("M-6.5 -5 Q0 -3 6.5 -5", darker(col, 0.2), w=0.6)
+        return [(-8, -9.5), (8, 3)]
     if name == "cup":
-        pen.fill("M-5 -10 L5 -10 Q5 -3 1 -2 L1 2 L4 4 L-4 4 L-1 2 L-1 -2 Q-5 -3 -5 -10 Z", "#d9b24a")
+        pen.fill("M-5 -10 L5 -10 Q5 -3 1 -2 L1 2 L4 4 L-4 4 L-1 2 L-1 -2 Q-5 -3 -5 -10 Z", o.get("colour", "#d9b24a"))
         return [(-5, -10), (5, 4)]
     if name == "basket":
         if o.get("bread", True):

@@ -644,9 +644,14 @@ def curtain(pen, o):
         for i in range(1, 8):
             x = -w / 2 + i * w / 8
             pen.line(f"M{_n(x)} 4 Q{_n(x + 3)} {_n(h / 2)} {_n(x)} {_n(h)}", darker(col, 0.2), w=1.2)
-        for x, y in ((-w * 0.25, h * 0.35), (w * 0.22, h * 0.55), (-w * 0.05, h * 0.75)):
-            pen.flat(ellipse_d(x, y, 7, 5), o.get("colour3", "#c0392b"), op=0.7)
-            pen.flat(ellipse_d(x + 9, y + 2, 5, 4), col2, op=0.6)
+        # embroidered rosettes in rows, as woven into the cloth
+        for r, y in enumerate((h * 0.3, h * 0.55, h * 0.8)):
+            for i in range(5):
+                x = -w / 2 + (i + 0.5 + (r % 2) * 0.5) * w / 5.5
+                for k in range(4):
+                    a = math.radians(k * 90 + 45)
+                    pen.flat(ellipse_d(x + math.cos(a) * 2.6, y + math.sin(a) * 2.6, 1.8, 1.8), col2, op=0.75)
+                pen.flat(ellipse_d(x, y, 1.6, 1.6), o.get("colour3", "#c0392b"), op=0.9)
     else:
         dw = o.get("drape", 44)
         for sgn in (-1, 1):
@@ -731,7 +736,24 @@ def ruin(pen, o):
     pen.mark((-w / 2, -h), (w / 2, 0))
 
 
-PIECES.update({"tomb": tomb, "fire_rain": fire_rain, "ruin": ruin})
+def incense_altar(pen, o):
+    """The small golden altar of incense with a horn at each corner, its sweet smoke rising; (0, 0) its foot."""
+    gold = o.get("colour", "#e2b23a")
+    w, h = o.get("w", 30), o.get("h", 44)
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z", gold)
+    pen.fill(f"M{_n(-w / 2 - 3)} {_n(-h)} L{_n(w / 2 + 3)} {_n(-h)} L{_n(w / 2 + 3)} {_n(-h + 5)} L{_n(-w / 2 - 3)} {_n(-h + 5)} Z", darker(gold, 0.12))
+    pen.fill(f"M{_n(-w / 2 - 3)} -5 L{_n(w / 2 + 3)} -5 L{_n(w / 2 + 3)} 0 L{_n(-w / 2 - 3)} 0 Z", darker(gold, 0.12))
+    for x in (-w / 2, w / 2):
+        pen.fill(f"M{_n(x - 3)} {_n(-h)} Q{_n(x)} {_n(-h - 9)} {_n(x + 3)} {_n(-h)} Z", gold)
+    pen.line(f"M{_n(-w * 0.3)} {_n(-h * 0.6)} L{_n(w * 0.3)} {_n(-h * 0.6)} M{_n(-w * 0.3)} {_n(-h * 0.3)} L{_n(w * 0.3)} {_n(-h * 0.3)}", darker(gold, 0.3), w=1.0)
+    fk.flame(pen, 0, -h - 1, 0.5)
+    if o.get("smoke", True):
+        for i, (x, y, r) in enumerate(((1, -h - 14, 6), (-4, -h - 28, 8), (3, -h - 44, 10), (-2, -h - 62, 12))):
+            pen.flat(ellipse_d(x, y, r, r * 0.8), "#f4f0f8", op=0.7 - i * 0.12)
+    pen.mark((-w / 2 - 3, -h - 74), (w / 2 + 3, 0))
+
+
+PIECES.update({"tomb": tomb, "fire_rain": fire_rain, "ruin": ruin, "incense_altar": incense_altar})
 PIECES.update({"well": well, "chariot": chariot, "fruit_tree": fruit_tree, "curtain": curtain, "lampstand": lampstand})
 
 
