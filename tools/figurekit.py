@@ -1351,6 +1351,13 @@ def animal_body(pen, name, x, y, f, o):
         else:
             knee = (fx(dx + lw * 0.2), knee_y)
         foot_p = (fx(dx + (lw * 0.3 if kind == "hind" else 0)), y - 1.4)
+        if o.get("gallop"):     # at full stretch: forelegs reaching and folded, hind legs thrown back
+            if kind == "fore":
+                knee = (fx(dx + lw * 2.4), y - legh * 0.6)
+                foot_p = (fx(dx + lw * 1.0), y - legh * 0.22)
+            else:
+                knee = (fx(dx - lw * 2.0), y - legh * 0.5)
+                foot_p = (fx(dx - lw * 4.0), y - legh * 0.2)
         pen.silhouette(capsule(top, knee, lw * 1.7, lw * 0.95) + " " + capsule(knee, foot_p, lw * 0.95, lw * 0.8), colour)
         if name in ("lion", "lioness"):
             pen.fill(ellipse_d(foot_p[0] + f * lw * 0.4, y - lw * 0.6, lw * 1.2, lw * 0.7), colour)
