@@ -1372,6 +1372,11 @@ def animal_body(pen, name, x, y, f, o):
                          INK, w=pen.lw)
             else:
                 pen.fill(ellipse_d(mouth_c[0], mouth_c[1], r * 0.25, r * 0.18), "#7a2e22", shade=False)
+    if lying:   # front paws stretched out under the chin, the haunch's paw tucked in
+        paw = a.get("face", col) if not woolly else face
+        pen.fill(capsule((fx(brx * 0.5), y - lw * 1.1), (fx(brx * 1.25), y - lw * 0.9), lw * 1.1, lw * 1.0), col)
+        pen.fill(ellipse_d(fx(-brx * 0.55), y - lw * 1.0, lw * 1.6, lw * 1.0), darker(col, 0.05))
+        del paw
     # eye and ears
     eye = (head_c[0] + f * lw * 0.7, head_c[1] - lw * 0.1) if name in ("camel", "donkey", "deer", "ox", "goat") else \
           (head_c[0] + f * bry * 0.3, head_c[1] - bry * 0.05)
