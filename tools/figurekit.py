@@ -589,8 +589,8 @@ def _eye(pen, p, R, kind, f, far=False):
         pen.line(f"M{_pt(_add(p, (-R * 0.18 * k, -R * 0.06)))} l{num(R * 0.36 * k)} {num(R * 0.0)}", INK,
                  w=pen.lw * 0.9)
     else:
-        pen.flat(ellipse_d(p[0], p[1], R * 0.09 * k, R * 0.12), INK)
-        pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] - R * 0.04, R * 0.03, R * 0.035), "#ffffff")
+        pen.flat(ellipse_d(p[0], p[1], R * 0.105 * k, R * 0.135), INK)
+        pen.flat(ellipse_d(p[0] + f * R * 0.035, p[1] - R * 0.045, R * 0.035, R * 0.035), "#ffffff")
 
 
 def _mouth(pen, m, R, face, f):
@@ -1100,6 +1100,13 @@ def person(doc, spec, scale):
                             variant=pr.get("colour", "")))
         return pr
 
+    # --- a soft shadow on the ground under the figure, so it stands on it
+    if spec.get("shadow", True):
+        xs = [p[0] for p in (sk.an_n, sk.an_f, sk.kn_n, sk.kn_f, sk.pelvis, sk.head)
+              if p[1] > -12]
+        if xs:
+            cx, half = (min(xs) + max(xs)) / 2, (max(xs) - min(xs)) / 2 + 9
+            pen.flat(ellipse_d(cx, 0.5, half, 3.2), "#2a1608", op=0.16)
     # --- behind the body: cloak back, far arm and far leg
     if o["headwear"] in ("veil", "hood", "headscarf", "headcloth") or hair == "long" or hair == "bun":
         pass
@@ -1298,13 +1305,14 @@ def animal_body(pen, name, x, y, f, o):
         else:
             knee = (fx(dx + lw * 0.2), knee_y)
         foot_p = (fx(dx + (lw * 0.3 if kind == "hind" else 0)), y - 1.4)
-        pen.silhouette(capsule(top, knee, lw * 1.7, lw * 0.95) + " " + capsule(knee, foot_p, lw * 0.95, lw * 0.8), colour)
+        t = 1.15 if woolly else 1.7
+        pen.fill(limb(top, knee, foot_p, lw * t, lw * 0.85 if woolly else lw * 0.95, lw * 0.75 if woolly else lw * 0.8), colour)
         if name in ("lion", "lioness"):
             pen.fill(ellipse_d(foot_p[0] + f * lw * 0.4, y - lw * 0.6, lw * 1.2, lw * 0.7), colour)
         else:
             pen.fill(ellipse_d(foot_p[0], y - 1.2, lw * 0.9, 1.4), "#3a2a22", shade=False)
     # far legs first, darker
-    woolly_legs = face if woolly else col
+    woolly_legs = mix(face, col, 0.35) if woolly else col
     for dx, near, kind in legs:
         if near or lying:
             continue
@@ -1483,6 +1491,9 @@ def animal(doc, spec, scale):
     f = spec.get("facing", 1)
     pen = Pen(doc, scale)
     if name in ANIMALS:
+        if spec.get("shadow", True):
+            half = ANIMALS[name]["L"] * 0.6
+            pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
         animal_body(pen, name, 0, 0, f, spec)
     elif name in ("dove", "rooster", "raven"):
         bird(pen, name, 0, 0, f, spec)
