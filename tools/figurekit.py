@@ -1442,7 +1442,7 @@ def bird(pen, name, x, y, f, o):
         pen.fill(f"M{num(x + f * 7.5)} {num(y - 18)} l{num(f * 2.2)} 0.8 l{num(-f * 2.2)} 0.8 Z", "#e0a040", shade=False)
         pen.flat(ellipse_d(x + f * 6, y - 18.5, 0.5, 0.5), INK)
         pen.line(f"M{num(x - 1)} {num(y - 4)} L{num(x - 1)} {num(y)} M{num(x + 2)} {num(y - 4)} L{num(x + 2)} {num(y)}", "#e0a040", w=0.9)
-        pen.mark((x - 12, y - 23), (x + 10, y))
+        pen.mark((x - f * 12, y - 23), (x + f * 10, y))
     elif name == "raven":
         col = "#262a30"
         pen.silhouette(ellipse_d(x, y, 6, 3.2) + " " + ellipse_d(x + f * 5.5, y - 2, 2.6, 2.3), col)
@@ -1460,29 +1460,41 @@ def serpent(pen, x, y, f, o):
     pen.silhouette(ellipse_d(x + f * 16, y - 23, 3.6, 2.4, 0), col)
     pen.flat(ellipse_d(x + f * 16.5, y - 24, 0.6, 0.6), INK)
     pen.line(f"M{num(x + f * 19.4)} {num(y - 23)} l{num(f * 2.5)} 0.5", "#c0392b", w=0.6)
-    pen.mark((x - 22, y - 27), (x + 22, y + 4))
+    pen.mark((x - f * 22, y - 27), (x + f * 22, y + 4))
 
 
 def great_fish(pen, x, y, f, o):
-    """The great fish of Jonah: about 3.5 people long, its mouth open at x + f * 80."""
+    """The great fish of Jonás, about two people long, rising with its jaws open toward x + f * 96;
+    (x, y) the middle of its body at the waterline."""
     col = o.get("colour", "#3f6f8f")
-    belly = o.get("belly", "#bcd4dc")
-    d = (f"M{num(x - f * 130)} {num(y - 10)} C{num(x - f * 100)} {num(y - 60)} {num(x + f * 40)} {num(y - 70)} "
-         f"{num(x + f * 100)} {num(y - 28)} L{num(x + f * 68)} {num(y - 6)} L{num(x + f * 104)} {num(y + 6)} "
-         f"C{num(x + f * 80)} {num(y + 34)} {num(x - f * 70)} {num(y + 30)} {num(x - f * 130)} {num(y - 10)} Z")
-    tail = (f"M{num(x - f * 124)} {num(y - 10)} L{num(x - f * 160)} {num(y - 44)} Q{num(x - f * 150)} {num(y - 10)} "
-            f"{num(x - f * 162)} {num(y + 20)} Z")
-    pen.silhouette(d + " " + tail, col)
-    pen.flat(f"M{num(x - f * 90)} {num(y + 10)} C{num(x - f * 40)} {num(y + 26)} {num(x + f * 60)} {num(y + 24)} "
-             f"{num(x + f * 96)} {num(y + 8)} L{num(x + f * 70)} {num(y - 2)} C{num(x + f * 30)} {num(y + 10)} "
-             f"{num(x - f * 40)} {num(y + 12)} {num(x - f * 90)} {num(y + 10)} Z", belly, op=0.9)
-    pen.fill(f"M{num(x + f * 100)} {num(y - 28)} L{num(x + f * 68)} {num(y - 6)} L{num(x + f * 104)} {num(y + 6)} Z",
-             "#7a2e3a", shade=False)
-    pen.flat(ellipse_d(x + f * 52, y - 38, 4, 4.5), "#fbf6ee")
-    pen.flat(ellipse_d(x + f * 53, y - 38, 2.2, 2.6), INK)
-    for i in range(4):
-        pen.line(f"M{num(x + f * (20 - i * 8))} {num(y + 12)} l{num(f * 6)} {num(10)}", darker(belly, 0.25), w=pen.lw)
-    pen.mark((x - 162, y - 72), (x + 106, y + 32))
+    belly = o.get("belly", "#c9dde2")
+    X = lambda dx: x + f * dx
+    gape = o.get("gape", 22)
+    # upper body and head down to the upper jaw, tail on the left
+    upper = [(X(-118), y - 8), (X(-80), y - 42), (X(-10), y - 62), (X(50), y - 58), (X(88), y - 40), (X(104), y - 22),
+             (X(96), y - 12), (X(40), y - 8)]
+    lower = [(X(40), y - 4), (X(92), y - 4 + gape * 0.4), (X(86), y + gape * 0.8), (X(40), y + 26), (X(-40), y + 24),
+             (X(-100), y + 6), (X(-118), y - 2)]
+    body = f"M{_pt(upper[0])} " + smooth(upper + lower + [upper[0]]) + " Z"
+    tail = (f"M{_pt((X(-110), y - 4))} L{_pt((X(-150), y - 46))} Q{_pt((X(-138), y - 6))} {_pt((X(-154), y + 26))} Z")
+    pen.fill(tail, darker(col, 0.08))
+    # the open mouth, dark inside, behind the jaws
+    pen.fill(f"M{_pt((X(44), y - 8))} L{_pt((X(100), y - 16))} L{_pt((X(92), y + gape * 0.55))} Z", "#6a2232", shade=False)
+    pen.fill(body, col)
+    pen.flat(f"M{_pt((X(-96), y + 8))} " + smooth([(X(-96), y + 8), (X(-30), y + 22), (X(40), y + 22), (X(84), y + gape * 0.7),
+                                                 (X(88), y + 2), (X(40), y + 4), (X(-40), y + 8), (X(-96), y + 8)]) + " Z", belly, op=0.95)
+    for i in range(5):
+        gx = 10 + i * 12
+        pen.line(f"M{_pt((X(gx - 6), y + 10))} L{_pt((X(gx), y + 20))}", darker(belly, 0.22))
+    # the mouth's edge: the upper jaw over the gape
+    pen.line(f"M{_pt((X(40), y - 6))} Q{_pt((X(74), y - 10))} {_pt((X(100), y - 17))}")
+    pen.fill(ellipse_d(X(56), y - 36, 5, 5.5), "#fbf6ee", shade=False)
+    pen.flat(ellipse_d(X(57.5), y - 36, 2.6, 3.0), INK)
+    pen.flat(ellipse_d(X(58.5), y - 37.5, 0.9, 0.9), "#ffffff")
+    # a fin on its side
+    pen.fill(f"M{_pt((X(0), y + 2))} Q{_pt((X(-14), y + 22))} {_pt((X(-30), y + 28))} Q{_pt((X(-12), y + 12))} {_pt((X(-4), y - 2))} Z",
+             darker(col, 0.15))
+    pen.mark((x - f * 156, y - 64), (x + f * 106, y + 30))
 
 
 def animal(doc, spec, scale):
@@ -1506,6 +1518,12 @@ def animal(doc, spec, scale):
         pen.mark((-12, -7), (12, 7))
     else:
         raise KeyError(f"unknown animal {name!r}; animals: {', '.join(ANIMAL_NAMES)}")
+    if spec.get("rot"):     # tilted (a fish rising, a lamb on a shoulder): its box turns with it
+        a = math.radians(spec["rot"])
+        x0, y0, x1, y1 = pen.bbox()
+        pts = [(x0, y0), (x1, y0), (x0, y1), (x1, y1)]
+        pen.points = [(px * math.cos(a) - py * math.sin(a), px * math.sin(a) + py * math.cos(a)) for px, py in pts]
+        pen.parts = [f'<g transform="rotate({num(spec["rot"])})">{"".join(pen.parts)}</g>']
     svg, box = place(pen, spec["x"], spec["y"])
     return svg, dict(kind="animal", name=name, box=box, scale=scale)
 
