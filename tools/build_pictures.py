@@ -12,6 +12,7 @@ Use: /usr/bin/python3 tools/build_pictures.py [--levels A-B[,C...]] [--hints] [-
   --levels A-B        builds only those levels' pictures (and no hint card unless --hints)
   --hints             builds the hint cards too when --levels is given
   --check             runs the picture checks and writes nothing
+  --out DIR           writes the images into DIR instead of assets/images/ (to look before keeping)
   --copy-twemoji DIR  first copies every Twemoji graphic the compositions name from DIR (the svg/
                       folder of the @twemoji/svg package) into art/twemoji/, and removes unused ones.
 The picture checks (tools/picture_checks.py) run over every picture before anything is written;
@@ -456,6 +457,8 @@ def main(argv=None):
             with_hints = True
         elif a == "--check":
             check_only = True
+        elif a == "--out" and args:
+            svgkit.IMAGES = os.path.abspath(args.pop(0))
         else:
             sys.exit(__doc__)
     # every picture is drawn and checked before anything is written
@@ -492,7 +495,7 @@ def main(argv=None):
                 for name in pictures:
                     build_neutral_card().save(name)
                     written += 1
-    print(f"{written} images written to assets/images/")
+    print(f"{written} images written to {os.path.relpath(svgkit.IMAGES, svgkit.ROOT)}/")
 
 
 if __name__ == "__main__":

@@ -549,7 +549,7 @@ def draw_head(pen, sk, o):
     beard = o["beard"]
     if beard != "none":
         bc = o["beard_colour"]
-        length = {"short": 0.25, "full": 0.55, "long": 1.3, "very_long": 2.8}[beard]
+        length = {"short": 0.25, "full": 0.55, "long": 1.3, "very_long": 4.2}[beard]
         # from the ear down the jaw to the chin, up the face side to the mouth's corner, leaving
         # the cheeks, eyes and mouth clear
         pts = [(-f * R * 0.42, -R * 0.12), (-f * R * 0.78, R * 0.45), (-f * R * 0.35, R * (0.95 + length * 0.6)),
@@ -1347,11 +1347,15 @@ def animal_body(pen, name, x, y, f, o):
         leg(dx, kind, woolly_legs)
     # neck and head
     hx = brx * (1.05 if name not in ("camel",) else 1.2)
-    if name == "camel":
-        neck_top = (fx(brx * 1.35), by - bry * 1.9)
-        pen.silhouette(capsule((fx(brx * 0.75), by - bry * 0.1), neck_top, lw * 2.2, lw * 1.4), col)
-        head_c = (fx(brx * 1.55), by - bry * 1.95)
-        pen.silhouette(ellipse_d(head_c[0], head_c[1], lw * 2.6, lw * 1.4, 10 * f), col)
+    if name == "camel":     # the neck bows forward and rises, the head held level
+        base = (fx(brx * 0.8), by - bry * 0.1)
+        bend = (fx(brx * 1.3), by - bry * 0.2)
+        neck_top = (fx(brx * 1.55), by - bry * 1.3)
+        pen.fill(limb(base, bend, neck_top, lw * 2.2, lw * 1.5, lw * 1.3), col)
+        head_c = (neck_top[0] + f * lw * 1.6, neck_top[1] - lw * 0.4)
+        pen.fill(capsule((neck_top[0] - f * lw * 0.6, neck_top[1] - lw * 0.4), (head_c[0] + f * lw * 2.2, head_c[1] + lw * 0.6),
+                         lw * 1.4, lw * 1.0), col)
+        pen.fill(ellipse_d(neck_top[0] - f * lw * 0.5, neck_top[1] - lw * 1.6, lw * 0.4, lw * 0.6), darker(col, 0.1))
     elif name in ("donkey", "deer", "ox", "goat"):
         neck_top = (fx(brx * 1.05), by - bry * (1.45 if name != "ox" else 0.5))
         pen.silhouette(capsule((fx(brx * 0.6), by - bry * 0.05), neck_top, lw * 2.4, lw * 1.6), col)
@@ -1370,16 +1374,33 @@ def animal_body(pen, name, x, y, f, o):
                 md += ellipse_d(head_c[0] + math.cos(ang) * r * 1.05, head_c[1] + math.sin(ang) * r * 1.05, r * 0.55, r * 0.55) + " "
             md += ellipse_d(head_c[0], head_c[1], r * 1.2, r * 1.2)
             pen.silhouette(md, a["mane"])
-        pen.silhouette(ellipse_d(head_c[0] + f * r * 0.2, head_c[1] + r * 0.1, r * 0.95, r * 0.8, 0) + " "
-                       + ellipse_d(head_c[0] + f * r * 0.75, head_c[1] + r * 0.35, r * 0.55, r * 0.45), face)
         if name in ("lion", "lioness"):
-            pen.flat(ellipse_d(head_c[0] + f * r * 1.15, head_c[1] + r * 0.2, r * 0.18, r * 0.13), "#4a2a1a")
-            mouth_c = (head_c[0] + f * r * 0.9, head_c[1] + r * 0.55)
-            if o.get("mouth_shut", True):
-                pen.line(f"M{_pt(_add(mouth_c, (-f * r * 0.3, 0)))} q{num(f * r * 0.15)} {num(r * 0.1)} {num(f * r * 0.3)} 0",
-                         INK, w=pen.lw)
+            hx0, hy0 = head_c
+            P = lambda dx, dy: (hx0 + f * dx * r, hy0 + dy * r)
+            roar = not o.get("mouth_shut", True)
+            # a small round ear on top, the head in profile with its muzzle forward
+            pen.fill(ellipse_d(*P(-0.25, -0.72), r * 0.22, r * 0.22), darker(face, 0.1))
+            prof = [P(-0.55, -0.55), P(0.15, -0.78), P(0.75, -0.5), P(1.2, -0.12), P(1.3, 0.22), P(1.05, 0.45),
+                    P(0.5, 0.62 if not roar else 0.5), P(-0.2, 0.68), P(-0.7, 0.3)]
+            pen.fill(f"M{_pt(prof[0])} " + smooth(prof + [prof[0]]) + " Z", face)
+            if roar:      # the jaws apart, teeth showing
+                pen.fill(f"M{_pt(P(0.45, 0.3))} L{_pt(P(1.25, 0.25))} L{_pt(P(1.0, 0.9))} L{_pt(P(0.4, 0.75))} Z", "#6a2424")
+                pen.fill(f"M{_pt(P(1.0, 0.27))} l{num(-f * r * 0.08)} {num(r * 0.22)} l{num(-f * r * 0.08)} {num(-r * 0.22)} Z",
+                         "#fbf6ee", shade=False)
+                pen.fill(f"M{_pt(P(0.45, 0.66))} L{_pt(P(1.0, 0.85))} L{_pt(P(0.95, 1.0))} L{_pt(P(0.4, 0.86))} Z", face)
             else:
-                pen.fill(ellipse_d(mouth_c[0], mouth_c[1], r * 0.25, r * 0.18), "#7a2e22", shade=False)
+                pen.line(f"M{_pt(P(0.55, 0.42))} Q{_pt(P(0.85, 0.5))} {_pt(P(1.15, 0.34))}")
+            pen.flat(ellipse_d(*P(0.95, 0.12), r * 0.3, r * 0.2), lighter(face, 0.3), op=0.8)
+            pen.fill(f"M{_pt(P(1.12, -0.1))} L{_pt(P(1.34, -0.06))} L{_pt(P(1.3, 0.12))} Z", "#4a2a1a", shade=False)
+            if o.get("asleep"):
+                pen.line(f"M{_pt(P(0.35, -0.22))} q{num(f * r * 0.14)} {num(r * 0.1)} {num(f * r * 0.28)} 0")
+            else:
+                pen.fill(ellipse_d(*P(0.45, -0.24), r * 0.14, r * 0.1), "#f2d060", shade=False)
+                pen.flat(ellipse_d(*P(0.5, -0.24), r * 0.06, r * 0.08), INK)
+                pen.line(f"M{_pt(P(0.25, -0.45 if roar else -0.4))} L{_pt(P(0.62, -0.34 if roar else -0.42))}", w=pen.lw * 1.2)
+        else:
+            pen.silhouette(ellipse_d(head_c[0] + f * r * 0.2, head_c[1] + r * 0.1, r * 0.95, r * 0.8, 0) + " "
+                           + ellipse_d(head_c[0] + f * r * 0.75, head_c[1] + r * 0.35, r * 0.55, r * 0.45), face)
     if lying:   # front paws stretched out under the chin, the haunch's paw tucked in
         paw = a.get("face", col) if not woolly else face
         pen.fill(capsule((fx(brx * 0.5), y - lw * 1.1), (fx(brx * 1.25), y - lw * 0.9), lw * 1.1, lw * 1.0), col)
@@ -1388,7 +1409,9 @@ def animal_body(pen, name, x, y, f, o):
     # eye and ears
     eye = (head_c[0] + f * lw * 0.7, head_c[1] - lw * 0.1) if name in ("camel", "donkey", "deer", "ox", "goat") else \
           (head_c[0] + f * bry * 0.3, head_c[1] - bry * 0.05)
-    if o.get("asleep") or o.get("face_calm"):
+    if name in ("lion", "lioness"):
+        pass
+    elif o.get("asleep") or o.get("face_calm"):
         pen.line(f"M{_pt(_add(eye, (-1, 0)))} q1 1 2 0", INK, w=pen.lw)
     else:
         pen.flat(ellipse_d(eye[0], eye[1], max(0.9, lw * 0.35), max(1.0, lw * 0.4)), INK)
