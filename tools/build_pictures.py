@@ -311,7 +311,7 @@ def mixed_path(text, size, cx, base):
         k = size * (1.08 if f == FREDOKA else 1)
         d.append(text_path(t, k, x, base, font=f, anchor="start", places=1))
         x += text_width(t, k, f)
-    return "".join(d)
+    return svgkit.relative_path("".join(d), 1)
 
 
 def fitted_text(text, size, max_w):

@@ -18,12 +18,16 @@ A person:  person(doc, spec, scale)  with spec keys
 import math
 import re
 
-from svgkit import _shorten_path, num, smooth
+from svgkit import num, relative_path, smooth
+
+
+COARSE_SPAN = 26     # body units: shapes larger than this are written in whole units
 
 
 def _c(d):
-    """Path data with numbers to one decimal of a body unit and no spare characters."""
-    return _shorten_path(d, 1)
+    """Path data in relative steps of a tenth of a body unit (whole units for big shapes, where a
+    tenth of a pixel shows nowhere), with no spare characters."""
+    return relative_path(d, 0 if _span(d) > COARSE_SPAN else 1)
 
 # ---------------------------------------------------------------- colours
 
@@ -344,10 +348,10 @@ POSES = {
     "running":    dict(lean=16, an=[-50, 30], af=[55, 125], ln=[62, -8], lf=[-28, -95], head=-4),
     "kneeling":   dict(lean=4, an=[10, 30], af=[-4, 10], ln=[0, -90], lf=[-6, -92]),
     "kneeling_one": dict(lean=4, an=[10, 30], af=[-4, 10], ln=[88, 2], lf=[-4, -92]),
-    "sitting":    dict(lean=-4, an=[14, 70], af=[8, 60], ln=[88, 4], lf=[84, 0]),
-    "sitting_ground": dict(lean=-6, an=[18, 70], af=[10, 64], ln=[72, 128], lf=[66, 120]),
+    "sitting":    dict(lean=0, an=[14, 70], af=[8, 60], ln=[88, 4], lf=[84, 0]),
+    "sitting_ground": dict(lean=-4, an=[24, 80], af=[30, 96], ln=[112, 38], lf=[104, 30]),
     "lying":      dict(lean=-88, an=[92, 90], af=[86, 92], ln=[88, 90], lf=[92, 92], head=0),
-    "asleep":     dict(lean=-80, an=[80, 150], af=[70, 96], ln=[78, 110], lf=[88, 96], head=0, face="sleep"),
+    "asleep":     dict(lean=-82, an=[96, 60], af=[70, 96], ln=[104, 66], lf=[96, 80], head=0, face="sleep"),
     "praying":    dict(lean=2, hn=[9, 16], hf=[10, 15], ln=[3, 0], lf=[-3, -1], face="prayer", head=4),
     "praying_kneeling": dict(lean=4, hn=[9, 15], hf=[10, 14], ln=[0, -90], lf=[-6, -92], face="prayer", head=-6),
     "arms_raised": dict(lean=-3, an=[-160, -172], af=[158, 170], ln=[4, 0], lf=[-4, -1], head=-8),
