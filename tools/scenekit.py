@@ -601,7 +601,28 @@ def wind(pen, o):
     pen.mark((-w * 0.4 - 30, -30), (w * 0.3 + 30, 30))
 
 
-PIECES.update({"window": window, "wind": wind, "stairway": stairway, "bones": bones, "pit": pit, "throne": throne, "boat": boat, "city": city,
+def drape(pen, o):
+    """A royal hanging across the top of a hall: a swag of cloth with a fringe, its ends falling
+    at the sides; (0, 0) the middle of its top, w its width."""
+    w = o.get("w", 300)
+    col = o.get("colour", "#8a2a3a")
+    gold = o.get("trim", "#e2b23a")
+    n = o.get("n", 3)
+    sw = w / n
+    for i in range(n):
+        x0 = -w / 2 + i * sw
+        d = f"M{_n(x0)} 0 L{_n(x0 + sw)} 0 Q{_n(x0 + sw / 2)} {_n(sw * 0.55)} {_n(x0)} 0 Z"
+        pen.fill(d, col)
+        pen.line(f"M{_n(x0 + 3)} {_n(sw * 0.06)} Q{_n(x0 + sw / 2)} {_n(sw * 0.5)} {_n(x0 + sw - 3)} {_n(sw * 0.06)}", gold, w=1.6)
+    for x in (-w / 2, w / 2):
+        k = 1 if x < 0 else -1
+        pen.fill(f"M{_n(x)} 0 L{_n(x + k * 22)} 0 Q{_n(x + k * 10)} {_n(o.get('h', 120) * 0.5)} {_n(x + k * 16)} {_n(o.get('h', 120))} "
+                 f"L{_n(x)} {_n(o.get('h', 120))} Z", darker(col, 0.08))
+        pen.fill(ellipse_d(x + k * 14, o.get("h", 120) * 0.42, 4, 4), gold, shade=False)
+    pen.mark((-w / 2, 0), (w / 2, o.get("h", 120)))
+
+
+PIECES.update({"drape": drape, "window": window, "wind": wind, "stairway": stairway, "bones": bones, "pit": pit, "throne": throne, "boat": boat, "city": city,
                "fleece": fleece, "camp": camp, "pillar": pillar, "beam": beam, "smoke": smoke})
 
 
