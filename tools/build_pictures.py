@@ -12,6 +12,7 @@ Use: /usr/bin/python3 tools/build_pictures.py [--levels A-B[,C...]] [--hints] [-
   --levels A-B        builds only those levels' pictures (and no hint card unless --hints)
   --hints             builds the hint cards too when --levels is given
   --check             runs the picture checks and writes nothing
+  --out DIR           writes the images into DIR instead of assets/images/ (to look before keeping)
   --copy-twemoji DIR  first copies every Twemoji graphic the compositions name from DIR (the svg/
                       folder of the @twemoji/svg package) into art/twemoji/, and removes unused ones.
 The picture checks (tools/picture_checks.py) run over every picture before anything is written;
@@ -315,7 +316,7 @@ def mixed_path(text, size, cx, base):
         k = size * (1.08 if f == FREDOKA else 1)
         d.append(text_path(t, k, x, base, font=f, anchor="start", places=1))
         x += text_width(t, k, f)
-    return "".join(d)
+    return svgkit.relative_path("".join(d), 1)
 
 
 def fitted_text(text, size, max_w):
@@ -461,6 +462,8 @@ def main(argv=None):
             with_hints = True
         elif a == "--check":
             check_only = True
+        elif a == "--out" and args:
+            svgkit.IMAGES = os.path.abspath(args.pop(0))
         else:
             sys.exit(__doc__)
     # every picture is drawn and checked before anything is written
@@ -497,7 +500,7 @@ def main(argv=None):
                 for name in pictures:
                     build_neutral_card().save(name)
                     written += 1
-    print(f"{written} images written to assets/images/")
+    print(f"{written} images written to {os.path.relpath(svgkit.IMAGES, svgkit.ROOT)}/")
 
 
 if __name__ == "__main__":

@@ -18,12 +18,16 @@ A person:  person(doc, spec, scale)  with spec keys
 import math
 import re
 
-from svgkit import _shorten_path, num, smooth
+from svgkit import num, relative_path, smooth
+
+
+COARSE_SPAN = 26     # body units: shapes larger than this are written in whole units
 
 
 def _c(d):
-    """Path data with numbers to one decimal of a body unit and no spare characters."""
-    return _shorten_path(d, 1)
+    """Path data in relative steps of a tenth of a body unit (whole units for big shapes, where a
+    tenth of a pixel shows nowhere), with no spare characters."""
+    return relative_path(d, 0 if _span(d) > COARSE_SPAN else 1)
 
 # ---------------------------------------------------------------- colours
 
@@ -344,10 +348,10 @@ POSES = {
     "running":    dict(lean=16, an=[-50, 30], af=[55, 125], ln=[62, -8], lf=[-28, -95], head=-4),
     "kneeling":   dict(lean=4, an=[10, 30], af=[-4, 10], ln=[0, -90], lf=[-6, -92]),
     "kneeling_one": dict(lean=4, an=[10, 30], af=[-4, 10], ln=[88, 2], lf=[-4, -92]),
-    "sitting":    dict(lean=-4, an=[14, 70], af=[8, 60], ln=[88, 4], lf=[84, 0]),
-    "sitting_ground": dict(lean=-6, an=[18, 70], af=[10, 64], ln=[72, 128], lf=[66, 120]),
+    "sitting":    dict(lean=0, an=[14, 70], af=[8, 60], ln=[88, 4], lf=[84, 0]),
+    "sitting_ground": dict(lean=-4, an=[24, 80], af=[30, 96], ln=[112, 38], lf=[104, 30]),
     "lying":      dict(lean=-88, an=[92, 90], af=[86, 92], ln=[88, 90], lf=[92, 92], head=0),
-    "asleep":     dict(lean=-80, an=[80, 150], af=[70, 96], ln=[78, 110], lf=[88, 96], head=0, face="sleep"),
+    "asleep":     dict(lean=-82, an=[96, 60], af=[70, 96], ln=[104, 66], lf=[96, 80], head=0, face="sleep"),
     "praying":    dict(lean=2, hn=[9, 16], hf=[10, 15], ln=[3, 0], lf=[-3, -1], face="prayer", head=4),
     "praying_kneeling": dict(lean=4, hn=[9, 15], hf=[10, 14], ln=[0, -90], lf=[-6, -92], face="prayer", head=-6),
     "arms_raised": dict(lean=-3, an=[-160, -172], af=[158, 170], ln=[4, 0], lf=[-4, -1], head=-8),
@@ -549,7 +553,7 @@ def draw_head(pen, sk, o):
     beard = o["beard"]
     if beard != "none":
         bc = o["beard_colour"]
-        length = {"short": 0.25, "full": 0.55, "long": 1.3, "very_long": 2.8}[beard]
+        length = {"short": 0.25, "full": 0.55, "long": 1.3, "very_long": 4.2}[beard]
         # from the ear down the jaw to the chin, up the face side to the mouth's corner, leaving
         # the cheeks, eyes and mouth clear
         pts = [(-f * R * 0.42, -R * 0.12), (-f * R * 0.78, R * 0.45), (-f * R * 0.35, R * (0.95 + length * 0.6)),
@@ -589,8 +593,8 @@ def _eye(pen, p, R, kind, f, far=False):
         pen.line(f"M{_pt(_add(p, (-R * 0.18 * k, -R * 0.06)))} l{num(R * 0.36 * k)} {num(R * 0.0)}", INK,
                  w=pen.lw * 0.9)
     else:
-        pen.flat(ellipse_d(p[0], p[1], R * 0.09 * k, R * 0.12), INK)
-        pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] - R * 0.04, R * 0.03, R * 0.035), "#ffffff")
+        pen.flat(ellipse_d(p[0], p[1], R * 0.105 * k, R * 0.135), INK)
+        pen.flat(ellipse_d(p[0] + f * R * 0.035, p[1] - R * 0.045, R * 0.035, R * 0.035), "#ffffff")
 
 
 def _mouth(pen, m, R, face, f):
@@ -1145,6 +1149,13 @@ def person(doc, spec, scale):
                             variant=pr.get("colour", "")))
         return pr
 
+    # --- a soft shadow on the ground under the figure, so it stands on it
+    if spec.get("shadow", True):
+        xs = [p[0] for p in (sk.an_n, sk.an_f, sk.kn_n, sk.kn_f, sk.pelvis, sk.head)
+              if p[1] > -12]
+        if xs:
+            cx, half = (min(xs) + max(xs)) / 2, (max(xs) - min(xs)) / 2 + 9
+            pen.flat(ellipse_d(cx, 0.5, half, 3.2), "#2a1608", op=0.16)
     # --- behind the body: cloak back, far arm and far leg
     if o["headwear"] in ("veil", "hood", "headscarf", "headcloth") or hair == "long" or hair == "bun":
         pass
@@ -1358,13 +1369,14 @@ def animal_body(pen, name, x, y, f, o):
             else:
                 knee = (fx(dx - lw * 2.0), y - legh * 0.5)
                 foot_p = (fx(dx - lw * 4.0), y - legh * 0.2)
-        pen.silhouette(capsule(top, knee, lw * 1.7, lw * 0.95) + " " + capsule(knee, foot_p, lw * 0.95, lw * 0.8), colour)
+        t = 1.15 if woolly else 1.7
+        pen.fill(limb(top, knee, foot_p, lw * t, lw * 0.85 if woolly else lw * 0.95, lw * 0.75 if woolly else lw * 0.8), colour)
         if name in ("lion", "lioness"):
             pen.fill(ellipse_d(foot_p[0] + f * lw * 0.4, y - lw * 0.6, lw * 1.2, lw * 0.7), colour)
         else:
             pen.fill(ellipse_d(foot_p[0], y - 1.2, lw * 0.9, 1.4), "#3a2a22", shade=False)
     # far legs first, darker
-    woolly_legs = face if woolly else col
+    woolly_legs = mix(face, col, 0.35) if woolly else col
     for dx, near, kind in legs:
         if near or lying:
             continue
@@ -1399,11 +1411,15 @@ def animal_body(pen, name, x, y, f, o):
         leg(dx, kind, woolly_legs)
     # neck and head
     hx = brx * (1.05 if name not in ("camel",) else 1.2)
-    if name == "camel":
-        neck_top = (fx(brx * 1.35), by - bry * 1.9)
-        pen.silhouette(capsule((fx(brx * 0.75), by - bry * 0.1), neck_top, lw * 2.2, lw * 1.4), col)
-        head_c = (fx(brx * 1.55), by - bry * 1.95)
-        pen.silhouette(ellipse_d(head_c[0], head_c[1], lw * 2.6, lw * 1.4, 10 * f), col)
+    if name == "camel":     # the neck bows forward and rises, the head held level
+        base = (fx(brx * 0.8), by - bry * 0.1)
+        bend = (fx(brx * 1.3), by - bry * 0.2)
+        neck_top = (fx(brx * 1.55), by - bry * 1.3)
+        pen.fill(limb(base, bend, neck_top, lw * 2.2, lw * 1.5, lw * 1.3), col)
+        head_c = (neck_top[0] + f * lw * 1.6, neck_top[1] - lw * 0.4)
+        pen.fill(capsule((neck_top[0] - f * lw * 0.6, neck_top[1] - lw * 0.4), (head_c[0] + f * lw * 2.2, head_c[1] + lw * 0.6),
+                         lw * 1.4, lw * 1.0), col)
+        pen.fill(ellipse_d(neck_top[0] - f * lw * 0.5, neck_top[1] - lw * 1.6, lw * 0.4, lw * 0.6), darker(col, 0.1))
     elif name in ("donkey", "deer", "ox", "goat", "horse"):
         neck_top = (fx(brx * (1.05 if name != "horse" else 1.0)), by - bry * (1.45 if name != "ox" else 0.5) - (lw * 1.5 if name == "horse" else 0))
         pen.silhouette(capsule((fx(brx * 0.6), by - bry * 0.05), neck_top, lw * 2.4, lw * 1.6), col)
@@ -1422,20 +1438,44 @@ def animal_body(pen, name, x, y, f, o):
                 md += ellipse_d(head_c[0] + math.cos(ang) * r * 1.05, head_c[1] + math.sin(ang) * r * 1.05, r * 0.55, r * 0.55) + " "
             md += ellipse_d(head_c[0], head_c[1], r * 1.2, r * 1.2)
             pen.silhouette(md, a["mane"])
-        pen.silhouette(ellipse_d(head_c[0] + f * r * 0.2, head_c[1] + r * 0.1, r * 0.95, r * 0.8, 0) + " "
-                       + ellipse_d(head_c[0] + f * r * 0.75, head_c[1] + r * 0.35, r * 0.55, r * 0.45), face)
         if name in ("lion", "lioness"):
-            pen.flat(ellipse_d(head_c[0] + f * r * 1.15, head_c[1] + r * 0.2, r * 0.18, r * 0.13), "#4a2a1a")
-            mouth_c = (head_c[0] + f * r * 0.9, head_c[1] + r * 0.55)
-            if o.get("mouth_shut", True):
-                pen.line(f"M{_pt(_add(mouth_c, (-f * r * 0.3, 0)))} q{num(f * r * 0.15)} {num(r * 0.1)} {num(f * r * 0.3)} 0",
-                         INK, w=pen.lw)
+            hx0, hy0 = head_c
+            P = lambda dx, dy: (hx0 + f * dx * r, hy0 + dy * r)
+            roar = not o.get("mouth_shut", True)
+            # a small round ear on top, the head in profile with its muzzle forward
+            pen.fill(ellipse_d(*P(-0.25, -0.72), r * 0.22, r * 0.22), darker(face, 0.1))
+            prof = [P(-0.55, -0.55), P(0.15, -0.78), P(0.75, -0.5), P(1.2, -0.12), P(1.3, 0.22), P(1.05, 0.45),
+                    P(0.5, 0.62 if not roar else 0.5), P(-0.2, 0.68), P(-0.7, 0.3)]
+            pen.fill(f"M{_pt(prof[0])} " + smooth(prof + [prof[0]]) + " Z", face)
+            if roar:      # the jaws apart, teeth showing
+                pen.fill(f"M{_pt(P(0.45, 0.3))} L{_pt(P(1.25, 0.25))} L{_pt(P(1.0, 0.9))} L{_pt(P(0.4, 0.75))} Z", "#6a2424")
+                pen.fill(f"M{_pt(P(1.0, 0.27))} l{num(-f * r * 0.08)} {num(r * 0.22)} l{num(-f * r * 0.08)} {num(-r * 0.22)} Z",
+                         "#fbf6ee", shade=False)
+                pen.fill(f"M{_pt(P(0.45, 0.66))} L{_pt(P(1.0, 0.85))} L{_pt(P(0.95, 1.0))} L{_pt(P(0.4, 0.86))} Z", face)
             else:
-                pen.fill(ellipse_d(mouth_c[0], mouth_c[1], r * 0.25, r * 0.18), "#7a2e22", shade=False)
+                pen.line(f"M{_pt(P(0.55, 0.42))} Q{_pt(P(0.85, 0.5))} {_pt(P(1.15, 0.34))}")
+            pen.flat(ellipse_d(*P(0.95, 0.12), r * 0.3, r * 0.2), lighter(face, 0.3), op=0.8)
+            pen.fill(f"M{_pt(P(1.12, -0.1))} L{_pt(P(1.34, -0.06))} L{_pt(P(1.3, 0.12))} Z", "#4a2a1a", shade=False)
+            if o.get("asleep"):
+                pen.line(f"M{_pt(P(0.35, -0.22))} q{num(f * r * 0.14)} {num(r * 0.1)} {num(f * r * 0.28)} 0")
+            else:
+                pen.fill(ellipse_d(*P(0.45, -0.24), r * 0.14, r * 0.1), "#f2d060", shade=False)
+                pen.flat(ellipse_d(*P(0.5, -0.24), r * 0.06, r * 0.08), INK)
+                pen.line(f"M{_pt(P(0.25, -0.45 if roar else -0.4))} L{_pt(P(0.62, -0.34 if roar else -0.42))}", w=pen.lw * 1.2)
+        else:
+            pen.silhouette(ellipse_d(head_c[0] + f * r * 0.2, head_c[1] + r * 0.1, r * 0.95, r * 0.8, 0) + " "
+                           + ellipse_d(head_c[0] + f * r * 0.75, head_c[1] + r * 0.35, r * 0.55, r * 0.45), face)
+    if lying:   # front paws stretched out under the chin, the haunch's paw tucked in
+        paw = a.get("face", col) if not woolly else face
+        pen.fill(capsule((fx(brx * 0.5), y - lw * 1.1), (fx(brx * 1.25), y - lw * 0.9), lw * 1.1, lw * 1.0), col)
+        pen.fill(ellipse_d(fx(-brx * 0.55), y - lw * 1.0, lw * 1.6, lw * 1.0), darker(col, 0.05))
+        del paw
     # eye and ears
     eye = (head_c[0] + f * lw * 0.7, head_c[1] - lw * 0.1) if name in ("camel", "donkey", "deer", "ox", "goat", "horse") else \
           (head_c[0] + f * bry * 0.3, head_c[1] - bry * 0.05)
-    if o.get("asleep") or o.get("face_calm"):
+    if name in ("lion", "lioness"):
+        pass
+    elif o.get("asleep") or o.get("face_calm"):
         pen.line(f"M{_pt(_add(eye, (-1, 0)))} q1 1 2 0", INK, w=pen.lw)
     else:
         pen.flat(ellipse_d(eye[0], eye[1], max(0.9, lw * 0.35), max(1.0, lw * 0.4)), INK)
@@ -1514,7 +1554,7 @@ def bird(pen, name, x, y, f, o):
         pen.fill(f"M{num(x + f * 7.5)} {num(y - 18)} l{num(f * 2.2)} 0.8 l{num(-f * 2.2)} 0.8 Z", "#e0a040", shade=False)
         pen.flat(ellipse_d(x + f * 6, y - 18.5, 0.5, 0.5), INK)
         pen.line(f"M{num(x - 1)} {num(y - 4)} L{num(x - 1)} {num(y)} M{num(x + 2)} {num(y - 4)} L{num(x + 2)} {num(y)}", "#e0a040", w=0.9)
-        pen.mark((x - 12, y - 23), (x + 10, y))
+        pen.mark((x - f * 12, y - 23), (x + f * 10, y))
     elif name == "raven":
         col = "#262a30"
         pen.silhouette(ellipse_d(x, y, 6, 3.2) + " " + ellipse_d(x + f * 5.5, y - 2, 2.6, 2.3), col)
@@ -1546,29 +1586,41 @@ def serpent(pen, x, y, f, o):
     pen.silhouette(ellipse_d(x + f * 16, y - 23, 3.6, 2.4, 0), col)
     pen.flat(ellipse_d(x + f * 16.5, y - 24, 0.6, 0.6), INK)
     pen.line(f"M{num(x + f * 19.4)} {num(y - 23)} l{num(f * 2.5)} 0.5", "#c0392b", w=0.6)
-    pen.mark((x - 22, y - 27), (x + 22, y + 4))
+    pen.mark((x - f * 22, y - 27), (x + f * 22, y + 4))
 
 
 def great_fish(pen, x, y, f, o):
-    """The great fish of Jonah: about 3.5 people long, its mouth open at x + f * 80."""
+    """The great fish of Jonás, about two people long, rising with its jaws open toward x + f * 96;
+    (x, y) the middle of its body at the waterline."""
     col = o.get("colour", "#3f6f8f")
-    belly = o.get("belly", "#bcd4dc")
-    d = (f"M{num(x - f * 130)} {num(y - 10)} C{num(x - f * 100)} {num(y - 60)} {num(x + f * 40)} {num(y - 70)} "
-         f"{num(x + f * 100)} {num(y - 28)} L{num(x + f * 68)} {num(y - 6)} L{num(x + f * 104)} {num(y + 6)} "
-         f"C{num(x + f * 80)} {num(y + 34)} {num(x - f * 70)} {num(y + 30)} {num(x - f * 130)} {num(y - 10)} Z")
-    tail = (f"M{num(x - f * 124)} {num(y - 10)} L{num(x - f * 160)} {num(y - 44)} Q{num(x - f * 150)} {num(y - 10)} "
-            f"{num(x - f * 162)} {num(y + 20)} Z")
-    pen.silhouette(d + " " + tail, col)
-    pen.flat(f"M{num(x - f * 90)} {num(y + 10)} C{num(x - f * 40)} {num(y + 26)} {num(x + f * 60)} {num(y + 24)} "
-             f"{num(x + f * 96)} {num(y + 8)} L{num(x + f * 70)} {num(y - 2)} C{num(x + f * 30)} {num(y + 10)} "
-             f"{num(x - f * 40)} {num(y + 12)} {num(x - f * 90)} {num(y + 10)} Z", belly, op=0.9)
-    pen.fill(f"M{num(x + f * 100)} {num(y - 28)} L{num(x + f * 68)} {num(y - 6)} L{num(x + f * 104)} {num(y + 6)} Z",
-             "#7a2e3a", shade=False)
-    pen.flat(ellipse_d(x + f * 52, y - 38, 4, 4.5), "#fbf6ee")
-    pen.flat(ellipse_d(x + f * 53, y - 38, 2.2, 2.6), INK)
-    for i in range(4):
-        pen.line(f"M{num(x + f * (20 - i * 8))} {num(y + 12)} l{num(f * 6)} {num(10)}", darker(belly, 0.25), w=pen.lw)
-    pen.mark((x - 162, y - 72), (x + 106, y + 32))
+    belly = o.get("belly", "#c9dde2")
+    X = lambda dx: x + f * dx
+    gape = o.get("gape", 22)
+    # upper body and head down to the upper jaw, tail on the left
+    upper = [(X(-118), y - 8), (X(-80), y - 42), (X(-10), y - 62), (X(50), y - 58), (X(88), y - 40), (X(104), y - 22),
+             (X(96), y - 12), (X(40), y - 8)]
+    lower = [(X(40), y - 4), (X(92), y - 4 + gape * 0.4), (X(86), y + gape * 0.8), (X(40), y + 26), (X(-40), y + 24),
+             (X(-100), y + 6), (X(-118), y - 2)]
+    body = f"M{_pt(upper[0])} " + smooth(upper + lower + [upper[0]]) + " Z"
+    tail = (f"M{_pt((X(-110), y - 4))} L{_pt((X(-150), y - 46))} Q{_pt((X(-138), y - 6))} {_pt((X(-154), y + 26))} Z")
+    pen.fill(tail, darker(col, 0.08))
+    # the open mouth, dark inside, behind the jaws
+    pen.fill(f"M{_pt((X(44), y - 8))} L{_pt((X(100), y - 16))} L{_pt((X(92), y + gape * 0.55))} Z", "#6a2232", shade=False)
+    pen.fill(body, col)
+    pen.flat(f"M{_pt((X(-96), y + 8))} " + smooth([(X(-96), y + 8), (X(-30), y + 22), (X(40), y + 22), (X(84), y + gape * 0.7),
+                                                 (X(88), y + 2), (X(40), y + 4), (X(-40), y + 8), (X(-96), y + 8)]) + " Z", belly, op=0.95)
+    for i in range(5):
+        gx = 10 + i * 12
+        pen.line(f"M{_pt((X(gx - 6), y + 10))} L{_pt((X(gx), y + 20))}", darker(belly, 0.22))
+    # the mouth's edge: the upper jaw over the gape
+    pen.line(f"M{_pt((X(40), y - 6))} Q{_pt((X(74), y - 10))} {_pt((X(100), y - 17))}")
+    pen.fill(ellipse_d(X(56), y - 36, 5, 5.5), "#fbf6ee", shade=False)
+    pen.flat(ellipse_d(X(57.5), y - 36, 2.6, 3.0), INK)
+    pen.flat(ellipse_d(X(58.5), y - 37.5, 0.9, 0.9), "#ffffff")
+    # a fin on its side
+    pen.fill(f"M{_pt((X(0), y + 2))} Q{_pt((X(-14), y + 22))} {_pt((X(-30), y + 28))} Q{_pt((X(-12), y + 12))} {_pt((X(-4), y - 2))} Z",
+             darker(col, 0.15))
+    pen.mark((x - f * 156, y - 64), (x + f * 106, y + 30))
 
 
 def animal(doc, spec, scale):
@@ -1578,6 +1630,9 @@ def animal(doc, spec, scale):
     pen = Pen(doc, scale)
     seat = None
     if name in ANIMALS:
+        if spec.get("shadow", True):
+            half = ANIMALS[name]["L"] * 0.6
+            pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
         animal_body(pen, name, 0, 0, f, spec)
     if name in ("horse", "donkey"):
         a = ANIMALS[name]
@@ -1597,6 +1652,12 @@ def animal(doc, spec, scale):
         pen.mark((-12, -7), (12, 7))
     else:
         raise KeyError(f"unknown animal {name!r}; animals: {', '.join(ANIMAL_NAMES)}")
+    if spec.get("rot"):     # tilted (a fish rising, a lamb on a shoulder): its box turns with it
+        a = math.radians(spec["rot"])
+        x0, y0, x1, y1 = pen.bbox()
+        pts = [(x0, y0), (x1, y0), (x0, y1), (x1, y1)]
+        pen.points = [(px * math.cos(a) - py * math.sin(a), px * math.sin(a) + py * math.cos(a)) for px, py in pts]
+        pen.parts = [f'<g transform="rotate({num(spec["rot"])})">{"".join(pen.parts)}</g>']
     svg, box = place(pen, spec["x"], spec["y"])
     rec = dict(kind="animal", name=name, box=box, scale=scale)
     if seat is not None:    # where a rider's seat goes on its back (for the long-legged beasts)

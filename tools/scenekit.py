@@ -425,26 +425,32 @@ def stairway(pen, o):
 
 
 def bones(pen, o):
-    """Dry bones scattered on the ground: long bones and ribs, sun-bleached."""
+    """Dry bones scattered on the ground: rib cages, long bones and a few vertebrae, sun-bleached."""
     rnd = random.Random(o.get("seed", 13))
     w = o.get("w", 120)
     col = o.get("colour", "#ece4cf")
     for i in range(o.get("n", 8)):
         x = rnd.uniform(-w / 2, w / 2)
         y = rnd.uniform(-6, 0)
-        a = math.radians(rnd.uniform(-25, 25))
-        L = rnd.uniform(9, 15)
-        dx, dy = math.cos(a) * L / 2, math.sin(a) * L / 2
-        if i % 3 == 2:      # a rib
-            pen.line(f"M{_n(x - dx)} {_n(y - dy)} q{_n(dx)} {_n(-6)} {_n(2 * dx)} {_n(2 * dy)}", INK, w=2.6)
-            pen.line(f"M{_n(x - dx)} {_n(y - dy)} q{_n(dx)} {_n(-6)} {_n(2 * dx)} {_n(2 * dy)}", col, w=1.4)
-        else:
-            d = capsule((x - dx, y - dy), (x + dx, y + dy), 1.0, 1.0)
-            for ex, ey in ((x - dx, y - dy), (x + dx, y + dy)):
-                nx, ny = -math.sin(a) * 1.2, math.cos(a) * 1.2
-                d += " " + ellipse_d(ex + nx, ey + ny, 1.5, 1.5) + " " + ellipse_d(ex - nx, ey - ny, 1.5, 1.5)
+        kind = i % 3
+        if kind == 0:       # a rib cage: a spine and curved ribs
+            pen.line(f"M{_n(x - 9)} {_n(y - 2)} L{_n(x + 9)} {_n(y - 3)}", INK, w=3.0)
+            pen.line(f"M{_n(x - 9)} {_n(y - 2)} L{_n(x + 9)} {_n(y - 3)}", col, w=1.8)
+            ribs = " ".join(f"M{_n(x - 7 + k * 4)} {_n(y - 2.5)} q{_n(-1.5)} {_n(6)} {_n(2.5)} {_n(8)}" for k in range(4))
+            pen.line(ribs, INK, w=2.2)
+            pen.line(ribs, col, w=1.1)
+        elif kind == 1:     # a long bone, a little thicker at its ends
+            a = math.radians(rnd.uniform(-20, 20))
+            L = rnd.uniform(10, 15)
+            p0 = (x - math.cos(a) * L / 2, y - math.sin(a) * L / 2)
+            p1 = (x + math.cos(a) * L / 2, y + math.sin(a) * L / 2)
+            d = capsule(p0, p1, 0.9, 0.9) + " " + ellipse_d(p0[0], p0[1], 1.6, 1.3, math.degrees(a)) + " " + \
+                ellipse_d(p1[0], p1[1], 1.5, 1.2, math.degrees(a))
             pen.silhouette(d, col)
-    pen.mark((-w / 2 - 9, -12), (w / 2 + 9, 2))
+        else:               # vertebrae in a row
+            for k in range(3):
+                pen.fill(ellipse_d(x + k * 3.2, y - 1.2, 1.4, 1.1), col, shade=False)
+    pen.mark((-w / 2 - 11, -12), (w / 2 + 11, 8))
 
 
 def pit(pen, o):
@@ -567,7 +573,56 @@ def smoke(pen, o):
     pen.mark((-w * 0.5, -w * 1.1), (w * 0.5, w * 0.3))
 
 
-PIECES.update({"stairway": stairway, "bones": bones, "pit": pit, "throne": throne, "boat": boat, "city": city,
+def window(pen, o):
+    """An arched window in a wall, the night sky and a star seen through it; (0, 0) its top's middle."""
+    w, h = o.get("w", 50), o.get("h", 70)
+    pen.fill(f"M{_n(-w / 2 - 5)} {_n(h + 4)} L{_n(-w / 2 - 5)} {_n(w / 2)} A{_n(w / 2 + 5)} {_n(w / 2 + 5)} 0 0 1 {_n(w / 2 + 5)} {_n(w / 2)} "
+             f"L{_n(w / 2 + 5)} {_n(h + 4)} Z", o.get("frame", "#b89a6a"))
+    pen.fill(f"M{_n(-w / 2)} {_n(h)} L{_n(-w / 2)} {_n(w / 2)} A{_n(w / 2)} {_n(w / 2)} 0 0 1 {_n(w / 2)} {_n(w / 2)} L{_n(w / 2)} {_n(h)} Z",
+             o.get("sky", "#1e2c5e"), shade=False)
+    if o.get("star", True):
+        pen.flat(ellipse_d(0, h * 0.42, w * 0.28, w * 0.28), "#fff3c0", op=0.25)
+        n0 = len(pen.parts)
+        star(pen, {"r": w * 0.2, "big": True})
+        inner = "".join(pen.parts[n0:])
+        del pen.parts[n0:]
+        pen.parts.append(f'<g transform="translate(0 {_n(h * 0.42)})">{inner}</g>')
+    pen.mark((-w / 2 - 5, 0), (w / 2 + 5, h + 4))
+
+
+def wind(pen, o):
+    """The wind as a few soft swirls."""
+    w = o.get("w", 120)
+    col = o.get("colour", "#fffaf0")
+    for i, (x, y, k) in enumerate(((-0.4, 0, 1), (0.05, 18, 0.8), (0.3, -14, 0.7))):
+        x *= w
+        pen.line(f"M{_n(x - 30 * k)} {_n(y)} C{_n(x)} {_n(y - 14 * k)} {_n(x + 28 * k)} {_n(y + 10 * k)} {_n(x + 12 * k)} {_n(y - 6 * k)} "
+                 f"C{_n(x + 4 * k)} {_n(y - 12 * k)} {_n(x - 6 * k)} {_n(y)} {_n(x + 4 * k)} {_n(y + 2 * k)}", col, w=2.2, op=0.75)
+    pen.mark((-w * 0.4 - 30, -30), (w * 0.3 + 30, 30))
+
+
+def drape(pen, o):
+    """A royal hanging across the top of a hall: a swag of cloth with a fringe, its ends falling
+    at the sides; (0, 0) the middle of its top, w its width."""
+    w = o.get("w", 300)
+    col = o.get("colour", "#8a2a3a")
+    gold = o.get("trim", "#e2b23a")
+    n = o.get("n", 3)
+    sw = w / n
+    for i in range(n):
+        x0 = -w / 2 + i * sw
+        d = f"M{_n(x0)} 0 L{_n(x0 + sw)} 0 Q{_n(x0 + sw / 2)} {_n(sw * 0.55)} {_n(x0)} 0 Z"
+        pen.fill(d, col)
+        pen.line(f"M{_n(x0 + 3)} {_n(sw * 0.06)} Q{_n(x0 + sw / 2)} {_n(sw * 0.5)} {_n(x0 + sw - 3)} {_n(sw * 0.06)}", gold, w=1.6)
+    for x in (-w / 2, w / 2):
+        k = 1 if x < 0 else -1
+        pen.fill(f"M{_n(x)} 0 L{_n(x + k * 22)} 0 Q{_n(x + k * 10)} {_n(o.get('h', 120) * 0.5)} {_n(x + k * 16)} {_n(o.get('h', 120))} "
+                 f"L{_n(x)} {_n(o.get('h', 120))} Z", darker(col, 0.08))
+        pen.fill(ellipse_d(x + k * 14, o.get("h", 120) * 0.42, 4, 4), gold, shade=False)
+    pen.mark((-w / 2, 0), (w / 2, o.get("h", 120)))
+
+
+PIECES.update({"drape": drape, "window": window, "wind": wind, "stairway": stairway, "bones": bones, "pit": pit, "throne": throne, "boat": boat, "city": city,
                "fleece": fleece, "camp": camp, "pillar": pillar, "beam": beam, "smoke": smoke})
 
 

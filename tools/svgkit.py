@@ -297,7 +297,9 @@ _ARGS = {"m": 2, "l": 2, "h": 1, "v": 1, "c": 6, "s": 4, "q": 4, "t": 2, "a": 7,
 
 
 def _fmt(v, places):
-    t = f"{round(v, places):.{places}f}".rstrip("0").rstrip(".")
+    t = f"{round(v, places):.{places}f}"
+    if "." in t:        # only a fraction's trailing zeros go ("30" keeps its zero)
+        t = t.rstrip("0").rstrip(".")
     if t in ("-0", "", "-"):
         t = "0"
     if t.startswith("0."):
@@ -350,6 +352,70 @@ def _shorten_path(d, places):
         argi += 1
         i = m.end()
     return _join(tokens)
+
+
+_CMD = re.compile(r"([MLHVCSQTZAmlhvcsqtza])|([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)")
+
+
+def relative_path(d, places=1):
+    """Path data rewritten with relative commands after its first point, numbers rounded to places
+    decimals (each step taken between rounded points, so the drawing does not drift) and no spare
+    characters: about half as long as absolute data and much kinder to gzip. Arcs and paths that
+    already use relative commands are only shortened."""
+    toks = [(m.group(1), m.group(2)) for m in _CMD.finditer(d)]
+    if any(c and (c.islower() or c in "Aa") for c, _ in toks):
+        return _shorten_path(d, places)
+    q = 10 ** places
+    rnd = lambda v: round(float(v) * q)          # integer units of 10^-places
+    out = []
+    cx = cy = sx = sy = 0                       # current and subpath start points, rounded
+    cmd = None
+    nums = []
+
+    def emit(letter, vals):
+        out.append(letter)
+        out.extend(_fmt(v / q, places) for v in vals)
+
+    def flush():
+        nonlocal cx, cy, sx, sy
+        if cmd is None:
+            return
+        n = {"M": 2, "L": 2, "H": 1, "V": 1, "C": 6, "S": 4, "Q": 4, "T": 2, "Z": 0}[cmd]
+        if n == 0:
+            out.append("z")
+            cx, cy = sx, sy
+            return
+        for i in range(0, len(nums), n):
+            v = [rnd(x) for x in nums[i:i + n]]
+            c = cmd if i == 0 or cmd != "M" else "L"
+            if c == "M":
+                if not out:
+                    emit("M", v)
+                else:
+                    emit("m", [v[0] - cx, v[1] - cy])
+                cx, cy = v
+                sx, sy = cx, cy
+            elif c == "H":
+                emit("h", [v[0] - cx])
+                cx = v[0]
+            elif c == "V":
+                emit("v", [v[0] - cy])
+                cy = v[0]
+            else:
+                rel = [(v[k] - (cx if k % 2 == 0 else cy)) for k in range(n)]
+                emit(c.lower(), rel)
+                cx, cy = v[-2], v[-1]
+    for c, v in toks:
+        if c:
+            flush()
+            cmd, nums = c, []
+            if c in "Zz":
+                flush()
+                cmd = None
+        else:
+            nums.append(v)
+    flush()
+    return _join(out)
 
 
 def _shorten(v, places=2):
