@@ -699,14 +699,16 @@ def curtain(pen, o):
         for i in range(1, 8):
             x = -w / 2 + i * w / 8
             pen.line(f"M{_n(x)} 4 Q{_n(x + 3)} {_n(h / 2)} {_n(x)} {_n(h)}", darker(col, 0.2), w=1.2)
-        # embroidered rosettes in rows, as woven into the cloth
+        # embroidered rosettes in rows, as woven into the cloth: one path for the petals, one for the hearts
+        petals, hearts = "", ""
         for r, y in enumerate((h * 0.3, h * 0.55, h * 0.8)):
             for i in range(5):
                 x = -w / 2 + (i + 0.5 + (r % 2) * 0.5) * w / 5.5
-                for k in range(4):
-                    a = math.radians(k * 90 + 45)
-                    pen.flat(ellipse_d(x + math.cos(a) * 2.6, y + math.sin(a) * 2.6, 1.8, 1.8), col2, op=0.75)
-                pen.flat(ellipse_d(x, y, 1.6, 1.6), o.get("colour3", "#c0392b"), op=0.9)
+                petals += f"M{_n(x)} {_n(y - 4.5)} L{_n(x + 1.6)} {_n(y)} L{_n(x)} {_n(y + 4.5)} L{_n(x - 1.6)} {_n(y)} Z "
+                petals += f"M{_n(x - 4.5)} {_n(y)} L{_n(x)} {_n(y - 1.6)} L{_n(x + 4.5)} {_n(y)} L{_n(x)} {_n(y + 1.6)} Z "
+                hearts += f"M{_n(x - 1.2)} {_n(y - 1.2)} h2.4 v2.4 h-2.4 Z "
+        pen.flat(petals, col2, op=0.75)
+        pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
     else:
         dw = o.get("drape", 44)
         for sgn in (-1, 1):
@@ -766,11 +768,15 @@ def fire_rain(pen, o):
     """Fire and brimstone falling from the sky: burning stones with trails, over w by h from (0, 0)."""
     w, h = o.get("w", 120), o.get("h", 120)
     rnd = random.Random(o.get("seed", 19))
+    trails, drops, cores = "", "", ""
     for i in range(o.get("n", 9)):
         x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
-        pen.line(f"M{_n(x + 8)} {_n(y - 16)} L{_n(x)} {_n(y)}", "#ffd27a", w=2.2, op=0.7)
-        pen.fill(f"M{_n(x)} {_n(y + 3.5)} Q{_n(x - 4.5)} {_n(y)} {_n(x + 1)} {_n(y - 7)} Q{_n(x + 4.5)} {_n(y)} {_n(x)} {_n(y + 3.5)} Z", "#f08a24", outline=False, shade=False)
-        pen.flat(ellipse_d(x, y + 0.8, 1.8, 2), "#fbd54a")
+        trails += f"M{_n(x + 8)} {_n(y - 16)} L{_n(x)} {_n(y)} "
+        drops += f"M{_n(x)} {_n(y + 3.5)} Q{_n(x - 4.5)} {_n(y)} {_n(x + 1)} {_n(y - 7)} Q{_n(x + 4.5)} {_n(y)} {_n(x)} {_n(y + 3.5)} Z "
+        cores += f"M{_n(x - 1.6)} {_n(y + 0.8)} a1.6 1.8 0 1 0 3.2 0 a1.6 1.8 0 1 0 -3.2 0 Z "
+    pen.line(trails, "#ffd27a", w=2.2, op=0.7)
+    pen.fill(drops, "#f08a24", outline=False, shade=False)
+    pen.flat(cores, "#fbd54a")
     pen.mark((-w / 2 - 5, -16), (w / 2 + 9, h + 4))
 
 
