@@ -479,9 +479,10 @@ def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
     down = _unit((math.sin(a) * f, math.cos(a)))      # along the shin, toward the sole
     d = capsule(heel, toe, r * 0.95, r * 0.8)
     pen.fill(d, skin)
-    pen.line(f"M{_pt(_add(heel, down, r * 1.05))} L{_pt(_add(toe, down, r * 0.95))}", sandal, w=r * 0.7)
-    strap = _add(ankle, u, r * 1.1)
-    pen.line(f"M{_pt(_add(strap, down, -r * 0.9))} L{_pt(_add(strap, down, r * 0.7))}", sandal, w=r * 0.5)
+    if sandal:      # no sandal on a bare foot
+        pen.line(f"M{_pt(_add(heel, down, r * 1.05))} L{_pt(_add(toe, down, r * 0.95))}", sandal, w=r * 0.7)
+        strap = _add(ankle, u, r * 1.1)
+        pen.line(f"M{_pt(_add(strap, down, -r * 0.9))} L{_pt(_add(strap, down, r * 0.7))}", sandal, w=r * 0.5)
     pen.mark(toe, heel, _add(toe, down, r * 1.3), r=r)
     del sole_n
 
@@ -1064,7 +1065,7 @@ def _leg(pen, sk, side, skin, bare):
     hip, kn, an = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
     r = b["limb"] * 1.25
     _limb(pen, hip, kn, an, r * 1.2, r * 0.95, r * 0.7, skin if bare else skin)
-    foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, r=b["limb"] * 0.95)
+    foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, sandal=None if bare else "#7a4a26", r=b["limb"] * 0.95)
 
 
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
@@ -1183,11 +1184,11 @@ def person(doc, spec, scale):
     near_fist = "fist" if hold.get("near") else spec.get("hand_near", "open")
     if pose.get("point") or spec.get("pose") == "pointing":
         far_fist = spec.get("hand_far", "point")
-    _leg(pen, sk, "f", skin, False)
+    _leg(pen, sk, "f", skin, spec.get("barefoot", False))
     wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
     hold_prop("f")
     _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
-    _leg(pen, sk, "n", skin, False)
+    _leg(pen, sk, "n", skin, spec.get("barefoot", False))
     # --- the garment
     if outfit == "grave":
         pts = body_cloth(sk, length, od["flare"], 0.9)
