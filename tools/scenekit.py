@@ -814,6 +814,18 @@ def incense_altar(pen, o):
     pen.mark((-w / 2 - 3, -h - 74), (w / 2 + 3, 0))
 
 
+def pyramids(pen, o):
+    """The pyramids of Egypt far off on the horizon, lit from the left; (0, 0) the foot of the big one."""
+    col = o.get("colour", "#e2c48a")
+    for dx, k in ((-o.get("w", 60) * 0.55, 0.7), (0, 1.0), (o.get("w", 60) * 0.5, 0.55)):
+        h = o.get("h", 44) * k
+        pen.fill(f"M{_n(dx - h * 1.05)} 0 L{_n(dx)} {_n(-h)} L{_n(dx + h * 1.05)} 0 Z", col)
+        pen.fill(f"M{_n(dx)} {_n(-h)} L{_n(dx + h * 1.05)} 0 L{_n(dx + h * 0.25)} 0 Z", darker(col, 0.16), outline=False, shade=False)
+    w = o.get("w", 60)
+    pen.mark((-w * 0.55 - o.get("h", 44) * 0.75, -o.get("h", 44)), (w * 0.5 + o.get("h", 44) * 0.6, 0))
+
+
+PIECES.update({"pyramids": pyramids})
 PIECES.update({"tomb": tomb, "fire_rain": fire_rain, "ruin": ruin, "incense_altar": incense_altar})
 PIECES.update({"well": well, "chariot": chariot, "fruit_tree": fruit_tree, "curtain": curtain, "lampstand": lampstand})
 
