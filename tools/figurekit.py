@@ -1577,7 +1577,9 @@ def animal(doc, spec, scale):
     elif name == "great_fish":
         great_fish(pen, 0, 0, f, spec)
     elif name == "fish":
-        fish_shape(pen, 0, 0, spec.get("size", 1.0), spec.get("colour", "#8aa4b0"))
+        fish_shape(pen, 0, 0, 1.0, spec.get("colour", "#8aa4b0"))
+        if f < 0:
+            pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
         pen.mark((-12, -7), (12, 7))
     else:
         raise KeyError(f"unknown animal {name!r}; animals: {', '.join(ANIMAL_NAMES)}")
