@@ -751,6 +751,38 @@ def _hem_points(sk, frac, flare):
     return out
 
 
+def _bent(sk):
+    """True when the thighs leave the torso's line (sitting, kneeling on one knee, running): a
+    garment then follows the lap instead of spanning the corner in front of the chest."""
+    for side in ("n", "f"):
+        hip, knee = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side)
+        th = _unit((knee[0] - hip[0], knee[1] - hip[1]))
+        down = (-sk.up[0], -sk.up[1])
+        if th[0] * down[0] + th[1] * down[1] < 0.6:      # more than about 53 degrees off
+            return True
+    return False
+
+
+def cloth_parts(sk, length, flare, width=1.0):
+    """The garment as one outline, or for a bent body as two that overlap: the upper body, and the
+    skirt from the hips over the lap to the hem."""
+    if not _bent(sk):
+        return [body_cloth(sk, length, flare, width)]
+    b = sk.b
+    top = hull([_add(sk.sh_n, sk.fwd, -3.6 * width), _add(sk.sh_f, sk.fwd, 3.6 * width),
+                _add(_add(sk.neck, sk.up, 1.0), sk.fwd, 2.5), _add(_add(sk.neck, sk.up, 1.0), sk.fwd, -2.5),
+                _add(_add(sk.neck, sk.up, -8), sk.fwd, b["sw"] * 0.75 * width),
+                _add(_add(sk.pelvis, sk.up, -1), sk.fwd, -b["hw"] * 1.15 * width),
+                _add(_add(sk.pelvis, sk.up, -1), sk.fwd, b["hw"] * 1.15 * width)])
+    skirt = [_add(_add(sk.pelvis, sk.up, 5), sk.fwd, -b["hw"] * 1.1 * width),
+             _add(_add(sk.pelvis, sk.up, 5), sk.fwd, b["hw"] * 1.1 * width)]
+    for side in ("n", "f"):
+        knee = getattr(sk, "kn_" + side)
+        skirt += [_add(knee, (0, -1), b["limb"] * 1.9), _add(knee, (0, 1), b["limb"] * 1.9)]
+    skirt += _hem_points(sk, length, flare)
+    return [top, hull(skirt)]
+
+
 def body_cloth(sk, length, flare, width=1.0):
     """The outline of a garment from the shoulders to a hem (length: fraction of the leg)."""
     b = sk.b
@@ -1200,8 +1232,12 @@ def person(doc, spec, scale):
             pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y + 3)}", darker(main, 0.22), w=pen.lw * 0.8)
         pen.mark(*pts)
     else:
-        pts = body_cloth(sk, length, od["flare"])
-        pen.fill(rounded_poly(pts, 3.5), main)
+        parts = cloth_parts(sk, length, od["flare"])
+        if len(parts) == 1:
+            pen.fill(rounded_poly(parts[0], 3.5), main)
+        else:
+            pen.silhouette(" ".join(rounded_poly(p, 3.5) for p in parts), main)
+        pts = [p for part in parts for p in part]
         pen.mark(*pts)
         # folds: two soft lines from the waist toward the hem
         hem = _hem_points(sk, length, od["flare"])
@@ -1649,7 +1685,9 @@ def animal(doc, spec, scale):
     elif name == "great_fish":
         great_fish(pen, 0, 0, f, spec)
     elif name == "fish":
-        fish_shape(pen, 0, 0, spec.get("size", 1.0), spec.get("colour", "#8aa4b0"))
+        fish_shape(pen, 0, 0, 1.0, spec.get("colour", "#8aa4b0"))
+        if f < 0:
+            pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
         pen.mark((-12, -7), (12, 7))
     else:
         raise KeyError(f"unknown animal {name!r}; animals: {', '.join(ANIMAL_NAMES)}")

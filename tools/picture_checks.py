@@ -108,6 +108,20 @@ def check_picture(label, paint, records):
     return out
 
 
+CORNERS = ((3, 3), (317, 3), (3, 311), (317, 311))   # outside the frame's rounded corners
+
+
+def corner_notes(label, records):
+    """Scenery whose box covers a point outside the frame's rounded corners: the frame cannot hide
+    what is drawn there (a box is only a bound, so this is a note to look, not a fault)."""
+    out = []
+    for r in records:
+        b = r.get("box")
+        if r["kind"] == "scenery" and b and any(b[0] <= x <= b[2] and b[1] <= y <= b[3] for x, y in CORNERS):
+            out.append(f"{label}: scenery {r.get('name')!r} may show outside the frame's rounded corner; look")
+    return out
+
+
 def check(drawn):
     """(problems, notes) over every picture: faults of kit pictures, notes on legacy ones."""
     problems, notes = [], []
@@ -121,6 +135,7 @@ def check(drawn):
                 notes.append(f"{label} (not yet on the figure kit): {len(faults)} faults")
             continue
         problems.extend(faults)
+        notes.extend(corner_notes(label, records))
         for r in records:
             if r["kind"] == "person" and r.get("who"):
                 other = looks.get(r["look"])

@@ -622,7 +622,22 @@ def drape(pen, o):
     pen.mark((-w / 2, 0), (w / 2, o.get("h", 120)))
 
 
-PIECES.update({"drape": drape, "window": window, "wind": wind, "stairway": stairway, "bones": bones, "pit": pit, "throne": throne, "boat": boat, "city": city,
+def vine(pen, o):
+    """A low grapevine on its stake, with bunches of grapes (the vineyards of Timná)."""
+    col = o.get("colour", "#5f8a3a")
+    pen.line("M0 0 L0 -30", "#7a5a3a", w=2.2)
+    pen.line("M0 -26 Q-14 -30 -22 -22 M0 -26 Q14 -32 22 -24", "#7a5a3a", w=1.4)
+    d = ""
+    for x, y in ((-16, -28), (-6, -34), (6, -35), (16, -29), (-10, -22), (10, -23), (0, -28)):
+        d += ellipse_d(x, y, 7, 5.5) + " "
+    pen.silhouette(d, col)
+    for x, y in ((-12, -20), (9, -19)):
+        for k, (dx, dy) in enumerate(((0, 0), (-1.6, -1.8), (1.6, -1.8), (0, -3.4), (-0.8, 1.8), (0.9, 1.7))):
+            pen.flat(ellipse_d(x + dx, y + dy, 1.4, 1.4), ("#6a3a6a", "#7a4a7a")[k % 2])
+    pen.mark((-24, -41), (24, 0))
+
+
+PIECES.update({"vine": vine, "drape": drape, "window": window, "wind": wind, "stairway": stairway, "bones": bones, "pit": pit, "throne": throne, "boat": boat, "city": city,
                "fleece": fleece, "camp": camp, "pillar": pillar, "beam": beam, "smoke": smoke})
 
 
