@@ -1312,6 +1312,13 @@ def person(doc, spec, scale):
     _hand(pen, sk, "n", skin, near_fist, fore_n)
     if outfit == "grave":      # bands over the arms too
         pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
+    if spec.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
+        cord = spec.get("cord", "#c9a66b")
+        for q, w in ((_add(sk.neck, sk.up, -9), sk.b["sw"] * 0.75), (_add(sk.pelvis, sk.up, 4), sk.b["hw"] * 1.25),
+                     ((sk.kn_n[0] * 0.4 + sk.an_n[0] * 0.6, sk.kn_n[1] * 0.4 + sk.an_n[1] * 0.6), sk.b["limb"] * 2.2)):
+            a, b2 = _add(q, sk.fwd, -w), _add(q, sk.fwd, w)
+            pen.line(f"M{_pt(a)} L{_pt(b2)}", INK, w=pen.lw * 2.2)
+            pen.line(f"M{_pt(a)} L{_pt(b2)}", cord, w=pen.lw * 1.1)
     if spec.get("sores"):      # boils on the skin (Job): small sore spots on the face and the bare arms
         R = sk.b["R"]
         spots = [_add(sk.head, (f * R * 0.25, R * 0.35)), _add(sk.head, (-f * R * 0.05, -R * 0.45)),
