@@ -843,6 +843,8 @@ def prop_shape(pen, name, o):
     if name in ("staff", "crook", "rod"):
         top = -62 * L
         bottom = 40 * L if name != "rod" else 14 * L
+        if o.get("cane"):       # a walking stick held at its knob: the stick runs down to the ground
+            top, bottom = -5 * L, 97 * L
         if name == "crook":
             d = (f"M0 {num(bottom)} L0 {num(top + 8)} C0 {num(top - 6)} 12 {num(top - 6)} 12 {num(top + 4)}")
             pen.line(d, INK, w=3.4)

@@ -564,10 +564,13 @@ def city(pen, o):
                  "#4a3424", shade=False, outline=False)
     walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
     if o.get("fire"):
-        for x in (-0.3, -0.05, 0.22, 0.4):
-            fk.flame(pen, x * w, -h * 0.5 - 12, 1.4)
-        pen.flat(ellipse_d(-w * 0.1, -h * 1.5, w * 0.28, h * 0.35), "#5a5050", op=0.55)
-        pen.flat(ellipse_d(w * 0.2, -h * 1.8, w * 0.22, h * 0.3), "#6a6060", op=0.45)
+        # smoke rolling up behind the roofs, and fire breaking out of the houses, each blaze its own
+        for x, k, dr in ((-0.22, 0.9, 0.6), (0.26, 0.75, 0.8)):
+            n0 = len(pen.parts)
+            smoke(pen, {"w": w * 0.22 * k, "colour": "#4a4444", "drift": dr, "op": 0.6})
+            pen.parts[n0:] = [f'<g transform="translate({_n(x * w)} {_n(-h * 0.5 - 14)})">{"".join(pen.parts[n0:])}</g>']
+        for i, (x, k) in enumerate(((-0.3, 1.0), (-0.06, 0.7), (0.2, 1.15), (0.4, 0.8))):
+            blaze(pen, x * w, -h * 0.5 - 10 * (0.6 + (i % 2) * 0.5), k * 0.9, 11 + i)
     pen.mark((-w / 2, -h * 2.1), (w / 2, 0))
 
 
