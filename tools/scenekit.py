@@ -177,15 +177,21 @@ def ship(pen, o):
     """A merchant ship of the period: a curved hull, one mast and a square sail."""
     w = o.get("w", 90)
     hull_c = o.get("colour", "#8a5a30")
+    if o.get("hull_only"):      # the hull again, drawn over the crew so they stand in the ship
+        pen.fill(f"M{_n(-w / 2)} -16 Q{_n(-w * 0.45)} 0 {_n(-w * 0.3)} 0 L{_n(w * 0.3)} 0 Q{_n(w * 0.45)} 0 {_n(w / 2)} -18 Z", hull_c)
+        pen.line(f"M{_n(-w * 0.46)} -9 L{_n(w * 0.46)} -10", darker(hull_c, 0.3), w=1)
+        pen.mark((-w / 2, -18), (w / 2, 0))
+        return
     pen.fill(f"M{_n(-w / 2)} -16 Q{_n(-w * 0.45)} 0 {_n(-w * 0.3)} 0 L{_n(w * 0.3)} 0 Q{_n(w * 0.45)} 0 {_n(w / 2)} -18 Z", hull_c)
     pen.line(f"M{_n(-w * 0.46)} -9 L{_n(w * 0.46)} -10", darker(hull_c, 0.3), w=1)
-    pen.line(f"M0 -14 L0 {_n(-w * 0.75)}", "#5a3a20", w=2.2)
+    pen.line(f"M0 -14 L0 {_n(-w * 0.8)}", "#5a3a20", w=2.2)
+    pen.line(f"M{_n(-w * 0.31)} {_n(-w * 0.71)} L{_n(w * 0.31)} {_n(-w * 0.71)}", "#5a3a20", w=1.8)
     sail = o.get("sail", "#e8dcc0")
     tilt = o.get("tilt", 0)
     pen.fill(f"M{_n(-w * 0.28)} {_n(-w * 0.7)} Q0 {_n(-w * 0.74 + tilt)} {_n(w * 0.28)} {_n(-w * 0.7)} L{_n(w * 0.3)} {_n(-w * 0.28)} "
              f"Q0 {_n(-w * 0.22)} {_n(-w * 0.3)} {_n(-w * 0.28)} Z", sail)
     pen.line(f"M{_n(-w * 0.29)} {_n(-w * 0.5)} Q0 {_n(-w * 0.46)} {_n(w * 0.29)} {_n(-w * 0.5)}", darker(sail, 0.2))
-    pen.mark((-w / 2, -w * 0.76), (w / 2, 0))
+    pen.mark((-w / 2, -w * 0.81), (w / 2, 0))
 
 
 def stable(pen, o):
