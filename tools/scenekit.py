@@ -953,3 +953,17 @@ def town_wall(pen, o):
 
 
 PIECES.update({"sycomore": sycomore, "sheaves": sheaves, "wall_build": wall_build, "town_wall": town_wall})
+
+
+def stool(pen, o):
+    """A plain wooden seat with four legs and a cross bar; (0, 0) the middle of its foot, the seat at -h."""
+    w, h = o.get("w", 34), o.get("h", 24)
+    wood = o.get("colour", "#8a5a34")
+    pen.fill(f"M{_n(-w / 2 - 2)} {_n(-h - 4)} L{_n(w / 2 + 2)} {_n(-h - 4)} L{_n(w / 2 + 2)} {_n(-h)} L{_n(-w / 2 - 2)} {_n(-h)} Z", wood)
+    for x in (-w / 2 + 2, w / 2 - 2):
+        pen.fill(f"M{_n(x - 1.8)} {_n(-h)} L{_n(x + 1.8)} {_n(-h)} L{_n(x + 1.8)} 0 L{_n(x - 1.8)} 0 Z", darker(wood, 0.12))
+    pen.line(f"M{_n(-w / 2 + 2)} {_n(-h * 0.4)} L{_n(w / 2 - 2)} {_n(-h * 0.4)}", darker(wood, 0.2), w=1.6)
+    pen.mark((-w / 2 - 2, -h - 4), (w / 2 + 2, 0))
+
+
+PIECES.update({"stool": stool})
