@@ -1797,10 +1797,15 @@ def _more_prop(pen, name, o):
             pen.fill(ellipse_d(a * 0.55, -19, 2.2, 5, a), col, shade=False)
         pen.line("M-3 0 L3 0", "#8a5a2a", w=1.8)
         return [(-11, -25), (11, 11)]
+    if name == "block":       # a dressed building stone carried in both hands
+        col = o.get("colour", "#cdb48a")
+        pen.fill("M-12 -9 L12 -9 L12 7 L-12 7 Z", col)
+        pen.line("M-9 -6 L-5 -6 M4 3 L9 3", darker(col, 0.2), w=0.7)
+        return [(-12, -9), (12, 7)]
     return None
 
 
-MORE_PROPS = ("shield", "bow", "tambourine", "tongs", "trowel", "purse", "basin", "stew", "coat", "hoe", "sheaf")
+MORE_PROPS = ("block", "shield", "bow", "tambourine", "tongs", "trowel", "purse", "basin", "stew", "coat", "hoe", "sheaf")
 _prop_shape_first = prop_shape
 
 
