@@ -1802,10 +1802,15 @@ def _more_prop(pen, name, o):
         pen.fill("M-12 -9 L12 -9 L12 7 L-12 7 Z", col)
         pen.line("M-9 -6 L-5 -6 M4 3 L9 3", darker(col, 0.2), w=0.7)
         return [(-12, -9), (12, 7)]
+    if name == "cord":        # a coloured cord hanging down from the hand (the scarlet cord)
+        n = o.get("length", 1.0) * 80
+        pen.line(f"M0 0 Q2 {num(n * 0.5)} 0 {num(n)}", INK, w=3.2)
+        pen.line(f"M0 0 Q2 {num(n * 0.5)} 0 {num(n)}", o.get("colour", "#c0392b"), w=1.9)
+        return [(-2, 0), (3, n)]
     return None
 
 
-MORE_PROPS = ("block", "shield", "bow", "tambourine", "tongs", "trowel", "purse", "basin", "stew", "coat", "hoe", "sheaf")
+MORE_PROPS = ("cord", "block", "shield", "bow", "tambourine", "tongs", "trowel", "purse", "basin", "stew", "coat", "hoe", "sheaf")
 _prop_shape_first = prop_shape
 
 
