@@ -967,3 +967,15 @@ def stool(pen, o):
 
 
 PIECES.update({"stool": stool})
+
+
+def low_smoke(pen, o):
+    """Smoke that will not rise: heavy puffs rolling along the ground from (0, 0) (flip for leftward)."""
+    w = o.get("w", 60)
+    col = o.get("colour", "#6a6460")
+    for i, (x, y, r) in enumerate(((0, 0, 0.22), (w * 0.3, w * 0.08, 0.26), (w * 0.62, w * 0.14, 0.28), (w * 0.92, w * 0.16, 0.24))):
+        pen.flat(ellipse_d(x, y, w * r, w * r * 0.62), col, op=0.55 - i * 0.08)
+    pen.mark((-w * 0.22, -w * 0.15), (w * 1.16, w * 0.32))
+
+
+PIECES.update({"low_smoke": low_smoke})
