@@ -428,6 +428,11 @@ mergeInto(LibraryManager.library, {
   tw_started__deps: ['$TW'],
   tw_started: function (run) {
     TW.run = run;
+    // The page stops the game when another page takes it over.
+    Module.halt = function () {
+      TW.over = true;
+      if (TW.audio) TW.audio.suspend();
+    };
     Promise.all(TW.fontLoads).then(
       function () {
         requestAnimationFrame(TW.tick);
@@ -580,6 +585,7 @@ mergeInto(LibraryManager.library, {
 
   tw_storage_write__deps: ['$TW', 'malloc'],
   tw_storage_write: function (key, bytes, length) {
+    if (Module.mayStore && !Module.mayStore()) return TW.newString('the game is open in another page, which saves');
     var parts = [];
     for (var i = 0; i < length; i += 8192)
       parts.push(String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(length, i + 8192))));

@@ -255,6 +255,63 @@ test('a new version replaces the cached one whole, and only once all of it arriv
   }
 });
 
+// Plays the level on the game screen to its answer screen with real touches.
+async function solveShown(g) {
+  await g.touchWidget('Jugar', await g.screen('room2'));
+  let s = await g.screen('room1');
+  for (const letter of s.Palabra) {
+    const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active && w.sprite === tileSprite(letter));
+    const placed = s.widgets.filter((w) => /^L\d+$/.test(w.type) && !w.visible).length;
+    await g.touchWidget(tile.type, s);
+    s = await g.until(`${letter} placed`, (t) => t.screen !== 'room1' || t.widgets.filter((w) => /^L\d+$/.test(w.type) && !w.visible).length > placed);
+    if (s.screen !== 'room1') break;
+  }
+  return g.screen('room3');
+}
+
+test('one page plays at a time: a second one waits, takes over on "Jugar aquí", and the first saves no more', async () => {
+  const fresh = await freshPhone();
+  try {
+    const a = await openGame(fresh.context, server.url);
+    let s = await solveShown(a);
+    assert.equal(s.Nivel, 2);
+    assert.equal(s.Monedas, 200);
+
+    const b = await openGame(fresh.context, server.url);
+    const message = (g) => g.read("document.getElementById('message').hidden ? '' : document.getElementById('message-text').textContent");
+    await b.page.waitForSelector('#play-here', { state: 'visible' });
+    assert.match(await message(b), /abierto en otra pestaña/);
+    assert.equal(await b.dump(), null, 'the second page has not started the game');
+
+    await b.page.tap('#play-here');
+    s = await b.screen('room2');
+    assert.equal(s.Nivel, 2, "the page that takes over plays on from the first one's save");
+    assert.equal(s.Monedas, 200);
+    await a.page.waitForSelector('#play-here', { state: 'visible' });
+    assert.match(await message(a), /aquí se ha detenido/);
+    assert.equal(await a.read('Module.mayStore()'), false);
+
+    // The stopped page does not play, or save, while the other one goes on.
+    const stopped = await a.dump();
+    await a.touch(240, 640);
+    await a.frames(10).catch(() => null);
+    assert.deepEqual((await a.dump()).screen, stopped.screen);
+    s = await solveShown(b);
+    assert.equal(s.Nivel, 3);
+    assert.equal(s.Monedas, 300);
+
+    // What the next page loads is what the page that played saved.
+    await b.page.close();
+    await a.page.close();
+    const c = await openGame(fresh.context, server.url);
+    s = await c.screen('room2');
+    assert.equal(s.Nivel, 3);
+    assert.equal(s.Monedas, 300);
+  } finally {
+    await fresh.close();
+  }
+});
+
 test('no console errors, page errors, failed requests or requests to another origin', () => {
   assert.deepEqual(problems, []);
 });
