@@ -8,7 +8,8 @@ import { createServer } from 'node:http';
 import { networkInterfaces } from 'node:os';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import { promisify } from 'node:util';
+import { brotliCompress, constants, gzip } from 'node:zlib';
 import { compressible, headerPolicy, inlineStyleSources, mimeTypes } from './site.mjs';
 
 // Picks the body for the client: brotli, then gzip, else the file itself. A coding offered with
@@ -62,10 +63,13 @@ export async function startServer({ root, host = '127.0.0.1', port = 0, compress
       policy: headerPolicy(ext === '.html' ? { 'style-src': inlineStyleSources(raw.toString('utf8')) } : {}),
     };
     if (entry.compressible) {
-      entry.gzip = gzipSync(raw, { level: 9 });
-      entry.br = brotliCompressSync(raw, {
-        params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: raw.length },
-      });
+      // On the thread pool, so a file that changed while serving does not stop the other requests.
+      [entry.gzip, entry.br] = await Promise.all([
+        promisify(gzip)(raw, { level: 9 }),
+        promisify(brotliCompress)(raw, {
+          params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: raw.length },
+        }),
+      ]);
     }
     files.set(file, entry);
     return entry;
@@ -153,11 +157,13 @@ export async function startServer({ root, host = '127.0.0.1', port = 0, compress
 
   // Reads and compresses every file ahead, so no request waits for the compressor.
   async function warm(dir = base) {
+    const loads = [];
     for (const entry of await readdir(dir, { withFileTypes: true })) {
       const path = join(dir, entry.name);
-      if (entry.isDirectory()) await warm(path);
-      else if (entry.isFile()) await load(path);
+      if (entry.isDirectory()) loads.push(warm(path));
+      else if (entry.isFile()) loads.push(load(path));
     }
+    await Promise.all(loads);
   }
 
   // Every file is read and compressed before the first request, so none waits for the compressor.
