@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -402,6 +403,28 @@ std::string shell(const std::string& command) {
 
 bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
+// For a real window: X's libraries are unloaded at exit with allocations LeakSanitizer cannot name
+// or be told to ignore (the game's own leaks are looked for in every other test); no sound device.
+struct WindowEnvironment {
+  WindowEnvironment() {
+    ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  ~WindowEnvironment() {
+    ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
+    if (audio)
+      ::setenv("SDL_AUDIODRIVER", audio->c_str(), 1);
+    else
+      ::unsetenv("SDL_AUDIODRIVER");
+  }
+  static std::optional<std::string> get(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  const std::string asan = get("ASAN_OPTIONS").value_or("");
+  const std::optional<std::string> audio = get("SDL_AUDIODRIVER");
+};
+
 // One copy of the game plays on a save folder: a second says so and exits with 75, leaving the
 // first's save alone; a copy on another folder plays; once the first is killed the folder is free.
 TEST_F(AutomationTest, OneCopyOfTheGamePlaysOnASaveFolderAtATime) {
@@ -423,6 +446,7 @@ TEST_F(AutomationTest, OneCopyOfTheGamePlaysOnASaveFolderAtATime) {
 
   // In a window the second copy says so in a box of its own, and exits once it is closed.
   if (hasDisplay() && !shell("command -v xwininfo xdotool").empty()) {
+    WindowEnvironment windowed;
     const pid_t window = start({}, "", true, "window");
     std::string box;
     EXPECT_TRUE(eventually([&] {
@@ -459,6 +483,7 @@ TEST_F(AutomationTest, TheBrowserThatMoreGamesStartsInheritsNoOpenFile) {
   fs::permissions(fake, fs::perms::owner_all);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   ::setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
+  WindowEnvironment windowed;
   // Play on the menu, the completion screen's Play ("Mas Juegos"), a moment for xdg-open, then quit.
   Outcome r = run({"--events", "@/events.jsonl", "--record", "@/run.txt", "--script", "-"},
                   "tap 240 640\nwait 3\ntap 240 560\nwait 30\nquit\n");
