@@ -401,28 +401,55 @@ std::string shell(const std::string& command) {
   return out;
 }
 
-bool hasDisplay() { return std::getenv("DISPLAY") != nullptr; }
-
-// For a real window: X's libraries are unloaded at exit with allocations LeakSanitizer cannot name
-// or be told to ignore (the game's own leaks are looked for in every other test); no sound device.
+// For a real window: an X display of its own (Xvfb), so that no other test's window or pointer meets
+// it; no leak check, since X's libraries are unloaded at exit with allocations LeakSanitizer cannot
+// name or be told to ignore (the game's own leaks are looked for in every other test); no sound.
 struct WindowEnvironment {
   WindowEnvironment() {
-    ::setenv("ASAN_OPTIONS", (asan + (asan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    int out[2];
+    if (::pipe(out) != 0) return;
+    server = ::fork();
+    if (server == 0) {
+      ::dup2(out[1], 3);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string number;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(out[0]);
+    if (number.empty()) return;
+    ::setenv("DISPLAY", (":" + number).c_str(), 1);
+    ::setenv("ASAN_OPTIONS", ((asan ? *asan + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ready = true;
   }
   ~WindowEnvironment() {
-    ::setenv("ASAN_OPTIONS", asan.c_str(), 1);
-    if (audio)
-      ::setenv("SDL_AUDIODRIVER", audio->c_str(), 1);
-    else
-      ::unsetenv("SDL_AUDIODRIVER");
+    restore("DISPLAY", display);
+    restore("ASAN_OPTIONS", asan);
+    restore("SDL_AUDIODRIVER", audio);
+    if (server > 0) {
+      ::kill(server, SIGTERM);
+      ::waitpid(server, nullptr, 0);
+    }
   }
   static std::optional<std::string> get(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
   }
-  const std::string asan = get("ASAN_OPTIONS").value_or("");
-  const std::optional<std::string> audio = get("SDL_AUDIODRIVER");
+  static void restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  const std::optional<std::string> display = get("DISPLAY"), asan = get("ASAN_OPTIONS"), audio = get("SDL_AUDIODRIVER");
+  pid_t server = -1;
+  bool ready = false;
 };
 
 // One copy of the game plays on a save folder: a second says so and exits with 75, leaving the
@@ -445,8 +472,9 @@ TEST_F(AutomationTest, OneCopyOfTheGamePlaysOnASaveFolderAtATime) {
   EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
 
   // In a window the second copy says so in a box of its own, and exits once it is closed.
-  if (hasDisplay() && !shell("command -v xwininfo xdotool").empty()) {
-    WindowEnvironment windowed;
+  WindowEnvironment windowed;
+  if (windowed.ready) {
+    ASSERT_NE(shell("command -v xwininfo && command -v xdotool"), "") << "tools/install-deps.sh installs x11-utils and xdotool";
     const pid_t window = start({}, "", true, "window");
     std::string box;
     EXPECT_TRUE(eventually([&] {
@@ -469,7 +497,8 @@ TEST_F(AutomationTest, OneCopyOfTheGamePlaysOnASaveFolderAtATime) {
 // "Mas Juegos" starts the browser through xdg-open: it inherits no file the game has open (the
 // events and record files, fonts, the save folder's lock, the display's connection).
 TEST_F(AutomationTest, TheBrowserThatMoreGamesStartsInheritsNoOpenFile) {
-  if (!hasDisplay()) GTEST_SKIP() << "no display (CI runs this under xvfb-run)";
+  WindowEnvironment windowed;
+  if (!windowed.ready) GTEST_SKIP() << "no Xvfb for a window (tools/install-deps.sh installs it)";
   fs::create_directories(dir / "bin");
   fs::create_directories(dir / "save");
   writeText(dir / "save" / "niveles.ini", "[niveles]\nactual = 21\nmonedas = 100\n");  // an end marker
@@ -483,7 +512,6 @@ TEST_F(AutomationTest, TheBrowserThatMoreGamesStartsInheritsNoOpenFile) {
   fs::permissions(fake, fs::perms::owner_all);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   ::setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
-  WindowEnvironment windowed;
   // Play on the menu, the completion screen's Play ("Mas Juegos"), a moment for xdg-open, then quit.
   Outcome r = run({"--events", "@/events.jsonl", "--record", "@/run.txt", "--script", "-"},
                   "tap 240 640\nwait 3\ntap 240 560\nwait 30\nquit\n");
