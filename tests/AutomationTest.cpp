@@ -313,6 +313,7 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
     writeText(dir / "huge" / "images" / "spr_Jugar.svg", svg);
   }
   const std::string longLine = "wait 1\n" + std::string(9000, 'x') + "\n";
+  const std::string endless = std::string(1'000'001, '\n');
 
   struct Case {
     std::vector<std::string> args;
@@ -349,6 +350,7 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
       // An endless line, as from a device: stopped before it fills the memory.
       {{"--script", "/dev/zero"}, nullptr, 65, "script:1: line is longer than 8192 bytes"},
       {{}, longLine.c_str(), 65, "script:2: line is longer than 8192 bytes"},
+      {{}, endless.c_str(), 65, "script:1000001: more than 1000000 lines"},
       {{"--assets", "@/huge"}, nullptr, 2, "spr_Jugar.svg would be rasterised at 20000 x 20000 pixels"},
       {{"--script", "@/none.txt"}, nullptr, 65, "none.txt"},
       {{}, "tap -50 2000\nwait 1\n", 0, ""},
