@@ -72,7 +72,7 @@
       if (!holding) return; // our own queued request, given up for a takeover
       holding = false;
       stopped = true;
-      if (window.Module && Module.halt) Module.halt();
+      if (window.Module) Module.stopped = true;
       offerPlayHere('Teselas se ha abierto en otra pestaña o ventana, y aquí se ha detenido. Allí se guarda el progreso.');
       console.info('Teselas: taken over by another page:', error && error.name);
     }

@@ -156,6 +156,11 @@ mergeInto(LibraryManager.library, {
 
     // The animation frame drives a fixed 60 steps a second, whatever the display's rate.
     tick: function (now) {
+      // The page stops the game when another page takes it over.
+      if (Module.stopped && !TW.over) {
+        TW.over = true;
+        if (TW.audio) TW.audio.suspend();
+      }
       if (TW.over) return;
       if (TW.last === null || now - TW.last > 4 * TW.STEP) {
         // The first frame, or back from hidden or a stall: one step, no burst to catch up.
@@ -428,11 +433,6 @@ mergeInto(LibraryManager.library, {
   tw_started__deps: ['$TW'],
   tw_started: function (run) {
     TW.run = run;
-    // The page stops the game when another page takes it over.
-    Module.halt = function () {
-      TW.over = true;
-      if (TW.audio) TW.audio.suspend();
-    };
     Promise.all(TW.fontLoads).then(
       function () {
         requestAnimationFrame(TW.tick);
