@@ -171,10 +171,10 @@ test('the hint card is read when it opens, and its close button takes its place'
   await press('Siguiente nivel');
   await untilTree('level 2', hasButton('Pista'));
   await press('Pista');
-  await untilSaid('Pista: Jonás, capítulos 1 y 2.');
+  await untilSaid('Pista: Mateo, capítulo 12.');
   const nodes = await untilTree('the close button', hasButton('Cerrar pista'));
   assert.ok(!hasButton('Pista')(nodes), 'the hint button is away while the popup is open');
-  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Jonás, capítulos 1 y 2'));
+  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Mateo, capítulo 12'));
   await scan('hint');
   await press('Cerrar pista');
   await untilSaid('Pista cerrada.');
