@@ -153,9 +153,9 @@
             show('Teselas no puede seguir: ' + message, true);
           },
           onNotice: notice,
-          // Saves only while this page has the game (the store's writes ask first).
-          mayStore: function () {
-            return holding;
+          // Saves only while this page has the game (the store asks before every save).
+          saveGate: function () {
+            return holding ? '' : 'the game is open in another page, which saves';
           },
           onAbort: function (what) {
             show('Teselas no puede seguir: ' + what, true);

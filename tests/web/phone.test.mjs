@@ -347,7 +347,7 @@ test('one page plays at a time: a second one waits, takes over on "Jugar aquí",
     assert.equal(s.Monedas, 200);
     await a.page.waitForSelector('#play-here', { state: 'visible' });
     assert.match(await message(a), /aquí se ha detenido/);
-    assert.equal(await a.read('Module.mayStore()'), false);
+    assert.match(await a.read('Module.saveGate()'), /open in another page/);
 
     // The stopped page does not play, or save, while the other one goes on.
     const stopped = await a.dump();
