@@ -367,7 +367,7 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe")
+               "shame", "sly", "pain", "awe", "laugh")
 HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
@@ -600,7 +600,7 @@ def _eye(pen, p, R, kind, f, far=False):
 
 
 def _mouth(pen, m, R, face, f):
-    if face == "joy":
+    if face in ("joy", "laugh"):
         pen.fill(f"M{_pt(_add(m, (-R * 0.28, -R * 0.04)))} q{num(R * 0.28)} {num(R * 0.4)} {num(R * 0.56)} 0 Z",
                  "#8c3a2c", shade=False)
     elif face in ("fear", "surprise"):
@@ -641,7 +641,7 @@ def _face(pen, c, R, f, o, skin):
     fc = _add(c, (f * R * 0.3, 0))
     near = _add(fc, (-f * R * 0.3, -R * 0.02))
     far = _add(fc, (f * R * 0.3, -R * 0.04))
-    eye = {"calm": "dot", "joy": "happy", "fear": "wide", "grief": "sad", "anger": "dot", "sleep": "sleep",
+    eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "wide", "grief": "sad", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
            "sly": "sad", "pain": "closed", "awe": "wide"}[face]
     if o["age"] == "baby" and face == "calm":
@@ -651,7 +651,7 @@ def _face(pen, c, R, f, o, skin):
     # brows
     bw = pen.lw * 1.1
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
-    lift = {"fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05, "worry": -0.06, "resolve": 0.04, "awe": -0.12,
+    lift = {"joy": -0.06, "fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05, "worry": -0.06, "resolve": 0.04, "awe": -0.12,
             "sly": 0.02, "pain": 0.03}.get(face, 0)
     slope = {"anger": 0.09, "grief": -0.07, "fear": -0.06, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
              "pain": 0.08}.get(face, 0)
