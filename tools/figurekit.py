@@ -1719,9 +1719,14 @@ def beast(pen, name, x, y, f, o):
     a = ANIMALS[name]
     k = b["k"]
     col = o.get("colour", a["col"])
-    P = lambda dx, dy: (x + f * dx * k, y + dy * k)
+    lying = bool(o.get("lying")) and b.get("paws")
+    drop = 20 if lying else 0       # a big cat lying down: the body lowered onto its folded legs
+    P = lambda dx, dy: (x + f * dx * k, y + (dy + drop) * k)
     far = darker(col, 0.16)
     legs = b["legs"]
+    if lying:       # forelegs stretched out along the ground, the hind leg folded under the haunch
+        legs = [("hind", [(-32, -40), (-42, -30), (-30, -23), (-16, -22)], (11.0, 6.0, 4.4, 4.2)),
+                ("fore", [(26, -38), (34, -28), (46, -23), (56, -22)], (8.4, 5.4, 4.6, 4.4))]
 
     def leg(kind, pts, radii, colour, dx):
         if o.get("gallop"):     # at full stretch: forelegs reaching and folded, hind legs thrown back
@@ -1748,7 +1753,7 @@ def beast(pen, name, x, y, f, o):
         if b.get("knees"):     # the camel's knobby knees
             pen.fill(ellipse_d(q[2][0], q[2][1], radii[2] * k * 1.35, radii[2] * k * 1.2), colour)
     # far legs first, a shade darker and a step along the body
-    for (kind, pts, radii), dx in zip(legs, b["far_dx"]):
+    for (kind, pts, radii), dx in zip(legs, b["far_dx"] if not lying else (10, 8)):
         leg(kind, pts, radii, far, dx)
     # the tail behind the body
     tr = P(*b["body"][0])
@@ -1830,7 +1835,7 @@ def beast(pen, name, x, y, f, o):
         extra += [P(24, -112), P(42, -122)]
     if b.get("head") == "lion":
         extra += [P(44 + dx, -52 + dy) for dx, dy in ((-20, 0), (20, 0), (0, -20), (0, 20))]
-    pen.mark(*pts, *extra, P(0, 0))
+    pen.mark(*pts, *extra, (x, y))
     return None if b["seat"] is None else (b["seat"][0] * k * f, b["seat"][1] * k)
 
 
@@ -1938,7 +1943,7 @@ def animal(doc, spec, scale):
         if spec.get("shadow", True):
             half = ANIMALS[name]["L"] * 0.6
             pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
-        if name in BEASTS and not spec.get("lying") and not spec.get("old_body"):
+        if name in BEASTS and (not spec.get("lying") or name in ("lion", "lioness")) and not spec.get("old_body"):
             beast_seat = beast(pen, name, 0, 0, f, spec)
             if beast_seat is not None:
                 seat = (spec["x"] + beast_seat[0] * scale, spec["y"] + beast_seat[1] * scale)
