@@ -65,6 +65,12 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
     std::vector<std::string> expected;
   } cases[] = {
       {"menu, new installation", "", {}, 0, "Teselas: menú", {"text: Nivel 1", "text: 100 monedas", "button: Jugar"}},
+      {"menu, one coin",
+       "[niveles]\nmonedas = 1\n",
+       {},
+       0,
+       "Teselas: menú",
+       {"text: Nivel 1", "text: 1 moneda", "button: Jugar"}},
       {"a fresh level",
        "[niveles]\nactual = 5\n",
        {"Jugar"},
@@ -156,6 +162,36 @@ TEST(ScreenDescription, BoxesAreTheTappableBoxesAndKeysStayPut) {
   EXPECT_NE(findButton(g.platform.screenDescribed(), "Pista"), nullptr);
 }
 
+// A level of several pictures is one image to read, over all of them (moved apart here, so that each
+// adds to the box).
+TEST(ScreenDescription, APictureOfSeveralImagesCoversThemAll) {
+  TestGame g("[niveles]\nactual = 47\n");
+  g.play();
+  std::vector<rt::Widget*> images;
+  for (rt::Widget* w : g.world.widgets())
+    if (w->typeName().starts_with("Imagen") && w->visible && !w->sprite.empty()) images.push_back(w);
+  ASSERT_GT(images.size(), 1u);
+  for (size_t i = 0; i < images.size(); ++i) {
+    images[i]->x += i % 2 == 0 ? -30.0 * i : 20.0 * i;
+    images[i]->y += 15.0 * i;
+  }
+  g.frames();
+  std::vector<rt::Rect> boxes;
+  for (const rt::Widget* w : images) boxes.push_back(g.world.imageBox(*w));
+  double left = boxes[0].left, top = boxes[0].top, right = boxes[0].right(), bottom = boxes[0].bottom();
+  for (const rt::Rect& b : boxes) {
+    left = std::min(left, b.left);
+    top = std::min(top, b.top);
+    right = std::max(right, b.right());
+    bottom = std::max(bottom, b.bottom());
+  }
+  std::vector<const rt::AccessibleItem*> described;
+  for (const rt::AccessibleItem& item : g.platform.screenDescribed().items)
+    if (item.role == Role::Image) described.push_back(&item);
+  ASSERT_EQ(described.size(), 1u);
+  EXPECT_EQ(described[0]->box, (rt::Rect{left, top, right - left, bottom - top}));
+}
+
 TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
   TestGame g("[niveles]\nactual = 5\nmonedas = 300\n");
   g.enter("room2");
@@ -174,6 +210,7 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
     SCOPED_TRACE(label);
     g.platform.clearRecords();
     ASSERT_TRUE(press(g, label));
+    g.frames(3);  // what stays as it is is not said again
     EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{said});
   }
   g.platform.clearRecords();

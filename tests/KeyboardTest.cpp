@@ -121,9 +121,7 @@ TEST(KeyTaps, NamesThatAreNoLetterAndTheBackKeys) {
 // The program's frame loop over the desktop backend, on SDL's dummy video driver, fed with SDL events
 // pushed into the queue as a player's would arrive; the run is recorded, then replayed headless.
 struct DesktopRun : ::testing::Test {
-  DesktopRun() {
-    useDummyWindow();
-  }
+  DesktopRun() { useDummyWindow(); }
   Options options(const std::string& name) const {
     Options o;
     o.assetsDir = TESELAS_SOURCE_DIR "/assets";
@@ -217,6 +215,39 @@ TEST_F(DesktopRun, KeysAndQuickPressesOfOneFrameEachActOnAFrameOfTheirOwn) {
     return lines;
   };
   EXPECT_EQ(withoutBanner(jsonLines(replay.eventsFile)), withoutBanner(events)) << recorded;
+}
+
+// A tap and Escape in one poll: Back takes the frame, and the tap waits for the next. The tap is on a
+// tile of level 1 that lies over the menu's Play, so it plays again instead of placing a letter.
+TEST_F(DesktopRun, ATapAndBackInOnePollActOnFramesOfTheirOwn) {
+  Options window = options("window");
+  {
+    App app(window, TESELAS_BINARY);
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) app.frame();
+    };
+    frames(2);
+    key(SDLK_RETURN);  // Play
+    frames(2);
+    finger({202, 622});  // the first D of DAVID, and Play on the menu
+    key(SDLK_ESCAPE);
+    frames(3);
+    EXPECT_EQ(app.finish(), 0);
+  }
+  std::vector<std::string> screens;
+  std::vector<long> frames;
+  bool placed = false;
+  for (const Json& e : jsonLines(window.eventsFile)) {
+    if (e["event"] == "screen") {
+      screens.push_back(e["name"]);
+      frames.push_back(e["frame"]);
+    }
+    placed = placed || e["event"] == "effect";
+  }
+  EXPECT_EQ(screens, (std::vector<std::string>{"room2", "room1", "room2", "room1"}));
+  EXPECT_FALSE(placed) << "the tap reached the level as Back left it";
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[3], frames[2] + 1);
 }
 
 // A real window under a display (CI gives it a virtual one): Play, a level typed with xdotool, two

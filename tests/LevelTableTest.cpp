@@ -120,6 +120,8 @@ TEST(LevelTable, ABrokenDataFileNamesTheLevelAndTheRule) {
        "level 5: the answer NOE has 3 letters but count is 4", 3},
       {"count is no number", 5, "[5]\ncount = tres\nanswer = NOE\nletters = A E O N P O T E B J G I\n",
        "level 5: count must be a whole number from 2 to 9", 2},
+      {"count is a number with more after it", 5, "[5]\ncount = 3x\nanswer = NOE\nletters = A E O N P O T E B J G I\n",
+       "level 5: count must be a whole number from 2 to 9", 2},
       {"the answer has small letters", 5, "[5]\ncount = 3\nanswer = Noe\nletters = A E O N P O T E B J G I\n",
        "level 5: the answer must be capital letters A to Z only", 3},
       {"eleven letters", 5, "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G\n",

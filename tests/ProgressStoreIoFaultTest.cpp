@@ -108,13 +108,19 @@ TEST(ProgressStoreIoFaults, EveryStepOfASaveFailingOrKilledLeavesAWholePairAndTh
   struct Fault {
     const char* kind;
     const char* reason;  // on standard error; none when the save succeeds after all
+    int harmlessAt = 0;  // the step where this error is no failure of the save
   };
-  const Fault faults[] = {
-      {"eio", "Input/output error"}, {"enospc", "No space left on device"}, {"eintr", nullptr}, {"kill", nullptr}};
+  // A file system that cannot flush folders answers their fsync with EINVAL: the save stands.
+  const Fault faults[] = {{"eio", "Input/output error"},
+                          {"enospc", "No space left on device"},
+                          {"einval", "Invalid argument", 6},
+                          {"eintr", nullptr},
+                          {"kill", nullptr}};
   const char* const steps[] = {"open", "write", "fsync", "rename", "folder open", "folder fsync"};
   for (const Fault& fault : faults) {
     for (int step = 1; step <= 6; ++step) {
       SCOPED_TRACE(std::string(fault.kind) + " at " + steps[step - 1]);
+      const bool harmless = step == fault.harmlessAt;
       TempDir work;
       const fs::path saveDir = work.path() / "save";
       fs::create_directory(saveDir);
@@ -124,6 +130,11 @@ TEST(ProgressStoreIoFaults, EveryStepOfASaveFailingOrKilledLeavesAWholePairAndTh
                   {std::string("TESELAS_FAULT=") + fault.kind, "TESELAS_FAULT_STEP=" + std::to_string(step)});
 
       const std::string kind = fault.kind;
+      // A save that failed cleared its own temporary file at once (looked at before anything reads the
+      // folder, which clears what dead games left).
+      if (kind != "kill")
+        for (const auto& entry : fs::directory_iterator(saveDir))
+          EXPECT_EQ(entry.path().filename(), "niveles.ini") << "left by the failed save: " << entry.path();
       // An interrupted call is made again, so that save goes through; other faults stop it where they hit.
       const bool renamed = step > 4 || kind == "eintr";
       if (kind == "kill") {
@@ -141,8 +152,8 @@ TEST(ProgressStoreIoFaults, EveryStepOfASaveFailingOrKilledLeavesAWholePairAndTh
           if (e.value("event", "") == "ini_write") saved.push_back(e.value("saved", false));
         }
         EXPECT_TRUE(answerScreen);
-        EXPECT_EQ(saved, std::vector<bool>(2, fault.reason == nullptr));
-        if (fault.reason) {
+        EXPECT_EQ(saved, std::vector<bool>(2, fault.reason == nullptr || harmless));
+        if (fault.reason && !harmless) {
           EXPECT_EQ(r.err.find("teselas: cannot save " + (saveDir / "niveles.ini").string() + ": "), 0u) << r.err;
           EXPECT_NE(r.err.find(fault.reason), std::string::npos) << r.err;
         } else {

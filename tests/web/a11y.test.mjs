@@ -245,15 +245,28 @@ test('Tab walks the buttons in reading order with a visible ring, and Enter pres
   assert.ok(ring.width >= 3, `an outline of ${ring.width}px`);
 
   // Focus on a tile and Enter: its letter goes in, once.
-  await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Letra M").focus(), true');
+  const focus = (name) =>
+    game.read(`[...document.querySelectorAll("button")].find((b) => b.textContent === ${JSON.stringify(name)}).focus(), true`);
+  const before = await buttons();
+  await focus('Letra M');
   await game.page.keyboard.press('Enter');
-  const nodes = await untilTree('M placed', hasButton('Casilla 1, M'));
+  let nodes = await untilTree('M placed', hasButton('Casilla 1, M'));
   assert.ok(hasButton('Casilla 2, vacía')(nodes), 'one press, one letter');
-  // The focus stays on a button of the layer when the pressed tile leaves the pool.
-  assert.equal(await game.read('document.activeElement.tagName'), 'BUTTON');
-  // Typed letters still play with the focus in the layer.
-  await game.page.keyboard.press('a');
-  await untilTree('A typed', hasButton('Casilla 2, A'));
+  // The pressed tile left the pool: the focus is on the button now in its place, the tile after it.
+  assert.equal(await game.read('document.activeElement.textContent'), before[before.indexOf('Letra M') + 1]);
+  // Space on a focused tile is its press too, and the game's own Space does not act on top of it.
+  await focus('Letra R');
+  await game.page.keyboard.press(' ');
+  nodes = await untilTree('R placed', hasButton('Casilla 2, R'));
+  assert.ok(hasButton('Casilla 3, vacía')(nodes), 'one press, one letter');
+  // Typed letters still play with the focus in the layer; a key held down places its letter once.
+  await game.page.keyboard.down('a');
+  await game.page.keyboard.down('a');
+  await game.page.keyboard.down('a');
+  await game.page.keyboard.up('a');
+  await untilTree('A typed', hasButton('Casilla 3, A'));
+  await game.frames(10);
+  assert.ok(hasButton('Casilla 4, vacía')(await tree()), 'a held key repeats nothing');
 
   // Escape is still the Back key.
   await game.page.keyboard.press('Escape');
