@@ -1,6 +1,6 @@
 #include "hint/HintTypes.h"
 
-#include "puzzle/LevelArt.h"
+#include "puzzle/LevelTable.h"
 
 namespace teselas {
 
@@ -21,7 +21,7 @@ void createAyuda(Game& game, rt::Widget& w) {
   w.value("txtalpha") = 0;
   game.world.platform().playSound(sound::Burbuja.name, sound::Burbuja.priority, false);
   // Nivel is read once: a popup keeps its picture whatever the level becomes later.
-  if (auto picture = HintPicture(num(game.state.Nivel))) {
+  if (auto picture = game.levels.pictures().HintPicture(num(game.state.Nivel))) {
     w.sprite = picture->sprite;
     if (picture->frame) w.frame = *picture->frame;
     if (picture->stopAnimation) w.animSpeed = 0;

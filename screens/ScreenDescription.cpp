@@ -93,7 +93,8 @@ rt::AccessibleScreen describeScreen(Game& game) {
     const bool takesTaps = static_cast<bool>(w->type->tap);
     if (w->is("Ayuda")) {
       if (w->xscale <= 0 || w->alpha <= 0) continue;
-      add(Rank::Hint, Role::Image, *w, level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint) : "Pista");
+      add(Rank::Hint, Role::Image, *w,
+          level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint, game.levels) : "Pista");
     } else if (w->is("CerrarAyuda") && takesTaps) {
       add(Rank::Hint, Role::Button, *w, "Cerrar pista");
     } else if (w->is("Nivel") || w->is("Nivel_Room")) {

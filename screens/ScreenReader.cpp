@@ -84,7 +84,7 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
   if (!rt::approxEqual(now.monedas, before.monedas)) append(text, coins(now.monedas));
   if (now.openHints > before.openHints) {
     const LevelEntry* level = game_.levels.find(now.nivel);
-    append(text, level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint) + "." : "Pista.");
+    append(text, level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint, game_.levels) + "." : "Pista.");
   } else if (now.openHints == 0 && before.openHints > 0) {
     append(text, "Pista cerrada.");
   }

@@ -59,13 +59,13 @@ void prepareLevelArt(Game& game, bool picture) {
   rt::Platform& platform = game.world.platform();
   const double level = num(game.state.Nivel);
   if (picture) {
-    for (const PictureSetting& p : LevelPictures(level))
+    for (const PictureSetting& p : game.levels.pictures().LevelPictures(level))
       platform.prepareImage(p.sprite, static_cast<int>(p.frame.value_or(0)));
     if (const LevelEntry* entry = game.levels.find(static_cast<int>(level)); entry && !entry->endMarker)
       for (const std::string& letter : entry->letters)
         if (std::optional<std::string> glyph = GlyphTable(letter)) platform.prepareImage(*glyph, 0);
   }
-  if (std::optional<HintImage> hint = HintPicture(level))
+  if (std::optional<HintImage> hint = game.levels.pictures().HintPicture(level))
     platform.prepareImage(hint->sprite, static_cast<int>(hint->frame.value_or(0)));
   platform.prepareImage("spr_Mascara", 0);
 }

@@ -5,26 +5,12 @@
 #include <cmath>
 #include <optional>
 
+#include "puzzle/LevelTable.h"
 #include "screens/Captions.h"
 
 namespace teselas {
 
 namespace {
-
-// The books the cards abbreviate to fit their width.
-struct Book {
-  std::string_view printed, spoken;
-};
-constexpr std::array<Book, 10> kAbbreviated{{{"Dn", "Daniel"},
-                                             {"Est", "Ester"},
-                                             {"Ez", "Ezequiel"},
-                                             {"Is", "Isaías"},
-                                             {"Jb", "Job"},
-                                             {"Jer", "Jeremías"},
-                                             {"Jr", "Jeremías"},
-                                             {"Jon", "Jonás"},
-                                             {"Ne", "Nehemías"},
-                                             {"Neh", "Nehemías"}}};
 
 std::optional<int> number(std::string_view text) {
   int value = 0;
@@ -62,13 +48,13 @@ std::string countInWordsCapitalised(double n) {
   return words;
 }
 
-std::string spokenHint(std::string_view card) {
+std::string spokenHint(std::string_view card, const LevelTable& levels) {
   const size_t space = card.rfind(' ');
   if (space == std::string_view::npos) return std::string(card);
   std::string_view book = card.substr(0, space);
   const std::string_view chapters = card.substr(space + 1);
-  for (const Book& b : kAbbreviated)
-    if (book == b.printed) book = b.spoken;
+  // A short form is said as the book's full name.
+  if (const Book* b = levels.book(book)) book = b->name;
   // A psalm is named by its number alone.
   if (book == "Salmo") return "Salmo " + std::string(chapters);
   return std::string(book) + ", " + spokenChapters(chapters);

@@ -5,6 +5,8 @@
 
 namespace teselas {
 
+class LevelTable;
+
 // Spanish for a screen reader: how the game's numbers and hint cards are said aloud.
 
 // A count of a feminine noun in words, as speech says it ("una", "tres", "cien"); digits past ten
@@ -15,7 +17,8 @@ std::string countInWords(double n);
 std::string countInWordsCapitalised(double n);
 
 // The hint card's text (book and chapter, as printed: "Jon 1–2") the way one says it aloud
-// ("Jonás, capítulos 1 y 2"): abbreviated books in full, a span of chapters in words.
-std::string spokenHint(std::string_view card);
+// ("Jonás, capítulos 1 y 2"): a short form of a book as the table's full name, a span of chapters in
+// words.
+std::string spokenHint(std::string_view card, const LevelTable& levels);
 
 }  // namespace teselas

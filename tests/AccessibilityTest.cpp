@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
+#include "puzzle/LevelTable.h"
 #include "runtime/AccessibleJson.h"
 #include "screens/Spoken.h"
 
@@ -304,15 +305,21 @@ TEST(ScreenDescription, TheJsonAPageReadsHoldsEveryItem) {
 
 TEST(Spoken, HintCardsAndCountsAsTheyAreSaid) {
   const std::pair<const char*, const char*> hints[] = {
-      {"Jon 1–2", "Jonás, capítulos 1 y 2"},
-      {"Génesis 6–9", "Génesis, capítulos 6 a 9"},
-      {"1 Samuel 17", "1 Samuel, capítulo 17"},
-      {"Salmo 23", "Salmo 23"},
-      {"Jr 1", "Jeremías, capítulo 1"},
-      {"Ne 2–6", "Nehemías, capítulos 2 a 6"},
-      {"Mateo", "Mateo"},
+      {"Jon 1–2", "Jonás, capítulos 1 y 2"},    {"Génesis 6–9", "Génesis, capítulos 6 a 9"},
+      {"1 Samuel 17", "1 Samuel, capítulo 17"}, {"Salmo 23", "Salmo 23"},
+      {"Jr 1", "Jeremías, capítulo 1"},         {"Ne 2–6", "Nehemías, capítulos 2 a 6"},
+      {"Rt 1–4", "Rut, capítulos 1 a 4"},       {"Mateo", "Mateo"},
   };
-  for (const auto& [card, said] : hints) EXPECT_EQ(spokenHint(card), said) << card;
+  TestGame g;
+  const LevelTable& levels = g.game().levels;
+  for (const auto& [card, said] : hints) EXPECT_EQ(spokenHint(card, levels), said) << card;
+  // Every card of the table is said with its book's full name, however it prints it.
+  for (int level = 1; level <= levels.size(); ++level)
+    if (const LevelEntry* e = levels.find(level); !e->endMarker) {
+      const Book* book = levels.book(e->hint.substr(0, e->hint.rfind(' ')));
+      ASSERT_NE(book, nullptr) << e->hint;
+      EXPECT_TRUE(spokenHint(e->hint, levels).starts_with(book->name)) << e->hint;
+    }
   EXPECT_EQ(countInWordsCapitalised(3), "Tres");
   EXPECT_EQ(countInWords(9), "nueve");
   EXPECT_EQ(countInWords(100), "cien");

@@ -121,7 +121,7 @@ TEST(PuzzleSetup, APuzzleEntryIsLaidOut) {
       EXPECT_EQ(s.Letra[k], e.letters[k - 1]);
       EXPECT_EQ(g.world.first(tileType(k))->sprite, teselas::GlyphTable(e.letters[k - 1])) << k;
     }
-    std::vector<teselas::PictureSetting> pictures = teselas::LevelPictures(c.level);
+    std::vector<teselas::PictureSetting> pictures = g.game().levels.pictures().LevelPictures(c.level);
     for (int p = 1; p <= 4; ++p) {
       const rt::Widget& w = *g.world.first("Imagen" + std::to_string(p));
       if (p > static_cast<int>(pictures.size())) {
@@ -130,7 +130,7 @@ TEST(PuzzleSetup, APuzzleEntryIsLaidOut) {
       }
       EXPECT_EQ(w.sprite, pictures[p - 1].sprite);
       EXPECT_EQ(w.frame, pictures[p - 1].frame.value_or(0));
-      EXPECT_EQ(w.animSpeed, c.level >= 26 ? 0 : 1);
+      EXPECT_EQ(w.animSpeed, pictures[p - 1].stopAnimation ? 0 : 1);
     }
     EXPECT_TRUE(g.writes().empty()) << "the setup never writes";
   }

@@ -4,14 +4,16 @@
 Use: python3 tools/check_assets.py [ASSETS_DIR]     (exit status 1 and a list of problems if any)
 
 What it checks:
-  - every image that levels 1-61 need exists, with the frames the naming rule asks for;
+  - levels.ini holds levels 1 to its last with no gaps, and every image they need exists, with the
+    frames the naming rule of its [pictures] asks for;
   - every interface image exists at its size; every SVG has numeric width/height (as the game
     reads them), a viewBox, equal sizes across frames, and nothing nanosvg cannot draw;
   - sprites.ini names existing images with two-number origins; full-screen images sit at 0 0;
   - fonts.ini has the five fonts, each a TrueType/OpenType file; the two sounds are WAV files
     of about the right length;
-  - no hint card reference spells its level's answer; a book is shortened (in one set of short
-    forms) exactly where its name would give the answer away; every Twemoji graphic in art/ is credited;
+  - no hint card reference spells its level's answer; a book (one of levels.ini's [books]) is
+    shortened exactly where its name would give the answer away; every Twemoji graphic in art/ is
+    credited;
   - the whole folder stays under 3 MB.
 """
 import configparser
@@ -22,9 +24,10 @@ import sys
 import unicodedata
 import wave
 
+from level_table import LevelTable
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIMIT_BYTES = 3 * 1024 * 1024
-FIRST_MULTI = 26
 PICTURE = (320, 320)
 
 UI = {
@@ -39,23 +42,6 @@ UI["spr_N2"] = (70, 70)
 FULL_SCREEN = ["spr_Mascara", "spr_Fondo1", "spr_Fondo2", "spr_Fondo3", "spr_Fondo4"]
 FONTS = ["Carter", "Nevis", "Nevis2", "Nevis3", "NevisChica"]
 SOUNDS = {"sound0": (0.02, 0.12), "Burbuja": (0.1, 0.4)}
-
-# The books as the hint cards write them, and the one set of short forms (those of the Biblia de
-# Jerusalén, the only usual set that shortens Job) for the books whose name is the level's answer.
-BOOKS = {
-    "Génesis", "Éxodo", "Levítico", "Números", "Deuteronomio", "Josué", "Jueces", "Rut", "1 Samuel",
-    "2 Samuel", "1 Reyes", "2 Reyes", "1 Crónicas", "2 Crónicas", "Esdras", "Nehemías", "Ester", "Job",
-    "Salmo", "Salmos", "Proverbios", "Eclesiastés", "Cantares", "Isaías", "Jeremías", "Lamentaciones",
-    "Ezequiel", "Daniel", "Oseas", "Joel", "Amós", "Abdías", "Jonás", "Miqueas", "Nahúm", "Habacuc",
-    "Sofonías", "Hageo", "Zacarías", "Malaquías", "Mateo", "Marcos", "Lucas", "Juan", "Hechos",
-    "Romanos", "1 Corintios", "2 Corintios", "Gálatas", "Efesios", "Filipenses", "Colosenses",
-    "1 Tesalonicenses", "2 Tesalonicenses", "1 Timoteo", "2 Timoteo", "Tito", "Filemón", "Hebreos",
-    "Santiago", "1 Pedro", "2 Pedro", "1 Juan", "2 Juan", "3 Juan", "Judas", "Apocalipsis",
-}
-SHORT_BOOKS = {"Jb": "Job", "Jr": "Jeremías", "Dn": "Daniel", "Jon": "Jonás", "Ez": "Ezequiel",
-               "Is": "Isaías", "Ne": "Nehemías", "Est": "Ester", "Sal": "Salmos", "Za": "Zacarías",
-               "Ml": "Malaquías", "Jl": "Joel", "Mt": "Mateo", "Mc": "Marcos", "Lc": "Lucas",
-               "Jn": "Juan", "St": "Santiago", "Jds": "Judas", "Rt": "Rut", "Am": "Amós", "Os": "Oseas"}
 
 # nanosvg ignores or cannot draw these
 FORBIDDEN = re.compile(r"<(text|tspan|filter|mask|clipPath|image|style|use|foreignObject|pattern)\b")
@@ -157,47 +143,47 @@ class Checker:
             self.fail(f"{name}: size {got[0]:g}x{got[1]:g}, expected {size[0]}x{size[1]}")
 
     def check_levels(self):
-        ini = configparser.ConfigParser()
-        ini.read(os.path.join(self.assets, "levels.ini"), encoding="utf-8")
-        levels = {int(s): ini[s] for s in ini.sections()}
-        if sorted(levels) != list(range(1, 62)):
-            self.fail("levels.ini does not hold levels 1-61")
-        for n, sec in sorted(levels.items()):
-            end = sec.get("end", "").strip() == "yes"
-            if n == 61:
-                continue
-            if n < FIRST_MULTI:
+        table = LevelTable(self.assets)
+        if sorted(table.levels) != list(range(1, table.last + 1)):
+            self.fail(f"levels.ini does not hold levels 1-{table.last} without a gap")
+        rule = table.rule
+        for n in sorted(table.levels):
+            end = table.is_end_marker(n)
+            if not end and not rule.covers(n):
+                self.fail(f"level {n}: a puzzle, but [pictures] names no pictures for it")
+            pictures, hint = rule.files(n)
+            if n in rule.single:
                 if not end:
-                    self.need(f"spr_N{n}_1", size=PICTURE)
-                self.need(f"spr_N{n}_5", size=PICTURE)
-            else:
-                self.need(f"spr_N{n}", frames=5, size=PICTURE)
-        # Joseph's board: four different quadrant pictures
-        board = self.sprites.get("spr_N47", {})
-        texts = set()
-        for k in range(4):
-            if k in board:
-                with open(board[k], encoding="utf-8") as fh:
-                    texts.add(fh.read())
-        if len(texts) != 4:
-            self.fail("spr_N47: frames 0-3 should be four different pictures")
-        return levels
+                    self.need(pictures[0], size=PICTURE)
+                self.need(hint, size=PICTURE)
+            elif n in rule.sets:
+                self.need(f"spr_N{n}", frames=rule.hint_frame + 1, size=PICTURE)
+        # A board's frames are as many different pictures.
+        for n in rule.boards:
+            board = self.sprites.get(f"spr_N{n}", {})
+            texts = set()
+            for k in range(rule.hint_frame):
+                if k in board:
+                    with open(board[k], encoding="utf-8") as fh:
+                        texts.add(fh.read())
+            if len(texts) != rule.hint_frame:
+                self.fail(f"spr_N{n}: frames 0-{rule.hint_frame - 1} should be different pictures")
+        return table
 
-    def check_hints(self, levels):
+    def check_hints(self, table):
         path = os.path.join(ROOT, "art", "hints.json")
         if not os.path.exists(path):
             return
         with open(path, encoding="utf-8") as fh:
             hints = json.load(fh)
-        short_of = {full: short for short, full in SHORT_BOOKS.items()}
         for key, (book, chapter) in hints.items():
-            answer = levels.get(int(key), {}).get("answer", "").strip()
-            full = SHORT_BOOKS.get(book, book)
-            if full not in BOOKS:
-                self.fail(f"hint of level {key}: {book!r} is neither a book of the Bible nor its short form")
-            elif answer and full in short_of and answer in plain(full).replace(" ", ""):
+            answer = table.levels.get(int(key), {}).get("answer", "").strip()
+            full = table.full_name(book)
+            if full is None:
+                self.fail(f"hint of level {key}: {book!r} is neither a book of levels.ini's [books] nor a short form")
+            elif answer and table.books[full] and answer in plain(full).replace(" ", ""):
                 if book == full:
-                    self.fail(f"hint of level {key}: write {short_of[full]!r} for {full}, which names the answer")
+                    self.fail(f"hint of level {key}: write {table.books[full][0]!r} for {full}, which names the answer")
             elif book != full:
                 self.fail(f"hint of level {key}: spell {full} in full, its name does not give the answer away")
             if answer and answer in plain(book + " " + chapter).replace(" ", ""):
@@ -288,9 +274,9 @@ def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
     c = Checker(assets)
     c.scan_images()
-    levels = c.check_levels()
+    table = c.check_levels()
     c.check_ui()
-    c.check_hints(levels)
+    c.check_hints(table)
     c.check_sprites_ini()
     c.check_fonts()
     c.check_sounds()

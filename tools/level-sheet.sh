@@ -1,5 +1,5 @@
 #!/bin/sh
-# Contact sheet of every level, made by the game itself: for each level 1 to 61 a screenshot of its
+# Contact sheet of every level, made by the game itself: for each level of assets/levels.ini a screenshot of its
 # game screen and one of its open hint, then one overview image with all of them small.
 #   tools/level-sheet.sh PROGRAM OUTDIR
 set -eu
@@ -9,7 +9,8 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for n in $(seq 1 61); do
+last=$(sed -n 's/^\[\([0-9][0-9]*\)\]$/\1/p' "$(dirname "$0")/../assets/levels.ini" | sort -n | tail -1)
+for n in $(seq 1 "$last"); do
   id=$(printf '%02d' "$n")
   mkdir -p "$work/$id"
   printf '[niveles]\nactual = %d\nmonedas = 100\n' "$n" >"$work/$id/niveles.ini"
