@@ -15,7 +15,8 @@ namespace teselas {
 
 // The picture slots Imagen1 to Imagen4 of the game screen.
 inline constexpr int kPictureSlots = 4;
-inline std::string pictureType(int p) { return "Imagen" + std::to_string(p); }
+inline constexpr std::string_view kPicturePrefix = "Imagen";
+inline std::string pictureType(int p) { return std::string(kPicturePrefix) + std::to_string(p); }
 
 // The tile image of a letter: "A" to "Z" give spr_A to spr_Z, "Ñ" gives spr_N2; any other text none.
 std::optional<std::string> GlyphTable(std::string_view letter);

@@ -29,7 +29,7 @@ void tapSlot(Game& game, int i) {
 
 void drawSlot(Game& game, const rt::Widget& slot, int i) {
   game.world.drawSelf(slot);
-  if (rt::approxEqual(num(game.state.PonerLetraEnContenedor[i]), 1))
+  if (whole(game.state.PonerLetraEnContenedor[i]) == 1)
     game.world.drawText(str(game.state.LetraEnContenedor[i]), font::Carter, kLetterColor, slot.x, slot.y - kLetterRise);
 }
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "hint/HintTypes.h"
 #include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
+#include "screens/Navigation.h"
 #include "screens/Spoken.h"
 
 namespace teselas {
@@ -38,14 +40,14 @@ rt::Rect unite(const rt::Rect& a, const rt::Rect& b) {
 
 // What Play does on each screen, said as the player's next step.
 std::string playLabel(const GameState& s) {
-  const double room = num(s.Room);
-  if (rt::approxEqual(room, 3)) return "Siguiente nivel";
-  if (rt::approxEqual(room, 4)) return "Más juegos";
+  const int room = whole(s.Room);
+  if (room == room::Answer) return "Siguiente nivel";
+  if (room == room::Completion) return "Más juegos";
   return "Jugar";
 }
 
 std::string slotLabel(const GameState& s, int i) {
-  const bool full = rt::approxEqual(num(s.PonerLetraEnContenedor[i]), 1);
+  const bool full = whole(s.PonerLetraEnContenedor[i]) == 1;
   return "Casilla " + std::to_string(i) + ", " + (full ? str(s.LetraEnContenedor[i]) : std::string("vacía"));
 }
 
@@ -54,26 +56,15 @@ std::string coinsText(double coins) {
 }
 
 std::string title(const GameState& s) {
-  const double room = num(s.Room);
-  if (rt::approxEqual(room, 1)) return "Teselas: menú";
-  if (rt::approxEqual(room, 2)) return "Teselas: nivel " + wholeNumber(num(s.Nivel));
-  if (rt::approxEqual(room, 3)) return "Teselas: ¡correcto!";
-  if (rt::approxEqual(room, 4)) return "Teselas: niveles completados";
+  const int room = whole(s.Room);
+  if (room == room::Menu) return "Teselas: menú";
+  if (room == room::Game) return "Teselas: nivel " + wholeNumber(num(s.Nivel));
+  if (room == room::Answer) return "Teselas: ¡correcto!";
+  if (room == room::Completion) return "Teselas: niveles completados";
   return "Teselas";
 }
 
 }  // namespace
-
-int typeNumber(const rt::Widget& w, std::string_view prefix, int last) {
-  const std::string& name = w.typeName();
-  if (!name.starts_with(prefix) || name.size() == prefix.size()) return 0;
-  int n = 0;
-  for (char c : std::string_view(name).substr(prefix.size())) {
-    if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n >= 1 && n <= last ? n : 0;
-}
 
 rt::AccessibleScreen describeScreen(Game& game) {
   const rt::World& world = game.world;
@@ -91,30 +82,30 @@ rt::AccessibleScreen describeScreen(Game& game) {
     box = world.imageBox(*w);
     if (isEmpty(box)) continue;
     const bool takesTaps = static_cast<bool>(w->type->tap);
-    if (w->is("Ayuda")) {
+    if (w->is(type::Ayuda)) {
       if (w->xscale <= 0 || w->alpha <= 0) continue;
       add(Rank::Hint, Role::Image, *w,
           level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint, game.levels) : "Pista");
-    } else if (w->is("CerrarAyuda") && takesTaps) {
+    } else if (w->is(type::CerrarAyuda) && takesTaps) {
       add(Rank::Hint, Role::Button, *w, "Cerrar pista");
-    } else if (w->is("Nivel") || w->is("Nivel_Room")) {
+    } else if (w->is(type::Nivel) || w->is(type::Nivel_Room)) {
       add(Rank::Counters, Role::Text, *w, "Nivel " + wholeNumber(num(s.Nivel)));
-    } else if (w->is("Monedas")) {
+    } else if (w->is(type::Monedas)) {
       add(Rank::Counters, Role::Text, *w, coinsText(num(s.Monedas)));
-    } else if (typeNumber(*w, "Imagen", 4) > 0) {
+    } else if (pictureNumber(*w) > 0) {
       // Level 47 shows four pictures as one board: one description for all of them.
       if (!picture)
         picture = Ranked{Rank::Picture, {Role::Image, keyOf(*w), level ? level->description : "", box}};
       else
         picture->item.box = unite(picture->item.box, box);
-    } else if (w->is("Biblia") && takesTaps) {
+    } else if (w->is(type::Biblia) && takesTaps) {
       add(Rank::HintButton, Role::Button, *w, "Pista");
-    } else if (int i = typeNumber(*w, "Contenedor", kSlots); i > 0 && takesTaps) {
+    } else if (int i = slotNumber(*w); i > 0 && takesTaps) {
       add(Rank::Row, Role::Button, *w, slotLabel(s, i));
-    } else if (int k = typeNumber(*w, "L", kTiles); k > 0 && takesTaps) {
+    } else if (int k = tileNumber(*w); k > 0 && takesTaps) {
       const std::string letter = str(s.Letra[k]);
       add(Rank::Tiles, Role::Button, *w, letter.empty() ? "Letra" : "Letra " + letter);
-    } else if (w->is("Jugar") && takesTaps) {
+    } else if (w->is(type::Jugar) && takesTaps) {
       add(Rank::Play, Role::Button, *w, playLabel(s));
     }
   }

@@ -1,5 +1,6 @@
 #include "screens/ScreenReader.h"
 
+#include "hint/HintTypes.h"
 #include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
@@ -9,8 +10,6 @@
 namespace teselas {
 
 namespace {
-
-constexpr double kClosingPhase = 6;  // a popup's phase once its close button was tapped
 
 std::string coins(double n) { return wholeNumber(n) + (rt::approxEqual(n, 1) ? " moneda." : " monedas."); }
 
@@ -36,13 +35,13 @@ ScreenReader::Seen ScreenReader::look() const {
   const GameState& s = game_.state;
   Seen seen;
   seen.visit = game_.world.screenVisits();
-  seen.room = num(s.Room);
+  seen.room = whole(s.Room);
   seen.nivel = num(s.Nivel);
   seen.monedas = num(s.Monedas);
   for (const rt::Widget* w : game_.world.widgets()) {
-    if (w->is("Ayuda") && rt::approxLess(w->valueOr("open", 0), kClosingPhase)) ++seen.openHints;
-    if (const int i = typeNumber(*w, "Contenedor", kSlots))
-      seen.slots[i] = rt::approxEqual(num(s.PonerLetraEnContenedor[i]), 1) ? str(s.LetraEnContenedor[i]) : "";
+    if (w->is(type::Ayuda) && popupOpen(*w)) ++seen.openHints;
+    if (const int i = slotNumber(*w))
+      seen.slots[i] = whole(s.PonerLetraEnContenedor[i]) == 1 ? str(s.LetraEnContenedor[i]) : "";
   }
   return seen;
 }
@@ -50,13 +49,13 @@ ScreenReader::Seen ScreenReader::look() const {
 std::string ScreenReader::entered(const Seen& now) const {
   const GameState& s = game_.state;
   const std::string nivel = "Nivel " + wholeNumber(now.nivel) + ".";
-  if (rt::approxEqual(now.room, 1)) return "Teselas. " + nivel + " " + coins(now.monedas);
-  if (rt::approxEqual(now.room, 2)) {
+  if (now.room == room::Menu) return "Teselas. " + nivel + " " + coins(now.monedas);
+  if (now.room == room::Game) {
     const double n = num(s.NumeroDeLetras);
     if (n < 2 || n > kSlots) return nivel;
     return nivel + " " + countInWordsCapitalised(n) + " letras.";
   }
-  if (rt::approxEqual(now.room, 3)) {
+  if (now.room == room::Answer) {
     std::string word;
     for (const auto& slot : now.slots)
       if (slot) word += *slot;
@@ -67,7 +66,7 @@ std::string ScreenReader::entered(const Seen& now) const {
       append(text, countInWordsCapitalised(paid) + (rt::approxEqual(paid, 1) ? " moneda más." : " monedas más."));
     return text;
   }
-  if (rt::approxEqual(now.room, 4)) return "¡Muy bien! Has completado todos los niveles. Pronto más niveles.";
+  if (now.room == room::Completion) return "¡Muy bien! Has completado todos los niveles. Pronto más niveles.";
   return "";
 }
 
@@ -79,7 +78,7 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
     if (!was->empty()) append(text, "Letra " + *was + " devuelta.");
     if (!is->empty()) append(text, "Letra " + *is + " en la casilla " + std::to_string(i) + ".");
   }
-  if (rt::approxEqual(now.room, 2) && rowFull(now.slots) && !rowFull(before.slots)) append(text, "Fila llena.");
+  if (now.room == room::Game && rowFull(now.slots) && !rowFull(before.slots)) append(text, "Fila llena.");
   if (!rt::approxEqual(now.nivel, before.nivel)) append(text, "Nivel " + wholeNumber(now.nivel) + ".");
   if (!rt::approxEqual(now.monedas, before.monedas)) append(text, coins(now.monedas));
   if (now.openHints > before.openHints) {

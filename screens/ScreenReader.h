@@ -22,7 +22,8 @@ class ScreenReader {
   // What the announcements are made from, as it stood after a frame.
   struct Seen {
     long visit = 0;
-    double room = 0, nivel = 0, monedas = 0;
+    int room = 0;
+    double nivel = 0, monedas = 0;
     // Per slot with a widget on the screen: its letter, or "" while empty.
     std::array<std::optional<std::string>, kSlots + 1> slots;
     int openHints = 0;  // popups not yet told to close

@@ -75,19 +75,19 @@ void prepareLevelArt(Game& game, bool picture) {
 void defineScreens(Game& game) {
   rt::World& world = game.world;
   world.defineScreen({screen::Menu, menuScreen(), [&game] {
-                        game.state.Room = 1;
+                        game.state.Room = room::Menu;
                         // Every visit of the menu deals the default letters again.
                         for (int k = 1; k <= kTiles; ++k) game.state.Letra[k] = std::string(kDefaultLetters[k - 1]);
                       }});
   world.defineScreen({screen::Game, gameScreen(), [&game] {
-                        game.state.Room = 2;
+                        game.state.Room = room::Game;
                         prepareLevelArt(game, false);
                       }});
   world.defineScreen({screen::Answer, answerScreen(), [&game] {
-                        game.state.Room = 3;
+                        game.state.Room = room::Answer;
                         prepareLevelArt(game, true);
                       }});
-  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = 4; }});
+  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = room::Completion; }});
 }
 
 }  // namespace teselas
