@@ -123,6 +123,15 @@ std::vector<std::pair<std::string, std::string>> realSections() {
   return sections;
 }
 
+// The number of the real file's last level.
+int lastLevel() {
+  int last = 0;
+  for (const auto& [section, part] : realSections())
+    if (!section.empty() && std::isdigit(static_cast<unsigned char>(section[0])))
+      last = std::max(last, std::stoi(section));
+  return last;
+}
+
 // The real file with one section's text replaced (empty: dropped), and how many lines come before it.
 std::pair<std::string, int> withSection(const std::string& name, const std::string& body) {
   std::string text;
@@ -147,6 +156,7 @@ TEST(LevelTable, ABrokenDataFileNamesTheLevelAndTheRule) {
     std::string message;
     int line;  // the line of the body the message names; 0: the file alone
   };
+  const std::string last = std::to_string(lastLevel()), next = std::to_string(lastLevel() + 1);
   const std::vector<Case> cases = {
       {"a level is missing", "5", "", "level 5: the section [5] is missing", 0},
       {"count is not the answer's length", "5", "[5]\ncount = 4\nanswer = NOE\nletters = A E O N P O T E B J G I\n",
@@ -185,12 +195,16 @@ TEST(LevelTable, ABrokenDataFileNamesTheLevelAndTheRule) {
       {"an end marker with an answer", "21", "[21]\nend = yes\nblank = none\nanswer = ADAN\n",
        "level 21: an end marker has no answer", 4},
       {"end is not yes", "21", "[21]\nend = no\nblank = none\n", "level 21: end must be yes", 2},
-      {"a section that is no level", "61", "[61]\nend = yes\nblank = 1-12\n[sesenta]\nend = yes\nblank = none\n",
+      {"a section that is no level", last,
+       "[" + last + "]\nend = yes\nblank = 1-12\n[sesenta]\nend = yes\nblank = none\n",
        "[sesenta] is not a level number", 4},
-      {"a puzzle the picture rule names no pictures for", "61",
-       "[61]\nend = yes\nblank = 1-12\n[62]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I\n"
-       "descripcion = Un arca\npista = Génesis 6\n[63]\nend = yes\nblank = 1-12\n",
-       "level 62: a puzzle needs pictures, and [pictures] names them for levels 1-25 and 26-60 only", 4},
+      // The last level, an end marker past the rule's levels, made a puzzle.
+      {"a puzzle the picture rule names no pictures for", last,
+       "[" + last +
+           "]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I\ndescripcion = Un arca\n"
+           "pista = Génesis 6\n[" +
+           next + "]\nend = yes\nblank = 1-12\n",
+       "level " + last + ": a puzzle needs pictures, and [pictures] names them for levels ", 1},
       {"a hint card's book that is not among the books", "5",
        "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I\ndescripcion = Un arca\npista = Gn 6\n",
        "level 5: the book Gn of pista is not among the [books]", 6},
@@ -307,9 +321,12 @@ TEST(LevelTable, ATableOfAnotherLengthLoads) {
     std::string body;
     int size;
   };
+  const int last = lastLevel();
+  const std::string n = std::to_string(last), next = std::to_string(last + 1);
   const Case cases[] = {
-      {"one level more", "61", "[61]\nend = yes\nblank = none\n[62]\nend = yes\nblank = 1-12\n", 62},
-      {"the last level a puzzle", "61", "", 60},
+      {"one level more", n, "[" + n + "]\nend = yes\nblank = none\n[" + next + "]\nend = yes\nblank = 1-12\n",
+       last + 1},
+      {"one level less", n, "", last - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

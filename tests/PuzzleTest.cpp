@@ -202,7 +202,16 @@ TEST(PuzzleSetup, EndMarkersBlankTheirTilesAndLeaveForTheCompletionScreen) {
     int level;
     int firstBlank;  // tiles from this one on become ""; 13 for none
   };
-  for (const Case c : {Case{21, 13}, Case{23, 2}, Case{32, 2}, Case{61, 1}}) {
+  std::vector<Case> cases;
+  {
+    TestGame table;
+    const teselas::LevelTable& levels = table.game().levels;
+    for (int level = 1; level <= levels.size(); ++level)
+      if (const LevelEntry* e = levels.find(level); e->endMarker)
+        cases.push_back({level, e->blanked.empty() ? 13 : e->blanked.front()});
+  }
+  ASSERT_FALSE(cases.empty());
+  for (const Case c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     TestGame g(saveAt(c.level));
     const std::string before = *g.storedText();
@@ -226,7 +235,8 @@ TEST(PuzzleSetup, EndMarkersBlankTheirTilesAndLeaveForTheCompletionScreen) {
 }
 
 TEST(PuzzleSetup, ALevelWithoutAnEntryGivesTilesButNoRow) {
-  for (double level : {62.0, 0.0, -3.0}) {
+  const double pastTheLast = TestGame().game().levels.size() + 1.0;
+  for (double level : {pastTheLast, 0.0, -3.0}) {
     SCOPED_TRACE("level " + std::to_string(level));
     TestGame g(saveAt(level));
     g.play();
