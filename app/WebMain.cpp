@@ -9,6 +9,7 @@
 #include "runtime/AssetIndex.h"
 #include "runtime/IniFileStore.h"
 #include "runtime/SaveFiles.h"
+#include "runtime/Texts.h"
 #include "runtime/web/WebAds.h"
 #include "runtime/web/WebPlatform.h"
 #include "runtime/web/WebSaveFiles.h"
@@ -42,7 +43,10 @@ teselas::Backend webBackend(const teselas::Options&, const rt::GameProfile& prof
   std::free(index);
   b.assets =
       std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(rt::IndexedAssets("assets", text, "assets/index.txt")));
-  b.saveFiles = std::make_unique<rt::WebSaveFiles>(profile.folder);
+  // The words of the page's notice come with the assets, as every text the player reads.
+  const std::string* words = b.assets->text("texts.ini");
+  const rt::Texts texts = rt::Texts::parse(words ? *words : "", "assets/texts.ini");
+  b.saveFiles = std::make_unique<rt::WebSaveFiles>(profile.folder, texts.get("notices/cannot save"));
   b.ini = std::make_unique<rt::IniFileStore>(*b.saveFiles);
   b.platform = std::make_unique<rt::WebPlatform>(*b.assets, profile, *b.ini, ads);
   return b;

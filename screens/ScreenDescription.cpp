@@ -10,6 +10,7 @@
 #include "screens/Captions.h"
 #include "screens/Navigation.h"
 #include "screens/Spoken.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
@@ -39,29 +40,27 @@ rt::Rect unite(const rt::Rect& a, const rt::Rect& b) {
 }
 
 // What Play does on each screen, said as the player's next step.
-std::string playLabel(const GameState& s) {
-  const int room = whole(s.Room);
-  if (room == room::Answer) return "Siguiente nivel";
-  if (room == room::Completion) return "Más juegos";
-  return "Jugar";
+std::string playLabel(const Game& game) {
+  const int room = whole(game.state.Room);
+  if (room == room::Answer) return game.texts.get(text::PlayAnswer);
+  if (room == room::Completion) return game.texts.get(text::PlayCompletion);
+  return game.texts.get(text::PlayMenu);
 }
 
-std::string slotLabel(const GameState& s, int i) {
-  const bool full = whole(s.PonerLetraEnContenedor[i]) == 1;
-  return "Casilla " + std::to_string(i) + ", " + (full ? str(s.LetraEnContenedor[i]) : std::string("vacía"));
+std::string slotLabel(const Game& game, int i) {
+  const GameState& s = game.state;
+  if (whole(s.PonerLetraEnContenedor[i]) != 1) return game.texts.get(text::SlotEmpty, {{"i", std::to_string(i)}});
+  return game.texts.get(text::Slot, {{"i", std::to_string(i)}, {"letter", str(s.LetraEnContenedor[i])}});
 }
 
-std::string coinsText(double coins) {
-  return wholeNumber(coins) + (rt::approxEqual(coins, 1) ? " moneda" : " monedas");
-}
-
-std::string title(const GameState& s) {
-  const int room = whole(s.Room);
-  if (room == room::Menu) return "Teselas: menú";
-  if (room == room::Game) return "Teselas: nivel " + wholeNumber(num(s.Nivel));
-  if (room == room::Answer) return "Teselas: ¡correcto!";
-  if (room == room::Completion) return "Teselas: niveles completados";
-  return "Teselas";
+std::string title(const Game& game) {
+  const rt::Texts& t = game.texts;
+  const int room = whole(game.state.Room);
+  if (room == room::Menu) return t.get(text::TitleMenu);
+  if (room == room::Game) return t.get(text::TitleGame, {{"n", wholeNumber(num(game.state.Nivel))}});
+  if (room == room::Answer) return t.get(text::TitleAnswer);
+  if (room == room::Completion) return t.get(text::TitleCompletion);
+  return t.get(text::Title);
 }
 
 }  // namespace
@@ -69,6 +68,7 @@ std::string title(const GameState& s) {
 rt::AccessibleScreen describeScreen(Game& game) {
   const rt::World& world = game.world;
   const GameState& s = game.state;
+  const rt::Texts& t = game.texts;
   const LevelEntry* level = game.levels.find(num(s.Nivel));
   std::vector<Ranked> items;
   rt::Rect box;  // of the widget being looked at
@@ -85,13 +85,14 @@ rt::AccessibleScreen describeScreen(Game& game) {
     if (w->is(type::Ayuda)) {
       if (w->xscale <= 0 || w->alpha <= 0) continue;
       add(Rank::Hint, Role::Image, *w,
-          level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint, game.levels) : "Pista");
+          level && !level->hint.empty() ? t.get(text::HintCard, {{"hint", spokenHint(level->hint, game)}})
+                                        : t.get(text::HintCardBlank));
     } else if (w->is(type::CerrarAyuda) && takesTaps) {
-      add(Rank::Hint, Role::Button, *w, "Cerrar pista");
+      add(Rank::Hint, Role::Button, *w, t.get(text::CloseHint));
     } else if (w->is(type::Nivel) || w->is(type::Nivel_Room)) {
-      add(Rank::Counters, Role::Text, *w, "Nivel " + wholeNumber(num(s.Nivel)));
+      add(Rank::Counters, Role::Text, *w, t.get(text::Level, {{"n", wholeNumber(num(s.Nivel))}}));
     } else if (w->is(type::Monedas)) {
-      add(Rank::Counters, Role::Text, *w, coinsText(num(s.Monedas)));
+      add(Rank::Counters, Role::Text, *w, t.count(text::Coins, num(s.Monedas), {{"n", wholeNumber(num(s.Monedas))}}));
     } else if (pictureNumber(*w) > 0) {
       // Level 47 shows four pictures as one board: one description for all of them.
       if (!picture)
@@ -99,20 +100,21 @@ rt::AccessibleScreen describeScreen(Game& game) {
       else
         picture->item.box = unite(picture->item.box, box);
     } else if (w->is(type::Biblia) && takesTaps) {
-      add(Rank::HintButton, Role::Button, *w, "Pista");
+      add(Rank::HintButton, Role::Button, *w, t.get(text::HintButton));
     } else if (int i = slotNumber(*w); i > 0 && takesTaps) {
-      add(Rank::Row, Role::Button, *w, slotLabel(s, i));
+      add(Rank::Row, Role::Button, *w, slotLabel(game, i));
     } else if (int k = tileNumber(*w); k > 0 && takesTaps) {
       const std::string letter = str(s.Letra[k]);
-      add(Rank::Tiles, Role::Button, *w, letter.empty() ? "Letra" : "Letra " + letter);
+      add(Rank::Tiles, Role::Button, *w,
+          letter.empty() ? t.get(text::TileBlank) : t.get(text::Tile, {{"letter", letter}}));
     } else if (w->is(type::Jugar) && takesTaps) {
-      add(Rank::Play, Role::Button, *w, playLabel(s));
+      add(Rank::Play, Role::Button, *w, playLabel(game));
     }
   }
   if (picture && !picture->item.label.empty()) items.push_back(*picture);
 
   std::stable_sort(items.begin(), items.end(), [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
-  rt::AccessibleScreen screen{title(s), {}};
+  rt::AccessibleScreen screen{title(game), {}};
   for (Ranked& r : items) screen.items.push_back(std::move(r.item));
   return screen;
 }

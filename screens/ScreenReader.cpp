@@ -6,12 +6,11 @@
 #include "screens/Captions.h"
 #include "screens/ScreenDescription.h"
 #include "screens/Spoken.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
 namespace {
-
-std::string coins(double n) { return wholeNumber(n) + (rt::approxEqual(n, 1) ? " moneda." : " monedas."); }
 
 bool rowFull(const std::array<std::optional<std::string>, kSlots + 1>& slots) {
   int shown = 0;
@@ -46,48 +45,55 @@ ScreenReader::Seen ScreenReader::look() const {
   return seen;
 }
 
+std::string ScreenReader::coins(double n) const {
+  return game_.texts.count(text::SaidCoins, n, {{"n", wholeNumber(n)}});
+}
+
 std::string ScreenReader::entered(const Seen& now) const {
   const GameState& s = game_.state;
-  const std::string nivel = "Nivel " + wholeNumber(now.nivel) + ".";
-  if (now.room == room::Menu) return "Teselas. " + nivel + " " + coins(now.monedas);
+  const rt::Texts& t = game_.texts;
+  const std::string nivel = t.get(text::SaidLevel, {{"n", wholeNumber(now.nivel)}});
+  if (now.room == room::Menu)
+    return t.get(text::SaidMenu, {{"level", wholeNumber(now.nivel)}, {"coins", coins(now.monedas)}});
   if (now.room == room::Game) {
     const double n = num(s.NumeroDeLetras);
     if (n < 2 || n > kSlots) return nivel;
-    return nivel + " " + countInWordsCapitalised(n) + " letras.";
+    return nivel + " " + t.count(text::SaidLetters, n, {{"count", countInWordsCapitalised(n, t)}});
   }
   if (now.room == room::Answer) {
     std::string word;
     for (const auto& slot : now.slots)
       if (slot) word += *slot;
-    std::string text = "¡Correcto! " + word + ".";
+    std::string said = t.get(text::SaidCorrect, {{"word", word}});
     // What the solve paid: the coins now against those of the frame before.
     const double paid = last_ ? now.monedas - last_->monedas : 0;
-    if (paid > 0)
-      append(text, countInWordsCapitalised(paid) + (rt::approxEqual(paid, 1) ? " moneda más." : " monedas más."));
-    return text;
+    if (paid > 0) append(said, t.count(text::SaidPaid, paid, {{"count", countInWordsCapitalised(paid, t)}}));
+    return said;
   }
-  if (now.room == room::Completion) return "¡Muy bien! Has completado todos los niveles. Pronto más niveles.";
+  if (now.room == room::Completion) return t.get(text::SaidCompletion);
   return "";
 }
 
 std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
-  std::string text;
+  const rt::Texts& t = game_.texts;
+  std::string said;
   for (int i = 1; i <= kSlots; ++i) {
     const auto &was = before.slots[i], &is = now.slots[i];
     if (!was || !is || *was == *is) continue;
-    if (!was->empty()) append(text, "Letra " + *was + " devuelta.");
-    if (!is->empty()) append(text, "Letra " + *is + " en la casilla " + std::to_string(i) + ".");
+    if (!was->empty()) append(said, t.get(text::SaidGivenBack, {{"letter", *was}}));
+    if (!is->empty()) append(said, t.get(text::SaidPlaced, {{"letter", *is}, {"i", std::to_string(i)}}));
   }
-  if (now.room == room::Game && rowFull(now.slots) && !rowFull(before.slots)) append(text, "Fila llena.");
-  if (!rt::approxEqual(now.nivel, before.nivel)) append(text, "Nivel " + wholeNumber(now.nivel) + ".");
-  if (!rt::approxEqual(now.monedas, before.monedas)) append(text, coins(now.monedas));
+  if (now.room == room::Game && rowFull(now.slots) && !rowFull(before.slots)) append(said, t.get(text::SaidRowFull));
+  if (!rt::approxEqual(now.nivel, before.nivel)) append(said, t.get(text::SaidLevel, {{"n", wholeNumber(now.nivel)}}));
+  if (!rt::approxEqual(now.monedas, before.monedas)) append(said, coins(now.monedas));
   if (now.openHints > before.openHints) {
     const LevelEntry* level = game_.levels.find(now.nivel);
-    append(text, level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint, game_.levels) + "." : "Pista.");
+    append(said, level && !level->hint.empty() ? t.get(text::SaidHint, {{"hint", spokenHint(level->hint, game_)}})
+                                               : t.get(text::SaidHintBlank));
   } else if (now.openHints == 0 && before.openHints > 0) {
-    append(text, "Pista cerrada.");
+    append(said, t.get(text::SaidHintClosed));
   }
-  return text;
+  return said;
 }
 
 void ScreenReader::frameEnded() {

@@ -31,6 +31,7 @@ class ScreenReader {
 
   Seen look() const;
   std::string entered(const Seen& now) const;
+  std::string coins(double n) const;
   std::string changed(const Seen& before, const Seen& now) const;
 
   Game& game_;

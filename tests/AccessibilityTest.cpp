@@ -312,18 +312,19 @@ TEST(Spoken, HintCardsAndCountsAsTheyAreSaid) {
   };
   TestGame g;
   const LevelTable& levels = g.game().levels;
-  for (const auto& [card, said] : hints) EXPECT_EQ(spokenHint(card, levels), said) << card;
+  for (const auto& [card, said] : hints) EXPECT_EQ(spokenHint(card, g.game()), said) << card;
   // Every card of the table is said with its book's full name, however it prints it.
   for (int level = 1; level <= levels.size(); ++level)
     if (const LevelEntry* e = levels.find(level); !e->endMarker) {
       const Book* book = levels.book(e->hint.substr(0, e->hint.rfind(' ')));
       ASSERT_NE(book, nullptr) << e->hint;
-      EXPECT_TRUE(spokenHint(e->hint, levels).starts_with(book->name)) << e->hint;
+      EXPECT_TRUE(spokenHint(e->hint, g.game()).starts_with(book->name)) << e->hint;
     }
-  EXPECT_EQ(countInWordsCapitalised(3), "Tres");
-  EXPECT_EQ(countInWords(9), "nueve");
-  EXPECT_EQ(countInWords(100), "cien");
-  EXPECT_EQ(countInWords(250), "250");
+  const rt::Texts& texts = g.game().texts;
+  EXPECT_EQ(countInWordsCapitalised(3, texts), "Tres");
+  EXPECT_EQ(countInWords(9, texts), "nueve");
+  EXPECT_EQ(countInWords(100, texts), "cien");
+  EXPECT_EQ(countInWords(250, texts), "250");
 }
 
 }  // namespace

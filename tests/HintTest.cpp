@@ -62,7 +62,8 @@ struct HintFixture : ::testing::Test, BareWorld {
   }
 
   const teselas::LevelTable levels = teselas::LevelTable::load(TESELAS_SOURCE_DIR "/assets/levels.ini");
-  Game game{world, levels, {}};
+  rt::Texts texts;
+  Game game{world, levels, texts, {}};
   std::vector<double> taps;
 };
 

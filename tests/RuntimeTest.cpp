@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BareWorld.h"
+#include "runtime/Texts.h"
 
 namespace teselas::testing {
 namespace {
@@ -314,6 +315,26 @@ TEST_F(RuntimeFixture, AnUndefinedTypeOrScreenIsReported) {
     EXPECT_DEATH(c.op(), c.message);
 #endif
   }
+}
+
+// A table of texts: {name}s filled in, a form for one, and a name that is not there said plainly.
+TEST(Texts, FillInTheirFieldsAndCountAndSayWhatIsMissing) {
+  const rt::Texts t = rt::Texts::parse(
+      "[s]\ngreet = Hola, {name}: {name}.\ncoins = {n} monedas\ncoins.one = {n} moneda\nodd = {open\n"
+      "[other]\nkey with spaces = sí\n",
+      "texts.ini");
+  EXPECT_EQ(t.get("s/greet", {{"name", "Ana"}}), "Hola, Ana: Ana.");
+  EXPECT_EQ(t.get("s/greet"), "Hola, {name}: {name}.");
+  EXPECT_EQ(t.get("s/odd", {{"open", "x"}}), "{open");
+  EXPECT_EQ(t.get("other/key with spaces"), "sí");
+  EXPECT_EQ(t.get("s/none"), "s/none");
+  for (const auto& [n, said] : std::vector<std::pair<double, std::string>>{
+           {1, "1 moneda"}, {1.000001, "1 moneda"}, {2, "2 monedas"}, {0, "0 monedas"}, {1.5, "1.5 monedas"}})
+    EXPECT_EQ(t.count("s/coins", n, {{"n", n == 1.5 ? "1.5" : std::to_string(static_cast<int>(n))}}), said) << n;
+  EXPECT_EQ(t.count("s/greet", 1, {{"name", "Ana"}}), "Hola, Ana: Ana.");  // no form for one
+  EXPECT_EQ(t.missing(std::vector<std::string>{"s/greet", "s/coins"}), "");
+  EXPECT_EQ(t.missing(std::vector<std::string>{"s/greet", "s/gone", "x/y"}), "texts.ini: no text s/gone");
+  EXPECT_EQ(t.section("s").size(), 4u);
 }
 
 TEST(Tolerance, WholeNumbersWithinARange) {

@@ -4,6 +4,15 @@
 'use strict';
 
 (function () {
+  // The page's words, from assets/texts.ini (texts.js); {name} is filled in from args.
+  var texts = window.teselasTexts || {};
+  function say(key, args) {
+    var text = texts['page/' + key] || texts['notices/' + key] || key;
+    return text.replace(/\{([^{}]+)\}/g, function (whole, name) {
+      return args && name in args ? args[name] : whole;
+    });
+  }
+
   var messageBox = document.getElementById('message');
   var messageText = document.getElementById('message-text');
   var restart = document.getElementById('restart');
@@ -19,11 +28,11 @@
   });
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    show('Este navegador no puede ejecutar Teselas: le falta WebAssembly. Prueba con un navegador actualizado.', false);
+    show(say('no webassembly'), false);
     return;
   }
   if (typeof DecompressionStream !== 'function') {
-    show('Este navegador es demasiado antiguo para Teselas. Prueba con un navegador actualizado.', false);
+    show(say('too old'), false);
     return;
   }
 
@@ -41,7 +50,7 @@
   var packFile = 'assets/images.pack.gz';
   function missing(file) {
     return function () {
-      show('No se encuentra el archivo ' + file, true);
+      show(say('missing file', { file: file }), true);
       throw new Error(file);
     };
   }
@@ -94,14 +103,16 @@
               return 'assets/' + l.slice(5);
             }),
           onGameEnd: function () {
-            show('El juego ha terminado.', true);
+            show(say('ended'), true);
           },
           onFail: function (message) {
-            show('Teselas no puede seguir: ' + message, true);
+            show(say('cannot go on', { why: message }), true);
           },
           onNotice: notice,
+          // The words of the page side of the game (runtime/web/library.js).
+          text: say,
           onAbort: function (what) {
-            show('Teselas no puede seguir: ' + what, true);
+            show(say('cannot go on', { why: what }), true);
           },
           print: function (text) {
             console.log(text);
@@ -113,12 +124,12 @@
         var script = document.createElement('script');
         script.src = 'teselas.js';
         script.onerror = function () {
-          show('No se encuentra el archivo teselas.js', true);
+          show(say('missing file', { file: 'teselas.js' }), true);
         };
         document.body.appendChild(script);
       },
       function () {
-        show('No se encuentra el archivo ' + indexFile, true);
+        show(say('missing file', { file: indexFile }), true);
       }
     );
 })();

@@ -25,7 +25,7 @@ std::string taken(char* text) {
 void WebSaveFiles::noticeOnce() {
   if (noticed_) return;
   noticed_ = true;
-  tw_notice("Este navegador no deja guardar: el progreso no se conservará al cerrar la página.");
+  tw_notice(cannotSave_.c_str());
 }
 
 SaveFiles::ReadResult WebSaveFiles::read(std::string_view name, std::size_t maxBytes) {

@@ -10,10 +10,12 @@ namespace rt {
 // Save files in the browser's local storage, one entry per file under "<folder>/<name>", the bytes
 // kept one character each so that any file, even a damaged one, reads back exactly. Each save
 // replaces the entry whole, so of two tabs the last save wins whole. When the storage cannot be
-// used (a private window, a full quota) the page says once that progress will not be kept.
+// used (a private window, a full quota) the page says once, in the words of cannotSave, that progress
+// will not be kept.
 class WebSaveFiles : public SaveFiles {
  public:
-  explicit WebSaveFiles(std::string folder) : folder_(std::move(folder)) {}
+  WebSaveFiles(std::string folder, std::string cannotSave)
+      : folder_(std::move(folder)), cannotSave_(std::move(cannotSave)) {}
 
   ReadResult read(std::string_view name, std::size_t maxBytes) override;
   WriteResult replace(std::string_view name, std::string_view bytes) override;
@@ -24,6 +26,7 @@ class WebSaveFiles : public SaveFiles {
   std::string key(std::string_view name) const { return folder_ + "/" + std::string(name); }
   void noticeOnce();
   std::string folder_;
+  std::string cannotSave_;
   bool noticed_ = false;
 };
 
