@@ -4,6 +4,7 @@
 // recording layer, as the program reports them. Tests enter screens, tap widgets by type, run frames, hold Back, and
 // read the game state and niveles.ini.
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,5 +136,33 @@ class TestGame {
  private:
   std::unique_ptr<GameWiring> wiring_;
 };
+
+// "tap X Y" at the middle of the tappable box of the first visible widget of the type on the game's
+// screen now, so that a script taps what it means wherever the layout puts it.
+inline std::string tapLine(TestGame& g, std::string_view type) {
+  for (rt::Widget* w : g.world.widgets())
+    if (w->is(type) && w->visible) {
+      const rt::Rect box = g.world.imageBox(*w);
+      return "tap " + std::to_string(static_cast<long>(std::lround(box.left + box.width / 2))) + " " +
+             std::to_string(static_cast<long>(std::lround(box.top + box.height / 2))) + "\n";
+    }
+  throw std::logic_error("no visible " + std::string(type) + " on " + g.world.screenName());
+}
+
+// The script lines a player taps to spell the level on the game screen: for each letter of its
+// answer the first tile showing it that is not used yet.
+inline std::string spellLines(TestGame& g) {
+  const GameState& s = g.state();
+  std::vector<bool> used(kTiles + 1);
+  std::string lines;
+  for (char c : str(s.Palabra)) {
+    int k = 1;
+    while (k <= kTiles && (used[k] || str(s.Letra[k]) != std::string(1, c))) ++k;
+    if (k > kTiles) throw std::logic_error("the answer cannot be spelled");
+    used[k] = true;
+    lines += tapLine(g, "L" + std::to_string(k));
+  }
+  return lines;
+}
 
 }  // namespace teselas::testing

@@ -20,6 +20,7 @@
 #include "GameFixture.h"
 #include "app/App.h"
 #include "app/KeyTaps.h"
+#include "puzzle/PuzzleTypes.h"
 
 extern char** environ;
 
@@ -220,6 +221,19 @@ TEST_F(DesktopRun, KeysAndQuickPressesOfOneFrameEachActOnAFrameOfTheirOwn) {
 // A tap and Escape in one poll: Back takes the frame, and the tap waits for the next. The tap is on a
 // tile of level 1 that lies over the menu's Play, so it plays again instead of placing a letter.
 TEST_F(DesktopRun, ATapAndBackInOnePollActOnFramesOfTheirOwn) {
+  std::optional<rt::Point> both;
+  {
+    TestGame g;
+    g.enter(screen::Menu);
+    const rt::Rect play = g.world.imageBox(*g.world.first("Jugar"));
+    g.enter(screen::Game);
+    for (int k = 1; k <= kTiles && !both; ++k) {
+      const rt::Rect tile = g.world.imageBox(*g.world.first(tileType(k)));
+      const rt::Point at{tile.left + tile.width / 2, tile.top + tile.height / 2};
+      if (play.contains(at)) both = at;
+    }
+  }
+  ASSERT_TRUE(both) << "no tile of level 1 lies over the menu's Play";
   Options window = options("window");
   {
     App app(window, TESELAS_BINARY);
@@ -229,7 +243,7 @@ TEST_F(DesktopRun, ATapAndBackInOnePollActOnFramesOfTheirOwn) {
     frames(2);
     key(SDLK_RETURN);  // Play
     frames(2);
-    finger({202, 622});  // the first D of DAVID, and Play on the menu
+    finger(*both);
     key(SDLK_ESCAPE);
     frames(3);
     EXPECT_EQ(app.finish(), 0);

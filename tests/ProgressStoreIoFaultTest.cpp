@@ -90,9 +90,16 @@ Outcome runGame(const fs::path& work, const fs::path& saveDir, const std::string
   return r;
 }
 
-// Play on the menu, then level 1 (DAVID) spelled with tiles 3, 8, 6, 10 and 9, then the answer screen.
-const char* const kSolveFirstLevel =
-    "tap 240 640\nwait 1\ntap 202 622\ntap 126 698\ntap 430 622\ntap 278 698\ntap 202 698\nwait 2\n";
+// Play on the menu, then level 1 spelled from its tiles, then the answer screen; the taps at the
+// widgets' places.
+std::string solveFirstLevel() {
+  teselas::testing::TestGame g;
+  g.enter(teselas::screen::Menu);
+  std::string script = teselas::testing::tapLine(g, "Jugar") + "wait 1\n";
+  g.enter(teselas::screen::Game);
+  return script + teselas::testing::spellLines(g) + "wait 2\n";
+}
+const std::string kSolveFirstLevel = solveFirstLevel();
 const char* const kOldPair = "[niveles]\nactual = 1\nmonedas = 100\n";
 
 // The level and coins in the file as the next run reads them, as "level/coins".
@@ -184,8 +191,12 @@ TEST(ProgressStoreIoFaults, AFileThatCannotBeReadIsLeftAsItIs) {
     fs::create_directory(saveDir);
     const std::string saved = "[niveles]\nactual = 7\nmonedas = 900\n";
     std::ofstream(saveDir / "niveles.ini") << saved;
-    const Outcome r = runGame(work.path(), saveDir, "wait 1\ndump\ntap 240 640\nwait 2\ndump\nback 1\nwait 1\n",
-                              {"TESELAS_FAULT_READS=" + std::to_string(c.failedReads)});
+    teselas::testing::TestGame menu;
+    menu.enter(teselas::screen::Menu);
+    const Outcome r =
+        runGame(work.path(), saveDir,
+                "wait 1\ndump\n" + teselas::testing::tapLine(menu, "Jugar") + "wait 2\ndump\nback 1\nwait 1\n",
+                {"TESELAS_FAULT_READS=" + std::to_string(c.failedReads)});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readText(saveDir / "niveles.ini"), saved);
     std::vector<Json> states, unreadable;
