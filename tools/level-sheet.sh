@@ -9,6 +9,9 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Play and the hint button where the game puts them.
+play=$(python3 "$(dirname "$0")/widgets.py" "$bin" menu Jugar)
+hint=$(python3 "$(dirname "$0")/widgets.py" "$bin" game Biblia)
 last=$(sed -n 's/^\[\([0-9][0-9]*\)\]$/\1/p' "$(dirname "$0")/../assets/levels.ini" | sort -n | tail -1)
 for n in $(seq 1 "$last"); do
   id=$(printf '%02d' "$n")
@@ -17,10 +20,10 @@ for n in $(seq 1 "$last"); do
   # Play on the menu, let the level settle, then open the hint and wait until it is fully open.
   cat >"$work/$id/script" <<SCRIPT
 wait 1
-tap 240 640
+$play
 wait 2
 screenshot $out/level_$id.png
-tap 440 160
+$hint
 wait 40
 screenshot $out/hint_$id.png
 SCRIPT
