@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -83,20 +84,31 @@ void expectEmptySlots(const GameState& s) {
   }
 }
 
-TEST(PuzzleSetup, APuzzleEntryIsLaidOut) {
+// Every puzzle of the table laid out: its row by its letter count, its letters, its pictures.
+TEST(PuzzleSetup, EveryPuzzleEntryIsLaidOut) {
+  // The row for each letter count: 52 pixels apart, centred on x = 240.
+  const std::map<int, std::vector<double>> rows = {
+      {2, {214, 266}},
+      {3, {188, 240, 292}},
+      {4, {162, 214, 266, 318}},
+      {5, {136, 188, 240, 292, 344}},
+      {6, {110, 162, 214, 266, 318, 370}},
+      {7, {84, 136, 188, 240, 292, 344, 396}},
+      {8, {58, 110, 162, 214, 266, 318, 370, 422}},
+      {9, {32, 84, 136, 188, 240, 292, 344, 396, 448}},
+  };
   struct Case {
     int level;
     std::vector<double> xs;
   };
-  const std::vector<Case> cases = {
-      {5, {188, 240, 292}},
-      {13, {32, 84, 136, 188, 240, 292, 344, 396, 448}},
-      {1, {136, 188, 240, 292, 344}},
-      {25, {162, 214, 266, 318}},
-      {26, {110, 162, 214, 266, 318, 370}},
-      {47, {162, 214, 266, 318}},
-      {60, {110, 162, 214, 266, 318, 370}},
-  };
+  std::vector<Case> cases;
+  {
+    TestGame table;
+    const teselas::LevelTable& levels = table.game().levels;
+    for (int level = 1; level <= levels.size(); ++level)
+      if (const LevelEntry* e = levels.find(level); !e->endMarker) cases.push_back({level, rows.at(e->count)});
+  }
+  ASSERT_FALSE(cases.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     TestGame g(saveAt(c.level));
@@ -139,13 +151,24 @@ TEST(PuzzleSetup, APuzzleEntryIsLaidOut) {
 // The picture above the row, two rows of six tiles at least 56 pixels wide below it, nothing on top of
 // anything else, and the bottom 60 pixels free for the banner.
 TEST(PuzzleSetup, TheGameScreenLeavesTheBottomForTheBanner) {
-  TestGame g(saveAt(13));  // nine slots, the widest row
+  // The puzzle with the widest row.
+  int widest = 0, most = 0;
+  {
+    TestGame table;
+    const teselas::LevelTable& levels = table.game().levels;
+    for (int level = 1; level <= levels.size(); ++level)
+      if (const LevelEntry* e = levels.find(level); !e->endMarker && e->count > most) {
+        most = e->count;
+        widest = level;
+      }
+  }
+  TestGame g(saveAt(widest));
   g.play();
   const rt::Rect picture = g.world.imageBox(*g.world.first("Imagen1"));
   ASSERT_GT(picture.width, 0);
   std::vector<rt::Rect> boxes;
   double rowBottom = 0;
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= most; ++i) {
     const rt::Rect slot = g.world.imageBox(*g.world.first(slotType(i)));
     EXPECT_GE(slot.top, picture.bottom()) << i;
     rowBottom = std::max(rowBottom, slot.bottom());
