@@ -116,9 +116,7 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
        0,
        "Teselas: nivel 47",
        join({{"text: Nivel 47", "text: 100 monedas",
-              "image: Cuatro dibujos: una túnica de colores; gavillas de trigo que se inclinan bajo el sol, la luna "
-              "y las estrellas; un joven en un pozo, con una moneda y un camello; y las pirámides de Egipto con "
-              "espigas y una vaca",
+              "image: Cuatro dibujos: una túnica de colores; gavillas de trigo; un pozo; y las pirámides",
               "button: Pista"},
              {"button: Casilla 1, vacía", "button: Casilla 2, vacía", "button: Casilla 3, vacía",
               "button: Casilla 4, vacía"},
@@ -126,7 +124,7 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestGame g(*c.save ? std::optional<std::string>(c.save) : std::nullopt);
+    TestGame g(*c.save ? std::optional<std::string>(c.save) : std::nullopt, kKnownLevels);
     g.enter("room2");
     g.frames();
     for (const char* label : c.presses) ASSERT_TRUE(press(g, label)) << label;
@@ -137,7 +135,7 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
 }
 
 TEST(ScreenDescription, BoxesAreTheTappableBoxesAndKeysStayPut) {
-  TestGame g("[niveles]\nactual = 5\n");
+  TestGame g("[niveles]\nactual = 5\n", kKnownLevels);
   g.play();
   g.frames();
   const rt::AccessibleItem* tile = findButton(g.platform.screenDescribed(), "Letra N");
@@ -166,7 +164,7 @@ TEST(ScreenDescription, BoxesAreTheTappableBoxesAndKeysStayPut) {
 // A level of several pictures is one image to read, over all of them (moved apart here, so that each
 // adds to the box).
 TEST(ScreenDescription, APictureOfSeveralImagesCoversThemAll) {
-  TestGame g("[niveles]\nactual = 47\n");
+  TestGame g("[niveles]\nactual = 47\n", kKnownLevels);
   g.play();
   std::vector<rt::Widget*> images;
   for (rt::Widget* w : g.world.widgets())
@@ -194,7 +192,7 @@ TEST(ScreenDescription, APictureOfSeveralImagesCoversThemAll) {
 }
 
 TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
-  TestGame g("[niveles]\nactual = 5\nmonedas = 300\n");
+  TestGame g("[niveles]\nactual = 5\nmonedas = 300\n", kKnownLevels);
   g.enter("room2");
   g.frames();
   const std::vector<std::pair<const char*, std::string>> steps = {
@@ -232,7 +230,7 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
 }
 
 TEST(Announcements, EndScreensAndCountersSayWhatTheyShow) {
-  TestGame g("[niveles]\nactual = 21\n");
+  TestGame g("[niveles]\nactual = 21\n", kKnownLevels);
   g.enter("room2");
   g.frames();
   g.platform.clearRecords();
@@ -262,7 +260,7 @@ std::optional<std::pair<double, double>> popupDrawn(const TestGame& g) {
 TEST(ReducedMotion, ThePopupIsDrawnAtItsEndStateWhileItsStepsStayTheSame) {
   for (bool reduced : {false, true}) {
     SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
-    TestGame g("[niveles]\nactual = 5\n");
+    TestGame g("[niveles]\nactual = 5\n", kKnownLevels);
     g.platform.setReducedMotion(reduced);
     g.play();
     ASSERT_TRUE(g.tap("Biblia"));

@@ -257,7 +257,8 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameEvents) {
 TEST_F(AutomationTest, ScriptedKeysAreRecordedAsTheTapsTheyBecame) {
   // Play, then DAVID typed (the accent and the lower case count as the plain capital), a wrong
   // letter given back, a key that names no tile, and Back twice.
-  Outcome r = run({"--headless", "--script", "-", "--events", "-", "--record", "@/run.txt"},
+  Outcome r = run({"--headless", "--script", "-", "--events", "-", "--record", "@/run.txt", "--assets",
+                   assetsWith(dir, kKnownLevels).string()},
                   "key Return\nkey D\nkey a\nkey K\nkey Backspace\nkey M\nkey v\nkey í\nkey d\nwait 1\ndump\n"
                   "key Return\nkey Escape\nkey Escape\n");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -72,7 +72,7 @@ TEST(KeyTaps, EachKeyTapsTheWidgetItNamesOnItsScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "setup " << int(c.setup) << ", key " << c.key);
-    TestGame t(c.setup == Setup::Completion ? "[niveles]\nactual = 21\n" : "[niveles]\nactual = 1\n");
+    TestGame t(c.setup == Setup::Completion ? "[niveles]\nactual = 21\n" : "[niveles]\nactual = 1\n", kKnownLevels);
     t.enter("room2");
     if (c.setup != Setup::Menu) t.enter("room1");
     if (c.setup == Setup::GameDAPlaced || c.setup == Setup::Answer) {
@@ -125,7 +125,8 @@ struct DesktopRun : ::testing::Test {
   DesktopRun() { useDummyWindow(); }
   Options options(const std::string& name) const {
     Options o;
-    o.assetsDir = TESELAS_SOURCE_DIR "/assets";
+    // The levels these tests spell, whatever the game's own table holds.
+    o.assetsDir = assetsWith(dir.path() / (name + "-assets"), kKnownLevels).string();
     o.saveDir = (dir.path() / (name + "-save")).string();
     o.eventsFile = (dir.path() / (name + ".json")).string();
     return o;
@@ -223,7 +224,7 @@ TEST_F(DesktopRun, KeysAndQuickPressesOfOneFrameEachActOnAFrameOfTheirOwn) {
 TEST_F(DesktopRun, ATapAndBackInOnePollActOnFramesOfTheirOwn) {
   std::optional<rt::Point> both;
   {
-    TestGame g;
+    TestGame g(std::nullopt, kKnownLevels);
     g.enter(screen::Menu);
     const rt::Rect play = g.world.imageBox(*g.world.first("Jugar"));
     g.enter(screen::Game);

@@ -23,6 +23,7 @@ using teselas::LevelEntry;
 using teselas::slotType;
 using teselas::tileType;
 using teselas::testing::IniWrite;
+using teselas::testing::kKnownLevels;
 using teselas::testing::TestGame;
 
 std::string saveAt(double level, double coins = 500) {
@@ -295,7 +296,7 @@ TEST(PuzzleSetup, WithoutAStoredLevelItPlaysLevelOneAndWritesNothing) {
 }
 
 TEST(PuzzleSetup, EveryStartClearsLeftoverSlotsAndSetsUpTheSamePuzzle) {
-  TestGame g(saveAt(5));
+  TestGame g(saveAt(5), kKnownLevels);
   g.play();
   const std::string first = dump(g.state());
   // Leftovers: a placed tile, and values no tap could leave in an unused slot.
@@ -309,7 +310,7 @@ TEST(PuzzleSetup, EveryStartClearsLeftoverSlotsAndSetsUpTheSamePuzzle) {
 }
 
 TEST(LetterTiles, LettersFillTheRowFromTheLeftInTapOrder) {
-  TestGame g(saveAt(1));  // DAVID: K X D P Q V T A D I D Z
+  TestGame g(saveAt(1), kKnownLevels);  // DAVID: K X D P Q V T A D I D Z
   g.play();
   const GameState& s = g.state();
   for (int k = 1; k <= 5; ++k) {
@@ -355,7 +356,7 @@ TEST(LetterTiles, TileOneClicksOnceMore) {
   for (const Case c :
        {Case{1, false, 2, false}, Case{1, true, 1, true}, Case{2, false, 1, false}, Case{2, true, 1, true}}) {
     SCOPED_TRACE("tile " + std::to_string(c.tile) + (c.rowFull ? ", row full" : ", free slot"));
-    TestGame g(saveAt(5));
+    TestGame g(saveAt(5), kKnownLevels);
     g.play();
     if (c.rowFull) {
       for (const char* t : {"L5", "L7", "L9"}) ASSERT_TRUE(g.tap(t));
@@ -372,7 +373,7 @@ TEST(LetterTiles, TileOneClicksOnceMore) {
 }
 
 TEST(AnswerSlots, AGiveBackReturnsTheVeryTileAndIsRefilledFirst) {
-  TestGame g(saveAt(1));  // DAVID: D on tiles 3, 9 and 11
+  TestGame g(saveAt(1), kKnownLevels);  // DAVID: D on tiles 3, 9 and 11
   g.play();
   const GameState& s = g.state();
   for (const char* t : {"L9", "L3", "L11", "L1"}) ASSERT_TRUE(g.tap(t));
@@ -407,7 +408,7 @@ TEST(AnswerSlots, AGiveBackReturnsTheVeryTileAndIsRefilledFirst) {
 TEST(AnswerSlots, GiveBackReachesEveryTileNumber) {
   for (int k : {1, 12}) {
     SCOPED_TRACE("tile " + std::to_string(k));
-    TestGame g(saveAt(1));
+    TestGame g(saveAt(1), kKnownLevels);
     g.play();
     ASSERT_TRUE(g.tap(tileType(k)));
     ASSERT_EQ(g.state().ContenedorContieneLetra[1], k);
@@ -438,7 +439,7 @@ TEST(AnswerCheck, OnlyAFullRowWithTheAnswerSolvesTheLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestGame g(saveAt(5, 700));
+    TestGame g(saveAt(5, 700), kKnownLevels);
     g.play();
     g.store().LoadCoins(g.state());
     for (const char* t : c.taps) ASSERT_TRUE(g.tap(t)) << t;
@@ -495,7 +496,7 @@ TEST(AnswerCheck, ComparesSlotsOneToNOnly) {
 }
 
 TEST(AnswerScreen, ShowsTheSolvedWordAndASlotTapTakesOneLetterAway) {
-  TestGame g(saveAt(4, 100));  // MOISES: M Q Z S I S N E Q D U O
+  TestGame g(saveAt(4, 100), kKnownLevels);  // MOISES: M Q Z S I S N E Q D U O
   g.play();
   g.store().LoadCoins(g.state());
   for (const char* t : {"L1", "L12", "L5", "L4", "L8", "L6"}) ASSERT_TRUE(g.tap(t));
@@ -520,7 +521,7 @@ TEST(AnswerScreen, ShowsTheSolvedWordAndASlotTapTakesOneLetterAway) {
 // Every puzzle solved by tapping pool tiles that spell its answer.
 TEST(AnswerCheck, EveryPuzzleIsSolvedByTaps) {
   TestGame table;
-  for (int level = 1; level <= 60; ++level) {
+  for (int level = 1; level <= table.game().levels.size(); ++level) {
     const LevelEntry& e = entry(table, level);
     if (e.endMarker) continue;
     SCOPED_TRACE("level " + std::to_string(level) + " " + e.answer);
@@ -560,7 +561,7 @@ TEST(AnswerCheck, EveryPuzzleIsSolvedByTaps) {
 
 // Solving level 20 leads to the end marker 21, which keeps the last puzzle's letters.
 TEST(AnswerCheck, TheEndMarkerAfterASolveKeepsTheLastLetters) {
-  TestGame g(saveAt(20));  // DANIEL: B A X U L I R N G D E T
+  TestGame g(saveAt(20), kKnownLevels);  // DANIEL: B A X U L I R N G D E T
   g.play();
   g.store().LoadCoins(g.state());
   for (const char* t : {"L10", "L2", "L8", "L6", "L11", "L5"}) ASSERT_TRUE(g.tap(t));
