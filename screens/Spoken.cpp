@@ -60,7 +60,8 @@ std::string spokenHint(std::string_view card, const Game& game) {
   // A short form is said as the book's full name.
   if (const Book* b = game.levels.book(book)) book = b->name;
   const rt::Texts& texts = game.texts;
-  for (std::string_view numbered : rt::splitWords(texts.get(text::ByNumber)))
+  const std::string byNumber = texts.get(text::ByNumber);
+  for (std::string_view numbered : rt::splitWords(byNumber))
     if (book == numbered)
       return texts.get(text::CardByNumber, {{"book", std::string(book)}, {"chapters", std::string(chapters)}});
   return texts.get(text::Card, {{"book", std::string(book)}, {"chapters", spokenChapters(chapters, texts)}});
