@@ -118,17 +118,12 @@ class Reader {
 
 constexpr const char* kBooks = "books";
 
-// [books]: each key a book's full name, its value the short forms a card may print instead.
-std::vector<Book> readBooks(const CSimpleIniA& ini, const rt::IniLines& lines) {
+// [books]: one key a book, as the cards print it.
+std::vector<std::string> readBooks(const CSimpleIniA& ini, const rt::IniLines& lines) {
   CSimpleIniA::TNamesDepend keys;
   if (!ini.GetAllKeys(kBooks, keys)) throw rt::AssetError(lines.at(kBooks) + ": the section [books] is missing");
-  keys.sort(CSimpleIniA::Entry::LoadOrder());
-  std::vector<Book> books;
-  for (const auto& k : keys) {
-    Book book{k.pItem, {}};
-    for (std::string_view s : rt::splitWords(ini.GetValue(kBooks, k.pItem, ""))) book.shortForms.emplace_back(s);
-    books.push_back(std::move(book));
-  }
+  std::vector<std::string> books;
+  for (const auto& k : keys) books.emplace_back(k.pItem);
   return books;
 }
 
@@ -183,7 +178,7 @@ LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
                     "a puzzle needs pictures, and [" + std::string(PictureRule::kSection) + "] names them for levels " +
                         table.pictures_.coverage() + " only");
       const std::string book = entry.hint.substr(0, entry.hint.rfind(' '));
-      if (!table.book(book))
+      if (!table.isBook(book))
         reader.fail(level, "pista", "the book " + book + " of pista is not among the [" + kBooks + "]");
     }
     table.entries_.push_back(std::move(entry));
@@ -191,13 +186,8 @@ LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
   return table;
 }
 
-const Book* LevelTable::book(std::string_view printed) const {
-  for (const Book& b : books_) {
-    if (b.name == printed) return &b;
-    for (const std::string& s : b.shortForms)
-      if (s == printed) return &b;
-  }
-  return nullptr;
+bool LevelTable::isBook(std::string_view printed) const {
+  return std::find(books_.begin(), books_.end(), printed) != books_.end();
 }
 
 const LevelEntry* LevelTable::find(double level) const {

@@ -22,12 +22,6 @@ struct LevelEntry {
   std::string hint;                     // the hint card's text as printed on it: book and chapter
 };
 
-// A book of the Bible as the hint cards print it: its name in full, and the short forms a card may use.
-struct Book {
-  std::string name;
-  std::vector<std::string> shortForms;
-};
-
 // The levels of levels.ini, numbered from 1 with no gaps (the file says how many), the naming rule of
 // their pictures, and the books their hint cards name.
 class LevelTable {
@@ -42,13 +36,13 @@ class LevelTable {
   int size() const { return static_cast<int>(entries_.size()); }
 
   const PictureRule& pictures() const { return pictures_; }
-  // The book a card prints by its full name or a short form, or nothing.
-  const Book* book(std::string_view printed) const;
+  // Whether a hint card may name the book, as it prints it: [books] lists them, in full.
+  bool isBook(std::string_view printed) const;
 
  private:
   std::vector<LevelEntry> entries_;  // index 0 is level 1
   PictureRule pictures_;
-  std::vector<Book> books_;
+  std::vector<std::string> books_;
 };
 
 }  // namespace teselas

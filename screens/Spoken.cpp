@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 
-#include "puzzle/LevelTable.h"
 #include "runtime/Number.h"
 #include "runtime/Types.h"
 #include "screens/Captions.h"
@@ -55,10 +54,8 @@ std::string countInWordsCapitalised(double n, const rt::Texts& texts) {
 std::string spokenHint(std::string_view card, const Game& game) {
   const size_t space = card.rfind(' ');
   if (space == std::string_view::npos) return std::string(card);
-  std::string_view book = card.substr(0, space);
+  const std::string_view book = card.substr(0, space);
   const std::string_view chapters = card.substr(space + 1);
-  // A short form is said as the book's full name.
-  if (const Book* b = game.levels.book(book)) book = b->name;
   const rt::Texts& texts = game.texts;
   const std::string byNumber = texts.get(text::ByNumber);
   for (std::string_view numbered : rt::splitWords(byNumber))

@@ -17,9 +17,8 @@ std::string countInWords(double n, const rt::Texts& texts);
 // The same with a capital first letter, to start a sentence ("Tres letras.").
 std::string countInWordsCapitalised(double n, const rt::Texts& texts);
 
-// The hint card's text (book and chapter, as printed: "Jon 1–2") the way one says it aloud
-// ("Jonás, capítulos 1 y 2"): a short form of a book as the level table's full name, a span of
-// chapters in words.
+// The hint card's text (book and chapter, as printed: "Jonás 1–2") the way one says it aloud
+// ("Jonás, capítulos 1 y 2"): the book as printed, a span of chapters in words.
 std::string spokenHint(std::string_view card, const Game& game);
 
 }  // namespace teselas

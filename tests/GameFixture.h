@@ -73,7 +73,7 @@ inline const std::string kDavid =  // 1: D on tiles 3, 9 and 11
     "descripcion = Un joven pastor con corona, un arpa, una honda y dos ovejas\npista = 1 Samuel 17\n";
 inline const std::string kJonas =
     "[2]\ncount = 5\nanswer = JONAS\nletters = A W J N C G O X X S C L\n"
-    "descripcion = Un hombre en el mar junto a una gran ballena\npista = Jon 1–2\n";
+    "descripcion = Un hombre en el mar junto a una gran ballena\npista = Jonás 1–2\n";
 inline const std::string kNoe =
     "[5]\ncount = 3\nanswer = NOE\nletters = A E O N P O T E B J G I\n"
     "descripcion = Un arca con animales, un arco iris y una paloma con una rama de olivo\npista = Génesis 6–9\n";
@@ -85,7 +85,7 @@ inline const std::string kMoises =
     "descripcion = Un anciano con un bastón entre las aguas\npista = Éxodo 3–14\n";
 inline const std::string kDaniel =
     "[20]\ncount = 6\nanswer = DANIEL\nletters = B A X U L I R N G D E T\n"
-    "descripcion = Un joven entre leones\npista = Dn 6\n";
+    "descripcion = Un joven entre leones\npista = Daniel 6\n";
 inline const std::string kEnd21 = "[21]\nend = yes\nblank = none\n";
 inline const std::string kJose =  // 47, a board of four pictures
     "[47]\ncount = 4\nanswer = JOSE\nletters = S R E J X N G O J W O N\n"

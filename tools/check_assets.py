@@ -11,10 +11,11 @@ What it checks:
   - sprites.ini names existing images with two-number origins; full-screen images sit at 0 0;
   - fonts.ini has the five fonts, each a TrueType/OpenType file; the two sounds are WAV files
     of about the right length;
-  - no hint card reference spells its level's answer; a book (one of levels.ini's [books]) is
-    shortened exactly where its name would give the answer away; every Twemoji graphic in art/ is
-    credited;
-  - the whole folder stays under 3 MB.
+  - every hint card's book is one of levels.ini's [books], written in full; a book bearing the
+    level's answer only where no other book tells the story; every Twemoji graphic in art/ is credited;
+  - the whole folder stays under 3 MB;
+  - the picture checks of tools/picture_checks.py over the compositions in art/ (people and props
+    inside the frame, props in hands, one scale, no look-alikes, no graphic out of its time).
 """
 import configparser
 import json
@@ -42,6 +43,14 @@ UI["spr_N2"] = (70, 70)
 FULL_SCREEN = ["spr_Mascara", "spr_Fondo1", "spr_Fondo2", "spr_Fondo3", "spr_Fondo4"]
 FONTS = ["Carter", "Nevis", "Nevis2", "Nevis3", "NevisChica"]
 SOUNDS = {"sound0": (0.02, 0.12), "Burbuja": (0.1, 0.4)}
+
+# A card whose book bears the level's answer would give it away: it cites another book's chapter that
+# tells or recalls the story (Mateo 12 for Jonás, Santiago 5 for Job). Only where no other book does
+# may it cite the person's own book; these are those levels, and why.
+OWN_BOOK = {
+    19: "no other book tells of the valley of dry bones",
+    40: "no other book tells of Ester before the king",
+}
 
 # nanosvg ignores or cannot draw these
 FORBIDDEN = re.compile(r"<(text|tspan|filter|mask|clipPath|image|style|use|foreignObject|pattern)\b")
@@ -177,19 +186,22 @@ class Checker:
         with open(path, encoding="utf-8") as fh:
             hints = json.load(fh)
         for key, (book, chapter) in hints.items():
-            answer = table.levels.get(int(key), {}).get("answer", "").strip()
-            full = table.full_name(book)
-            if full is None:
-                self.fail(f"hint of level {key}: {book!r} is neither a book of levels.ini's [books] nor a short form")
-            elif answer and table.books[full] and answer in plain(full).replace(" ", ""):
-                if book == full:
-                    self.fail(f"hint of level {key}: write {table.books[full][0]!r} for {full}, which names the answer")
-            elif book != full:
-                self.fail(f"hint of level {key}: spell {full} in full, its name does not give the answer away")
-            if answer and answer in plain(book + " " + chapter).replace(" ", ""):
+            level = int(key)
+            answer = table.levels.get(level, {}).get("answer", "").strip()
+            if book not in table.books:
+                self.fail(f"hint of level {key}: {book!r} is not a book of levels.ini's [books] written in full")
+            if not re.fullmatch(r"\d+(–\d+)?", chapter):
+                self.fail(f"hint of level {key}: chapter {chapter!r} is not a chapter or a range like 6–9")
+            if not answer:
+                continue
+            if answer in plain(book).replace(" ", ""):
+                if level not in OWN_BOOK:
+                    self.fail(f"hint of level {key}: {book} names the answer; cite another book's chapter that "
+                              "tells or recalls the story")
+            elif level in OWN_BOOK:
+                self.fail(f"hint of level {key}: listed as citing its own book, but {book} is not it")
+            if answer in plain(chapter).replace(" ", ""):
                 self.fail(f"hint of level {key} ({book} {chapter}) spells the answer {answer}")
-            if answer and answer in plain(book + " " + chapter).split():
-                self.fail(f"hint of level {key} ({book} {chapter}) names the answer {answer}")
 
     def check_ui(self):
         for name, size in UI.items():
@@ -270,9 +282,25 @@ class Checker:
         return total
 
 
+def check_pictures(checker):
+    """The compositions drawn in memory and checked as the builder checks them."""
+    sys.path.insert(0, os.path.join(ROOT, "tools"))
+    import build_pictures
+    import picture_checks
+    comp = build_pictures.load_compositions()
+    drawn = []
+    for key in comp["pictures"]:
+        drawn.extend(build_pictures.draw_level(comp, int(key))[1])
+    problems, _ = picture_checks.check(drawn)
+    for p in problems:
+        checker.fail(p)
+
+
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
     c = Checker(assets)
+    if os.path.isdir(os.path.join(ROOT, "art", "pictures")):
+        check_pictures(c)
     c.scan_images()
     table = c.check_levels()
     c.check_ui()

@@ -1,6 +1,6 @@
 """levels.ini as the tools read it: the levels, the naming rule of their pictures ([pictures]) and the
 books their hint cards name ([books]). The game reads the same file (puzzle/LevelTable.cpp,
-puzzle/LevelArt.cpp), so a level, a picture or a book is written down once. Standard library only.
+puzzle/LevelArt.cpp), so a level, a picture rule or a book is written down once. Standard library only.
 """
 import configparser
 import os
@@ -45,13 +45,8 @@ class LevelTable:
         self.levels = {int(s): ini[s] for s in ini.sections() if s.isdigit()}
         self.last = max(self.levels, default=0)
         self.rule = PictureRule(ini["pictures"])
-        # full name -> its short forms
-        self.books = {name: value.split() for name, value in ini["books"].items()}
-        self.short_forms = {short: name for name, shorts in self.books.items() for short in shorts}
+        # the books a card may name, as it prints them
+        self.books = list(ini["books"])
 
     def is_end_marker(self, n):
         return self.levels[n].get("end", "").strip() == "yes"
-
-    def full_name(self, book):
-        """The full name of a book as a card prints it (in full or short), or None."""
-        return book if book in self.books else self.short_forms.get(book)

@@ -189,13 +189,12 @@ test('the hint card is read when it opens, and its close button takes its place'
   await press('Pista');
   const nodes = await untilTree('the close button', hasButton('Cerrar pista'));
   assert.ok(!hasButton('Pista')(nodes), 'the hint button is away while the popup is open');
-  // The card is read as the image shows it, its book by the full name of the level table's books.
+  // The card is read as the image shows it, its book as the level table writes it.
   const card = nodes.find((n) => n.role?.value === 'image' && nameOf(n).startsWith('Pista: '));
   assert.ok(card, 'the open card is an image with its words');
   const book = level(2).pista.slice(0, level(2).pista.lastIndexOf(' '));
-  const books = levelTable.get('books');
-  const fullName = book in books ? book : Object.keys(books).find((name) => books[name].split(' ').includes(book));
-  assert.ok(nameOf(card).startsWith(`Pista: ${fullName}`), nameOf(card));
+  assert.ok(book in levelTable.get('books'), `${book} is one of the books`);
+  assert.ok(nameOf(card).startsWith(`Pista: ${book}, `), nameOf(card));
   await untilSaid(`${nameOf(card)}.`);
   await scan('hint');
   await press('Cerrar pista');
