@@ -8,6 +8,7 @@
 
 namespace teselas {
 
+class SaveNotice;
 class ScreenReader;
 
 // Puts one run of the game together on a world: reads the level table, makes the shared state,
@@ -36,6 +37,7 @@ class GameWiring {
   std::unique_ptr<rt::Texts> texts_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<ScreenReader> reader_;
+  std::unique_ptr<SaveNotice> saveNotice_;
 };
 
 }  // namespace teselas
