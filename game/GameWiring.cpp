@@ -57,7 +57,7 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   saveNotice_ = std::make_unique<SaveNotice>(game);
   world.addOverlay([this] { saveNotice_->draw(); });
   world.addFrameListener([this] {
-    const std::string_view news = saveNotice_->frameEnded();
+    const std::string news = saveNotice_->frameEnded();
     reader_->frameEnded(news, saveNotice_->item());
   });
 }

@@ -41,6 +41,15 @@ inline constexpr const char* SaidHint = "said/hint";  // {hint} as said
 inline constexpr const char* SaidHintBlank = "said/hint.blank";
 inline constexpr const char* SaidHintClosed = "said/hint closed";
 
+// How saving goes: a save that failed, by what stopped it; the first that succeeds after; a window
+// whose storage goes when it closes.
+inline constexpr const char* CannotSaveNoSpace = "notices/cannot save.no space";
+inline constexpr const char* CannotSaveNoPermission = "notices/cannot save.no permission";
+inline constexpr const char* CannotSaveBlocked = "notices/cannot save.blocked";
+inline constexpr const char* CannotSave = "notices/cannot save";
+inline constexpr const char* SavedAgain = "notices/saved again";
+inline constexpr const char* Temporary = "notices/temporary";
+
 // A hint card said aloud; counts in words are "spoken/<n>".
 inline constexpr const char* Card = "spoken/card";  // {book}, {chapters}
 inline constexpr const char* ByNumber = "spoken/by number";
@@ -51,12 +60,48 @@ inline constexpr const char* ChaptersTwo = "spoken/chapters.two";
 inline constexpr const char* SpokenNumbers = "spoken";
 
 // Every text the game itself asks for, so a table without one of them stops the start.
-inline constexpr std::array all{
-    Title,          TitleMenu,     TitleGame,      TitleAnswer,    TitleCompletion, PlayMenu,      PlayAnswer,
-    PlayCompletion, Level,         Coins,          HintButton,     HintCard,        HintCardBlank, CloseHint,
-    Slot,           SlotEmpty,     Tile,           TileBlank,      SaidMenu,        SaidLevel,     SaidLetters,
-    SaidCoins,      SaidCorrect,   SaidPaid,       SaidCompletion, SaidPlaced,      SaidGivenBack, SaidRowFull,
-    SaidHint,       SaidHintBlank, SaidHintClosed, Card,           ByNumber,        CardByNumber,  Chapter,
-    Chapters,       ChaptersTwo};
+inline constexpr std::array all{Title,
+                                TitleMenu,
+                                TitleGame,
+                                TitleAnswer,
+                                TitleCompletion,
+                                PlayMenu,
+                                PlayAnswer,
+                                PlayCompletion,
+                                Level,
+                                Coins,
+                                HintButton,
+                                HintCard,
+                                HintCardBlank,
+                                CloseHint,
+                                Slot,
+                                SlotEmpty,
+                                Tile,
+                                TileBlank,
+                                SaidMenu,
+                                SaidLevel,
+                                SaidLetters,
+                                SaidCoins,
+                                SaidCorrect,
+                                SaidPaid,
+                                SaidCompletion,
+                                SaidPlaced,
+                                SaidGivenBack,
+                                SaidRowFull,
+                                SaidHint,
+                                SaidHintBlank,
+                                SaidHintClosed,
+                                Card,
+                                ByNumber,
+                                CardByNumber,
+                                Chapter,
+                                Chapters,
+                                ChaptersTwo,
+                                CannotSaveNoSpace,
+                                CannotSaveNoPermission,
+                                CannotSaveBlocked,
+                                CannotSave,
+                                SavedAgain,
+                                Temporary};
 
 }  // namespace teselas::text
