@@ -31,7 +31,13 @@ Texts Texts::parse(const std::string& text, const std::filesystem::path& file) {
   for (const auto& s : sections) {
     keys.clear();
     ini.GetAllKeys(s.pItem, keys);
-    for (const auto& k : keys) texts.texts_[joined(s.pItem, k.pItem)] = ini.GetValue(s.pItem, k.pItem, "");
+    for (const auto& k : keys) {
+      // A backslash and an n in a text are a new line.
+      std::string value = ini.GetValue(s.pItem, k.pItem, "");
+      for (size_t at = value.find("\\n"); at != std::string::npos; at = value.find("\\n", at + 1))
+        value.replace(at, 2, "\n");
+      texts.texts_[joined(s.pItem, k.pItem)] = std::move(value);
+    }
   }
   return texts;
 }

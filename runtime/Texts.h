@@ -12,8 +12,8 @@
 namespace rt {
 
 // The texts of one language, read from an INI file so that the code holds none of its own, each
-// named "section/key". "{name}" in a text is filled in from the arguments; a key with a ".one" twin
-// has a form for a count of one.
+// named "section/key". "{name}" in a text is filled in from the arguments, "\n" is a new line; a key
+// with a ".one" twin has a form for a count of one.
 class Texts {
  public:
   using Args = std::initializer_list<std::pair<std::string_view, std::string>>;

@@ -321,12 +321,13 @@ TEST_F(RuntimeFixture, AnUndefinedTypeOrScreenIsReported) {
 TEST(Texts, FillInTheirFieldsAndCountAndSayWhatIsMissing) {
   const rt::Texts t = rt::Texts::parse(
       "[s]\ngreet = Hola, {name}: {name}.\ncoins = {n} monedas\ncoins.one = {n} moneda\nodd = {open\n"
-      "[other]\nkey with spaces = sí\n",
+      "[other]\nkey with spaces = sí\ntwo lines = uno\\ndos\n",
       "texts.ini");
   EXPECT_EQ(t.get("s/greet", {{"name", "Ana"}}), "Hola, Ana: Ana.");
   EXPECT_EQ(t.get("s/greet"), "Hola, {name}: {name}.");
   EXPECT_EQ(t.get("s/odd", {{"open", "x"}}), "{open");
   EXPECT_EQ(t.get("other/key with spaces"), "sí");
+  EXPECT_EQ(t.get("other/two lines"), "uno\ndos");
   EXPECT_EQ(t.get("s/none"), "s/none");
   for (const auto& [n, said] : std::vector<std::pair<double, std::string>>{
            {1, "1 moneda"}, {1.000001, "1 moneda"}, {2, "2 monedas"}, {0, "0 monedas"}, {1.5, "1.5 monedas"}})

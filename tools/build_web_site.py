@@ -82,7 +82,7 @@ def read_texts(assets):
     ini = configparser.ConfigParser(interpolation=None, delimiters=("=",))
     ini.optionxform = str
     ini.read(os.path.join(assets, "texts.ini"), encoding="utf-8")
-    return {f"{s}/{k}": v for s in ini.sections() for k, v in ini[s].items()}
+    return {f"{s}/{k}": v.replace("\\n", "\n") for s in ini.sections() for k, v in ini[s].items()}
 
 
 def filled(path, texts, escape):
