@@ -109,6 +109,19 @@ class World {
   // The next frame is drawn even if its draw list is unchanged (a sound started, the output changed).
   void redrawNext() { redraw_ = true; }
   long framesRun() const { return frames_; }
+
+  // Asleep when still: once a frame without input changed nothing (no widget, no value the game
+  // reports through its state probe, no event, nothing drawn), every following frame without input
+  // would do exactly the same nothing, so it is only counted. Input, a redraw the backend asks for, or
+  // stir() wakes it. Off until allowSleep(true); the game's own values come from the probe.
+  void allowSleep(bool on) { sleepAllowed_ = on; }
+  void setStateProbe(std::function<void(std::string&)> probe) { stateProbe_ = std::move(probe); }
+  bool asleep() const { return asleep_; }
+  // Something outside the widgets happened this frame (an event was written): not still.
+  void stir() { stirred_ = true; }
+  // Counts frames that sleeping skipped at once (a backend that waited for input), as frames run.
+  void skipStillFrames(long n);
+  long framesSlept() const { return framesSlept_; }
   // Runs at the end of every frame, once it is drawn (the game tells a screen reader what changed).
   void addFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
   long framesDrawn() const { return framesDrawn_; }
@@ -125,6 +138,8 @@ class World {
   int spriteFrames(const std::string& sprite) const;
   // Reports a type or screen name that nothing defined (asserts in debug builds).
   void unknown(const char* kind, std::string_view name);
+  // Everything a frame's steps and draws read or change, as bytes, for telling a still frame.
+  void snapshot(std::string& out) const;
 
   Platform& platform_;
   const AssetCatalog& assets_;
@@ -147,6 +162,10 @@ class World {
   std::vector<std::function<void()>> frameListeners_;
   std::vector<DrawnItem> drawing_, lastDrawn_;
   std::set<std::string> reported_;  // unknown names already reported
+  bool sleepAllowed_ = false, asleep_ = false, stirred_ = false;
+  long framesSlept_ = 0;
+  std::function<void(std::string&)> stateProbe_;
+  std::string before_, after_;  // snapshots of the frame being run, reused
 };
 
 }  // namespace rt
