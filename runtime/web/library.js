@@ -30,12 +30,23 @@ mergeInto(LibraryManager.library, {
     over: false,
     last: null,
     acc: 0,
+    // Drawn images, kept across screen visits up to CACHE_VIEWS full canvases of pixels.
+    CACHE_VIEWS: 4,
+    cache: null,
+    cacheBytes: 0,
+    visit: 0,
+    prepQueue: [],
+    prepTimer: 0,
+    fontsReady: false,
+    sleeping: false,
+    sleptAt: 0,
 
     init: function () {
       if (TW.started) return;
       TW.started = true;
       TW.texts = new Map();
       TW.buffers = new Map();
+      TW.cache = new Map();
       var page = (window.teselas = window.teselas || {});
       page.events = page.events || [];
       page.adCalls = page.adCalls || [];
@@ -48,6 +59,7 @@ mergeInto(LibraryManager.library, {
       TW.layout();
       window.addEventListener('resize', TW.layout);
       TW.listen();
+      TW.listenForWake();
     },
 
     // The view fitted into the page's safe area: as large as fits at 3:5, at the screen's pixel density.
@@ -83,8 +95,13 @@ mergeInto(LibraryManager.library, {
       return p;
     },
 
+    // Every drawn image goes (a new size, a lost canvas); each is decoded again when next drawn.
     dropRasters: function () {
-      for (var i = 0; i < TW.files.length; i++) if (TW.files[i]) TW.files[i].rasters = new Map();
+      TW.cache.forEach(function (entry) {
+        entry.canvas.width = 0;
+      });
+      TW.cache.clear();
+      TW.cacheBytes = 0;
     },
 
     listen: function () {
@@ -183,7 +200,47 @@ mergeInto(LibraryManager.library, {
       }
       TW.present();
       window.teselas.lastFrameMs = performance.now() - start;
+      if (TW.still()) {
+        TW.sleeping = true;
+        TW.sleptAt = now;
+        window.teselas.asleep = true;
+        return;
+      }
       requestAnimationFrame(TW.tick);
+    },
+
+    // Nothing can change until input, the page's visibility or size, or an image or font arriving:
+    // the game is asleep and its last frame is on the canvas.
+    still: function () {
+      return (
+        TW.shown === TW.committed && TW.taps.length === 0 && TW.keys.length === 0 && TW.back === 0 &&
+        !!_teselas_asleep(TW.run)
+      );
+    },
+
+    // The frames slept through are counted as the still frames they were, and the loop runs again.
+    wake: function () {
+      if (!TW.sleeping || TW.over) return;
+      TW.sleeping = false;
+      window.teselas.asleep = false;
+      var passed = Math.floor((performance.now() - TW.sleptAt) / TW.STEP) - 1;
+      if (passed > 0 && !document.hidden) _teselas_skip(TW.run, passed);
+      TW.last = null;
+      requestAnimationFrame(TW.tick);
+    },
+
+    // Whatever may bring input or change what is shown wakes the loop, seen before anyone else's handler.
+    listenForWake: function () {
+      var wake = function () {
+        TW.wake();
+      };
+      ['pointerdown', 'pointerup', 'keydown', 'keyup', 'popstate', 'resize', 'focus', 'pageshow', 'click'].forEach(
+        function (name) {
+          window.addEventListener(name, wake, true);
+        }
+      );
+      document.addEventListener('visibilitychange', wake, true);
+      TW.canvas.addEventListener('contextrestored', wake);
     },
 
     end: function () {
@@ -205,28 +262,130 @@ mergeInto(LibraryManager.library, {
       var img = new Image();
       file.img = img;
       var failed = function () {
-        TW.fail('No se puede leer el archivo ' + file.path);
+        if (file.img === img) TW.fail('No se puede leer el archivo ' + file.path);
       };
       Module.imageBytes(file.path).then(function (blob) {
+        if (file.img !== img) return;
         img.onerror = failed;
-        img.src = URL.createObjectURL(blob);
-        img.decode().then(function () {
-          file.ready = true;
-        }, function () {});
+        var url = URL.createObjectURL(blob);
+        img.src = url;
+        img.decode().then(
+          function () {
+            URL.revokeObjectURL(url);
+            if (file.img !== img) return;
+            file.ready = true;
+            TW.wake();
+            if (TW.sleeping) TW.present();
+          },
+          function () {
+            URL.revokeObjectURL(url);
+          }
+        );
       }, function () {});
     },
 
-    // The image at the size it has on this screen, tinted by the blend colour (kept per screen visit).
+    // Once its plain raster is kept, an image's decoded SVG is let go.
+    release: function (file) {
+      var img = file.img;
+      file.img = null;
+      if (img) {
+        img.onerror = null;
+        img.removeAttribute('src');
+      }
+      file.ready = false;
+    },
+
+    canvasOf: function (w, h) {
+      if (typeof OffscreenCanvas === 'function') return new OffscreenCanvas(w, h);
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      return c;
+    },
+
+    // The kept raster of a file in a tint, marked as used on this visit; null when not kept.
+    cached: function (file, key) {
+      var entry = TW.cache.get(file.id + '|' + key);
+      if (!entry) return null;
+      TW.cache.delete(file.id + '|' + key);
+      TW.cache.set(file.id + '|' + key, entry);
+      entry.visit = TW.visit;
+      return entry.canvas;
+    },
+
+    keep: function (file, key, canvas) {
+      var bytes = canvas.width * canvas.height * 4;
+      TW.cache.set(file.id + '|' + key, { canvas: canvas, bytes: bytes, visit: TW.visit });
+      TW.cacheBytes += bytes;
+    },
+
+    // The least recently drawn go first; never one that this visit drew or prepared.
+    evict: function () {
+      var limit = TW.CACHE_VIEWS * TW.canvas.width * TW.canvas.height * 4;
+      if (TW.cacheBytes <= limit) return;
+      var gone = [];
+      TW.cache.forEach(function (entry, key) {
+        if (TW.cacheBytes <= limit || entry.visit === TW.visit) return;
+        entry.canvas.width = 0;
+        TW.cacheBytes -= entry.bytes;
+        gone.push(key);
+      });
+      gone.forEach(function (key) {
+        TW.cache.delete(key);
+      });
+    },
+
+    // Whether a sprite can be drawn now: its raster is kept, or its SVG is decoded.
+    drawable: function (file, key) {
+      return TW.cache.has(file.id + '|' + key) || TW.cache.has(file.id + '|255,255,255') || file.ready;
+    },
+
+    // An image a coming screen draws: decoded and rasterised now, between frames, so that screen
+    // finds it kept.
+    prepare: function (file, w, h) {
+      if (TW.cached(file, '255,255,255')) return;
+      file.want = { w: w, h: h };
+      if (TW.prepQueue.indexOf(file) < 0) TW.prepQueue.push(file);
+      TW.load(file);
+      TW.schedulePrepare();
+    },
+
+    schedulePrepare: function () {
+      if (TW.prepTimer || TW.prepQueue.length === 0) return;
+      var run = function () {
+        TW.prepTimer = 0;
+        TW.prepareOne();
+      };
+      TW.prepTimer = window.requestIdleCallback ? requestIdleCallback(run, { timeout: 200 }) : setTimeout(run, 16);
+    },
+
+    // One prepared image a turn, so a turn never costs a frame more than one rasterising does.
+    prepareOne: function () {
+      for (var i = 0; i < TW.prepQueue.length; i++) {
+        var file = TW.prepQueue[i];
+        if (!file.ready) continue;
+        TW.prepQueue.splice(i, 1);
+        if (!TW.cached(file, '255,255,255')) TW.raster(file, file.want.w, file.want.h, 255, 255, 255);
+        break;
+      }
+      TW.prepQueue = TW.prepQueue.filter(function (f) {
+        return !TW.cache.has(f.id + '|255,255,255');
+      });
+      if (TW.prepQueue.length) TW.prepTimer = setTimeout(TW.schedulePrepare, 16);
+    },
+
+    // The image at the size it has on the screen, tinted by the blend colour (kept across visits).
     raster: function (file, w, h, r, g, b) {
       var key = r + ',' + g + ',' + b;
-      var hit = file.rasters.get(key);
+      var hit = TW.cached(file, key);
       if (hit) return hit;
-      var c = document.createElement('canvas');
-      c.width = Math.max(1, Math.round(w * TW.scale));
-      c.height = Math.max(1, Math.round(h * TW.scale));
+      var c = TW.canvasOf(Math.max(1, Math.round(w * TW.scale)), Math.max(1, Math.round(h * TW.scale)));
       var x = c.getContext('2d');
       if (key === '255,255,255') {
         x.drawImage(file.img, 0, 0, c.width, c.height);
+        TW.keep(file, key, c);
+        TW.release(file);
+        return c;
       } else {
         var plain = TW.raster(file, w, h, 255, 255, 255);
         x.drawImage(plain, 0, 0);
@@ -236,7 +395,7 @@ mergeInto(LibraryManager.library, {
         x.globalCompositeOperation = 'destination-in';
         x.drawImage(plain, 0, 0);
       }
-      file.rasters.set(key, c);
+      TW.keep(file, key, c);
       return c;
     },
 
@@ -284,12 +443,12 @@ mergeInto(LibraryManager.library, {
     present: function () {
       var ops = TW.committed;
       if (!ops || ops === TW.shown) return;
-      var waiting = false;
+      var waiting = !TW.fontsReady;
       for (var i = 0; i < ops.length; i++) {
         var op = ops[i];
         if (op.kind !== 0) continue;
         var file = TW.files[op.file];
-        if (!file.ready) {
+        if (!TW.drawable(file, op.r + ',' + op.g + ',' + op.b)) {
           TW.load(file);
           waiting = true;
         }
@@ -297,9 +456,13 @@ mergeInto(LibraryManager.library, {
       if (waiting) return;
       TW.render(ops);
       TW.shown = ops;
+      TW.evict();
       var page = window.teselas;
       page.framesShown = (page.framesShown || 0) + 1;
-      if (page.framesShown === 1) page.firstFrameAt = performance.now();
+      if (page.framesShown === 1) {
+        page.firstFrameAt = performance.now();
+        window.dispatchEvent(new Event('teselas-first-frame'));
+      }
     },
 
     render: function (ops) {
@@ -428,9 +591,14 @@ mergeInto(LibraryManager.library, {
   tw_started__deps: ['$TW'],
   tw_started: function (run) {
     TW.run = run;
+    // The first frames run while the fonts load, so the first screen's images decode meanwhile;
+    // nothing is shown before the fonts are here.
+    requestAnimationFrame(TW.tick);
     Promise.all(TW.fontLoads).then(
       function () {
-        requestAnimationFrame(TW.tick);
+        TW.fontsReady = true;
+        TW.wake();
+        if (TW.sleeping) TW.present();
       },
       function (file) {
         TW.fail('No se encuentra el archivo ' + file);
@@ -455,7 +623,7 @@ mergeInto(LibraryManager.library, {
 
   tw_file__deps: ['$TW'],
   tw_file: function (id, path, image) {
-    TW.files[id] = { path: UTF8ToString(path), image: !!image, img: null, ready: false, rasters: new Map() };
+    TW.files[id] = { id: id, path: UTF8ToString(path), image: !!image, img: null, ready: false, want: null };
   },
 
   tw_font__deps: ['$TW'],
@@ -522,8 +690,12 @@ mergeInto(LibraryManager.library, {
 
   tw_new_visit__deps: ['$TW'],
   tw_new_visit: function () {
-    TW.dropRasters();
-    TW.texts.clear();
+    TW.visit++;
+  },
+
+  tw_prepare__deps: ['$TW'],
+  tw_prepare: function (file, w, h) {
+    TW.prepare(TW.files[file], w, h);
   },
 
   tw_taps__deps: ['$TW'],
