@@ -62,63 +62,91 @@
     })
     .then(null, missing(packFile));
   pack.catch(function () {});
-  fetch(indexFile)
+  // The index, the game's code and its compiling all start at once (the page preloads them), and
+  // the game starts once all are here: nothing waits on anything else.
+  var where = new Map();
+  var indexText = fetch(indexFile)
     .then(function (r) {
       if (!r.ok) throw new Error();
       return r.text();
     })
-    .then(
-      function (index) {
-        var where = new Map();
-        index.split('\n').forEach(function (line) {
-          var w = line.split(' ');
-          if (w[0] === 'image' && w.length === 6) where.set('assets/' + w[1], [+w[4], +w[5]]);
+    .then(function (index) {
+      index.split('\n').forEach(function (line) {
+        var w = line.split(' ');
+        if (w[0] === 'image' && w.length === 6) where.set('assets/' + w[1], [+w[4], +w[5]]);
+      });
+      Module.assetIndex = index;
+      Module.soundFiles = index
+        .split('\n')
+        .filter(function (l) {
+          return /^file sounds\//.test(l);
+        })
+        .map(function (l) {
+          return 'assets/' + l.slice(5);
         });
-        window.Module = {
-          canvas: document.getElementById('game'),
-          assetIndex: index,
-          // The bytes of an image of the index, as a Blob, once the pack is here.
-          imageBytes: function (path) {
-            return pack.then(function (bytes) {
-              var at = where.get(path);
-              if (!at || at[0] + at[1] > bytes.length) throw new Error(path);
-              return new Blob([bytes.subarray(at[0], at[0] + at[1])], { type: 'image/svg+xml' });
-            });
-          },
-          soundFiles: index
-            .split('\n')
-            .filter(function (l) {
-              return /^file sounds\//.test(l);
-            })
-            .map(function (l) {
-              return 'assets/' + l.slice(5);
-            }),
-          onGameEnd: function () {
-            show('El juego ha terminado.', true);
-          },
-          onFail: function (message) {
-            show('Teselas no puede seguir: ' + message, true);
-          },
-          onNotice: notice,
-          onAbort: function (what) {
-            show('Teselas no puede seguir: ' + what, true);
-          },
-          print: function (text) {
-            console.log(text);
-          },
-          printErr: function (text) {
-            console.warn(text);
-          },
-        };
-        var script = document.createElement('script');
-        script.src = 'teselas.js';
-        script.onerror = function () {
-          show('No se encuentra el archivo teselas.js', true);
-        };
-        document.body.appendChild(script);
-      },
-      function () {
-        show('No se encuentra el archivo ' + indexFile, true);
-      }
-    );
+      return index;
+    });
+  indexText.catch(function () {});
+  var compiled = (
+    WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetch('teselas.wasm', { credentials: 'same-origin' }))
+      : Promise.reject(new Error())
+  ).then(null, function () {
+    // A server that sends the code under another type: compiled from its bytes instead.
+    return fetch('teselas.wasm', { credentials: 'same-origin' })
+      .then(function (r) {
+        if (!r.ok) throw new Error();
+        return r.arrayBuffer();
+      })
+      .then(function (bytes) {
+        return WebAssembly.compile(bytes);
+      });
+  });
+  var Module = (window.Module = {
+    canvas: document.getElementById('game'),
+    assetIndex: '',
+    soundFiles: [],
+    // The bytes of an image of the index, as a Blob, once the pack is here.
+    imageBytes: function (path) {
+      return pack.then(function (bytes) {
+        var at = where.get(path);
+        if (!at || at[0] + at[1] > bytes.length) throw new Error(path);
+        return new Blob([bytes.subarray(at[0], at[0] + at[1])], { type: 'image/svg+xml' });
+      });
+    },
+    instantiateWasm: function (imports, done) {
+      Promise.all([compiled, indexText.then(null, missing(indexFile))])
+        .then(function (got) {
+          return WebAssembly.instantiate(got[0], imports).then(function (instance) {
+            done(instance, got[0]);
+          });
+        })
+        .then(null, function (error) {
+          if (messageBox.hidden) show('Teselas no puede seguir: ' + error, true);
+        });
+      return {};
+    },
+    onGameEnd: function () {
+      show('El juego ha terminado.', true);
+    },
+    onFail: function (message) {
+      show('Teselas no puede seguir: ' + message, true);
+    },
+    onNotice: notice,
+    onAbort: function (what) {
+      show('Teselas no puede seguir: ' + what, true);
+    },
+    print: function (text) {
+      console.log(text);
+    },
+    printErr: function (text) {
+      console.warn(text);
+    },
+  });
+  var script = document.createElement('script');
+  script.src = 'teselas.js';
+  script.onerror = function () {
+    show('No se encuentra el archivo teselas.js', true);
+  };
+  document.body.appendChild(script);
 })();

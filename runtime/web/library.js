@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
     ops: [],
     committed: null,
     shown: null,
+    drawnOps: null, // the ops whose pixels are on the canvas
     texts: null,
     taps: [],
     keys: [],
@@ -53,6 +54,21 @@ mergeInto(LibraryManager.library, {
       page.dump = function () {
         if (!TW.run) return null;
         return JSON.parse(UTF8ToString(_teselas_dump(TW.run)));
+      };
+      // For tests: the kept rasters, and how many pixels of the canvas a full redraw would change.
+      page.rasters = function () {
+        return { bytes: TW.cacheBytes, count: TW.cache.size, limit: TW.CACHE_VIEWS * TW.canvas.width * TW.canvas.height * 4 };
+      };
+      page.fullRedrawDifference = function () {
+        if (!TW.shown) return -1;
+        var w = TW.canvas.width, h = TW.canvas.height;
+        var drawn = TW.ctx.getImageData(0, 0, w, h).data;
+        TW.drawnOps = null;
+        TW.render(TW.shown);
+        var full = TW.ctx.getImageData(0, 0, w, h).data, n = 0;
+        for (var i = 0; i < drawn.length; i += 4)
+          if (Math.abs(drawn[i] - full[i]) + Math.abs(drawn[i + 1] - full[i + 1]) + Math.abs(drawn[i + 2] - full[i + 2]) > 6) n++;
+        return n;
       };
       TW.canvas = Module.canvas;
       TW.ctx = TW.canvas.getContext('2d', { alpha: false });
@@ -97,6 +113,7 @@ mergeInto(LibraryManager.library, {
 
     // Every drawn image goes (a new size, a lost canvas); each is decoded again when next drawn.
     dropRasters: function () {
+      TW.drawnOps = null;
       TW.cache.forEach(function (entry) {
         entry.canvas.width = 0;
       });
@@ -459,20 +476,129 @@ mergeInto(LibraryManager.library, {
       TW.evict();
       var page = window.teselas;
       page.framesShown = (page.framesShown || 0) + 1;
+      page.lastShownAt = performance.now();
       if (page.framesShown === 1) {
         page.firstFrameAt = performance.now();
         window.dispatchEvent(new Event('teselas-first-frame'));
       }
     },
 
+    // What an op draws, as one string: two ops with the same key put the same pixels down.
+    opKey: function (op) {
+      if (op.key === undefined) {
+        op.key =
+          op.kind === 0
+            ? [0, op.file, op.x, op.y, op.w, op.h, op.ox, op.oy, op.xs, op.ys, op.rot, op.r, op.g, op.b, op.a].join(',')
+            : op.kind === 1
+            ? [1, op.font, op.color, op.x, op.y, op.text].join(',')
+            : [2, op.x, op.y, op.radius, op.rgb, op.a].join(',');
+      }
+      return op.key;
+    },
+
+    // The canvas pixels an op may touch, [left, top, right, bottom], a little wider than drawn.
+    opBox: function (op) {
+      if (op.box) return op.box;
+      var s = TW.scale, m = 3, box;
+      if (op.kind === 0) {
+        var c = Math.cos((-op.rot * Math.PI) / 180), n = Math.sin((-op.rot * Math.PI) / 180);
+        var xs = [-op.ox * op.xs, (op.w - op.ox) * op.xs], ys = [-op.oy * op.ys, (op.h - op.oy) * op.ys];
+        var l = Infinity, t = Infinity, r = -Infinity, b = -Infinity;
+        for (var i = 0; i < 2; i++)
+          for (var j = 0; j < 2; j++) {
+            var px = op.x + xs[i] * c - ys[j] * n, py = op.y + xs[i] * n + ys[j] * c;
+            l = Math.min(l, px), t = Math.min(t, py), r = Math.max(r, px), b = Math.max(b, py);
+          }
+        box = [l * s - m, t * s - m, r * s + m, b * s + m];
+      } else if (op.kind === 1) {
+        var font = TW.fonts[op.font], block = TW.textBlock(font, op.text), widest = 0;
+        for (var k = 0; k < block.lines.length; k++) widest = Math.max(widest, block.lines[k].width);
+        var pad = font.px * 0.3 + m;
+        box = [op.x * s - widest / 2 - pad, op.y * s - pad, op.x * s + widest / 2 + pad, op.y * s + block.lines.length * block.skip + block.ascent + pad];
+      } else {
+        var rad = op.radius * s + m;
+        box = [op.x * s - rad, op.y * s - rad, op.x * s + rad, op.y * s + rad];
+      }
+      op.box = [Math.floor(box[0]), Math.floor(box[1]), Math.ceil(box[2]), Math.ceil(box[3])];
+      return op.box;
+    },
+
+    // Where this frame differs from the one on the canvas: the boxes of the ops that went or came.
+    // Null when it is simplest to draw all (nothing drawn yet, the unchanged ops reordered, or most
+    // of the canvas changed).
+    dirtyBoxes: function (prev, ops) {
+      if (!prev) return null;
+      var left = new Map();
+      for (var i = 0; i < prev.length; i++) {
+        var key = TW.opKey(prev[i]);
+        var list = left.get(key);
+        if (list) list.push(i);
+        else left.set(key, [i]);
+      }
+      var boxes = [], last = -1;
+      for (var j = 0; j < ops.length; j++) {
+        var same = left.get(TW.opKey(ops[j]));
+        if (same && same.length) {
+          var at = same.shift();
+          if (at < last) return null;
+          last = at;
+          prev[at].kept = true;
+        } else {
+          boxes.push(TW.opBox(ops[j]));
+        }
+      }
+      for (var k = 0; k < prev.length; k++) {
+        if (!prev[k].kept) boxes.push(TW.opBox(prev[k]));
+        prev[k].kept = false;
+      }
+      // A scaled or turned image is filtered, and a clip through it would filter its edge otherwise
+      // than a whole draw: one that the changes touch is drawn whole, and so is what that touches.
+      for (var round = 0, grew = true; grew && round < 4; round++) {
+        grew = false;
+        for (var f = 0; f < ops.length; f++) {
+          var op = ops[f];
+          if (op.kind !== 0 || (op.rot === 0 && op.xs === 1 && op.ys === 1) || op.whole) continue;
+          if (TW.touches(TW.opBox(op), boxes)) {
+            op.whole = grew = true;
+            boxes.push(TW.opBox(op));
+          }
+        }
+      }
+      var area = 0, w = TW.canvas.width, h = TW.canvas.height;
+      var clipped = [];
+      boxes.forEach(function (b) {
+        var c = [Math.max(0, b[0]), Math.max(0, b[1]), Math.min(w, b[2]), Math.min(h, b[3])];
+        if (c[2] <= c[0] || c[3] <= c[1]) return;
+        area += (c[2] - c[0]) * (c[3] - c[1]);
+        clipped.push(c);
+      });
+      if (area > 0.5 * w * h || clipped.length > 48) return null;
+      return clipped;
+    },
+
+    // Draws a frame: only where it differs from the last one drawn, when that is less than all.
     render: function (ops) {
       var ctx = TW.ctx, s = TW.scale;
+      var dirty = TW.dirtyBoxes(TW.drawnOps, ops);
+      TW.drawnOps = ops;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, TW.canvas.width, TW.canvas.height);
+      if (dirty) {
+        if (dirty.length === 0) return;
+        ctx.save();
+        ctx.beginPath();
+        dirty.forEach(function (d) {
+          ctx.rect(d[0], d[1], d[2] - d[0], d[3] - d[1]);
+        });
+        ctx.clip();
+        ctx.fill();
+      } else {
+        ctx.fillRect(0, 0, TW.canvas.width, TW.canvas.height);
+      }
       for (var i = 0; i < ops.length; i++) {
         var op = ops[i];
+        if (dirty && !TW.touches(TW.opBox(op), dirty)) continue;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         if (op.kind === 0) {
           var img = TW.raster(TW.files[op.file], op.w, op.h, op.r, op.g, op.b);
@@ -482,7 +608,9 @@ mergeInto(LibraryManager.library, {
             var x0 = Math.round((op.x - op.ox * op.xs) * s), y0 = Math.round((op.y - op.oy * op.ys) * s);
             var x1 = Math.round((op.x - op.ox * op.xs + op.w * op.xs) * s);
             var y1 = Math.round((op.y - op.oy * op.ys + op.h * op.ys) * s);
-            if (x1 > x0 && y1 > y0) ctx.drawImage(img, x0, y0, x1 - x0, y1 - y0);
+            // At its own size it is copied pixel for pixel, with no filter.
+            if (op.xs === 1 && op.ys === 1) ctx.drawImage(img, x0, y0);
+            else if (x1 > x0 && y1 > y0) ctx.drawImage(img, x0, y0, x1 - x0, y1 - y0);
           } else {
             // Turned counter-clockwise about the origin, mirrored about it for a negative scale.
             ctx.setTransform(s, 0, 0, s, 0, 0);
@@ -517,6 +645,15 @@ mergeInto(LibraryManager.library, {
         }
       }
       ctx.globalAlpha = 1;
+      if (dirty) ctx.restore();
+    },
+
+    touches: function (box, boxes) {
+      for (var i = 0; i < boxes.length; i++) {
+        var d = boxes[i];
+        if (box[0] < d[2] && d[0] < box[2] && box[1] < d[3] && d[1] < box[3]) return true;
+      }
+      return false;
     },
 
     unlockAudio: function () {
