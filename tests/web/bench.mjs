@@ -111,7 +111,14 @@ async function firstVisit(server, path = '', rate = 1) {
     const ms = await firstFrame(game);
     await game.read('navigator.serviceWorker.ready.then(() => true)');
     await settled(server);
-    return { ms, bytes: server.stats.bodyBytes - before };
+    // The page's own layout shifts and largest paint, as the browser reports them.
+    const paint = await game.read(`new Promise((ok) => {
+      const got = { cls: 0, lcp: 0 };
+      new PerformanceObserver((l) => l.getEntries().forEach((e) => { if (!e.hadRecentInput) got.cls += e.value; })).observe({ type: 'layout-shift', buffered: true });
+      new PerformanceObserver((l) => l.getEntries().forEach((e) => { got.lcp = Math.max(got.lcp, e.startTime); })).observe({ type: 'largest-contentful-paint', buffered: true });
+      setTimeout(() => ok(got), 100);
+    })`);
+    return { ms, bytes: server.stats.bodyBytes - before, ...paint };
   } finally {
     await phone.close();
   }
@@ -279,8 +286,9 @@ async function screenChanges(server) {
 function renderers(profile) {
   return readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map((pid) => {
     try {
-      const cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
-      if (!cmd.includes('--type=renderer') || !cmd.includes(`--user-data-dir=${profile}`)) return null;
+      // Chromium rewrites a child's command line as one string, its arguments separated by spaces.
+      const cmd = ` ${readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' ')} `;
+      if (!cmd.includes(' --type=renderer ') || !cmd.includes(` --user-data-dir=${profile} `)) return null;
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const rest = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       return { pid: +pid, cpu: +rest[11] + +rest[12] };
@@ -397,6 +405,8 @@ async function main() {
     const memory = await memoryWalk(server);
 
     const transfer = median(visits.map((v) => v.bytes));
+    const cls = Math.max(...visits.map((v) => v.cls));
+    const lcp = median(visits.map((v) => v.lcp));
     const row = (figure, game, fl, ratio, goal, met) => console.log(`| ${figure} | ${game} | ${fl} | ${ratio} | ${goal} | ${met === undefined ? '' : met ? 'met' : 'MISSED'} |`);
     const ms = (x) => `${x.toFixed(0)} ms`;
     const x = (r) => `${r.toFixed(2)}x`;
@@ -417,6 +427,7 @@ async function main() {
     const m1 = memory[0];
     const m20 = memory[memory.length - 1];
     row(`renderer memory after level 1 / ${memory.length} (private, after GC); DOM nodes`, `${m1.mib.toFixed(1)} / ${m20.mib.toFixed(1)} MiB (${m20.mib - m1.mib >= 0 ? '+' : ''}${(m20.mib - m1.mib).toFixed(1)}); ${m1.nodes} / ${m20.nodes} nodes`, 'flat', '-', 'within 2 MiB, nodes constant', Math.abs(m20.mib - m1.mib) <= 2 && m20.nodes === m1.nodes);
+    row('first visit: layout shift (CLS, worst) / largest paint (LCP, median)', `${cls.toFixed(3)} / ${ms(lcp)}`, '-', '-', 'CLS 0', cls === 0);
     console.log(`  memory by level (MiB): ${memory.map((m) => m.mib.toFixed(1)).join(' ')}`);
     console.log(`  DOM nodes by level: ${memory.map((m) => m.nodes).join(' ')}`);
     console.log('');
