@@ -57,7 +57,7 @@ mergeInto(LibraryManager.library, {
       };
       // For tests: the kept rasters, and how many pixels of the canvas a full redraw would change.
       page.rasters = function () {
-        return { bytes: TW.cacheBytes, count: TW.cache.size, limit: TW.CACHE_VIEWS * TW.canvas.width * TW.canvas.height * 4 };
+        return { bytes: TW.cacheBytes, count: TW.cache.size, limit: TW.CACHE_VIEWS * TW.canvas.width * TW.canvas.height * 4, preparing: TW.prepQueue.length };
       };
       page.fullRedrawDifference = function () {
         if (!TW.shown) return -1;
@@ -226,6 +226,12 @@ mergeInto(LibraryManager.library, {
       requestAnimationFrame(TW.tick);
     },
 
+    // When the start got where (window.teselas.marks, ms after the navigation), for the benchmark.
+    mark: function (name) {
+      var page = (window.teselas = window.teselas || {});
+      (page.marks = page.marks || {})[name] = performance.now();
+    },
+
     // Nothing can change until input, the page's visibility or size, or an image or font arriving:
     // the game is asleep and its last frame is on the canvas.
     still: function () {
@@ -291,6 +297,7 @@ mergeInto(LibraryManager.library, {
             URL.revokeObjectURL(url);
             if (file.img !== img) return;
             file.ready = true;
+            if (file.want) TW.schedulePrepare();
             TW.wake();
             if (TW.sleeping) TW.present();
           },
@@ -367,8 +374,9 @@ mergeInto(LibraryManager.library, {
       TW.schedulePrepare();
     },
 
+    // Runs when an image to prepare has been decoded; nothing waits or polls meanwhile.
     schedulePrepare: function () {
-      if (TW.prepTimer || TW.prepQueue.length === 0) return;
+      if (TW.prepTimer || !TW.prepQueue.some(function (f) { return f.ready; })) return;
       var run = function () {
         TW.prepTimer = 0;
         TW.prepareOne();
@@ -383,12 +391,13 @@ mergeInto(LibraryManager.library, {
         if (!file.ready) continue;
         TW.prepQueue.splice(i, 1);
         if (!TW.cached(file, '255,255,255')) TW.raster(file, file.want.w, file.want.h, 255, 255, 255);
+        file.want = null;
         break;
       }
       TW.prepQueue = TW.prepQueue.filter(function (f) {
         return !TW.cache.has(f.id + '|255,255,255');
       });
-      if (TW.prepQueue.length) TW.prepTimer = setTimeout(TW.schedulePrepare, 16);
+      TW.schedulePrepare();
     },
 
     // The image at the size it has on the screen, tinted by the blend colour (kept across visits).
@@ -471,6 +480,7 @@ mergeInto(LibraryManager.library, {
         }
       }
       if (waiting) return;
+      if (!TW.shown) TW.mark('ready');
       TW.render(ops);
       TW.shown = ops;
       TW.evict();
@@ -478,6 +488,7 @@ mergeInto(LibraryManager.library, {
       page.framesShown = (page.framesShown || 0) + 1;
       page.lastShownAt = performance.now();
       if (page.framesShown === 1) {
+        TW.mark('drawn');
         page.firstFrameAt = performance.now();
         window.dispatchEvent(new Event('teselas-first-frame'));
       }
@@ -721,12 +732,14 @@ mergeInto(LibraryManager.library, {
 
   tw_index_text__deps: ['$TW'],
   tw_index_text: function () {
+    TW.mark('main');
     TW.init();
     return TW.newString(Module.assetIndex || '');
   },
 
   tw_started__deps: ['$TW'],
   tw_started: function (run) {
+    TW.mark('started');
     TW.run = run;
     // The first frames run while the fonts load, so the first screen's images decode meanwhile;
     // nothing is shown before the fonts are here.

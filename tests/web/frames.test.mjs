@@ -97,7 +97,7 @@ test('frames drawn only where they changed are the frames drawn whole', async ()
   }
 });
 
-test('the kept images stay within their bound over many levels', async () => {
+test('the next level is prepared on the answer screen, and the kept images stay within their bound', async () => {
   let s = await game.screen('room1');
   for (let level = 0; level < 6; level++) {
     const word = s.Palabra;
@@ -107,6 +107,8 @@ test('the kept images stay within their bound over many levels', async () => {
     const answer = await game.until('the answer screen', (t) => t.screen === 'room3' || (t.screen === 'room1' && t.Palabra !== word));
     if (answer.screen !== 'room3') break;
     await game.frames(30);
+    // While the answer screen shows, the next level's images are decoded and rasterised.
+    assert.equal((await game.read('window.teselas.rasters()')).preparing, 0, 'images still waiting to be prepared');
     await game.touchWidget('Jugar', answer);
     s = await game.until('the next level', (t) => t.screen === 'room1' && t.Palabra !== word);
     const kept = await game.read('window.teselas.rasters()');
