@@ -30,8 +30,12 @@ App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std:
   world_ = std::make_unique<rt::World>(*platform_, *backend_.assets, profile.view);
   world_->setObserver(this);
   // A still screen sleeps (frames counted, not run); TESELAS_NEVER_SLEEP=1 runs every one, to compare.
+#ifdef __EMSCRIPTEN__
+  world_->allowSleep(true);
+#else
   const char* never = std::getenv("TESELAS_NEVER_SLEEP");
   world_->allowSleep(!(never && *never && std::string_view(never) != "0"));
+#endif
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
   game_ = std::make_unique<GameWiring>(*world_);
   keyTaps_.emplace(*world_, game_->state());

@@ -28,7 +28,11 @@ template <class T>
 void put(std::string& out, const std::optional<T>& v) {
   out += v ? '1' : '0';
   if constexpr (std::is_same_v<T, std::string>) {
-    if (v) out += std::to_string(v->size()) + ':' + *v;
+    if (v) {
+      const size_t n = v->size();
+      out.append(reinterpret_cast<const char*>(&n), sizeof n);
+      out += *v;
+    }
   } else {
     if (v) out.append(reinterpret_cast<const char*>(&*v), sizeof *v);
   }

@@ -70,8 +70,8 @@ void prepareLevelArt(Game& game, bool picture) {
   platform.prepareImage("spr_Mascara", 0);
 }
 
-// The game screen's own images, asked for ahead from the menu with the level's, so that the first
-// Play draws nothing it has not rasterised.
+// The game screen's own images with the level's, asked for ahead from the menu and the answer
+// screen, so that Play draws nothing it has not rasterised.
 void prepareGameScreen(Game& game) {
   rt::Platform& platform = game.world.platform();
   for (const char* sprite : {"spr_Fondo1", "spr_NivelRoom", "spr_Monedas", "spr_Biblia", "spr_Contenedor"})
@@ -95,7 +95,7 @@ void defineScreens(Game& game) {
                       }});
   world.defineScreen({screen::Answer, answerScreen(), [&game] {
                         game.state.Room = 3;
-                        prepareLevelArt(game, true);
+                        prepareGameScreen(game);
                       }});
   world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = 4; }});
 }

@@ -39,6 +39,21 @@ def svg_size(path):
     return size
 
 
+def without_comment_lines(script):
+    """The page's script as served: its lines that hold only a // comment left out (never one
+    inside a template string), so a phone downloads the code and not its notes."""
+    out = []
+    in_template = False
+    for line in script.split(b"\n"):
+        if not in_template and line.lstrip().startswith(b"//"):
+            continue
+        out.append(line)
+        # A line with an odd number of backticks opens or closes a template string.
+        if (line.count(b"`") - line.count(b"\\`")) % 2:
+            in_template = not in_template
+    return b"\n".join(out)
+
+
 def copy_if_changed(src, dst):
     if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
         return
@@ -80,7 +95,10 @@ def main():
     for name in sorted(os.listdir(os.path.join(repo, "web"))):
         src = os.path.join(repo, "web", name)
         # The build's own notes stay out of the site.
-        if os.path.isfile(src) and not name.endswith((".cmake", ".md")):
+        if os.path.isfile(src) and name.endswith(".js"):
+            with open(src, "rb") as f:
+                write_if_changed(os.path.join(site, name), without_comment_lines(f.read()))
+        elif os.path.isfile(src) and not name.endswith((".cmake", ".md")):
             copy_if_changed(src, os.path.join(site, name))
 
     entries = []

@@ -87,20 +87,16 @@
       return index;
     });
   indexText.catch(function () {});
-  var compiled = (
-    WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(fetch('teselas.wasm', { credentials: 'same-origin' }))
-      : Promise.reject(new Error())
-  ).then(null, function () {
-    // A server that sends the code under another type: compiled from its bytes instead.
-    return fetch('teselas.wasm', { credentials: 'same-origin' })
+  // Compiled as it arrives; from its bytes when a server sends it under another type.
+  var wasm = function () {
+    return fetch('teselas.wasm', { credentials: 'same-origin' });
+  };
+  var compiled = WebAssembly.compileStreaming(wasm()).then(null, function () {
+    return wasm()
       .then(function (r) {
-        if (!r.ok) throw new Error();
         return r.arrayBuffer();
       })
-      .then(function (bytes) {
-        return WebAssembly.compile(bytes);
-      });
+      .then(WebAssembly.compile);
   });
   var Module = (window.Module = {
     canvas: document.getElementById('game'),

@@ -32,7 +32,7 @@ mergeInto(LibraryManager.library, {
     last: null,
     acc: 0,
     // Drawn images, kept across screen visits up to CACHE_VIEWS full canvases of pixels.
-    CACHE_VIEWS: 4,
+    CACHE_VIEWS: 5,
     cache: null,
     cacheBytes: 0,
     visit: 0,
@@ -55,20 +55,13 @@ mergeInto(LibraryManager.library, {
         if (!TW.run) return null;
         return JSON.parse(UTF8ToString(_teselas_dump(TW.run)));
       };
-      // For tests: the kept rasters, and how many pixels of the canvas a full redraw would change.
+      // For tests: the kept rasters, and the frame on the canvas drawn again whole.
       page.rasters = function () {
         return { bytes: TW.cacheBytes, count: TW.cache.size, limit: TW.CACHE_VIEWS * TW.canvas.width * TW.canvas.height * 4, preparing: TW.prepQueue.length };
       };
-      page.fullRedrawDifference = function () {
-        if (!TW.shown) return -1;
-        var w = TW.canvas.width, h = TW.canvas.height;
-        var drawn = TW.ctx.getImageData(0, 0, w, h).data;
+      page.redrawWhole = function () {
         TW.drawnOps = null;
         TW.render(TW.shown);
-        var full = TW.ctx.getImageData(0, 0, w, h).data, n = 0;
-        for (var i = 0; i < drawn.length; i += 4)
-          if (Math.abs(drawn[i] - full[i]) + Math.abs(drawn[i + 1] - full[i + 1]) + Math.abs(drawn[i + 2] - full[i + 2]) > 6) n++;
-        return n;
       };
       TW.canvas = Module.canvas;
       TW.ctx = TW.canvas.getContext('2d', { alpha: false });
@@ -226,12 +219,6 @@ mergeInto(LibraryManager.library, {
       requestAnimationFrame(TW.tick);
     },
 
-    // When the start got where (window.teselas.marks, ms after the navigation), for the benchmark.
-    mark: function (name) {
-      var page = (window.teselas = window.teselas || {});
-      (page.marks = page.marks || {})[name] = performance.now();
-    },
-
     // Nothing can change until input, the page's visibility or size, or an image or font arriving:
     // the game is asleep and its last frame is on the canvas.
     still: function () {
@@ -366,11 +353,19 @@ mergeInto(LibraryManager.library, {
 
     // An image a coming screen draws: decoded and rasterised now, between frames, so that screen
     // finds it kept.
+    // Nothing is prepared before the first frame is shown, so the first screen's images decode alone.
     prepare: function (file, w, h) {
       if (TW.cached(file, '255,255,255')) return;
       file.want = { w: w, h: h };
       if (TW.prepQueue.indexOf(file) < 0) TW.prepQueue.push(file);
+      if (!TW.drawnOps) return;
       TW.load(file);
+      TW.schedulePrepare();
+    },
+
+    // After the first frame: the images asked for meanwhile start decoding.
+    prepareWaiting: function () {
+      TW.prepQueue.forEach(TW.load);
       TW.schedulePrepare();
     },
 
@@ -480,7 +475,6 @@ mergeInto(LibraryManager.library, {
         }
       }
       if (waiting) return;
-      if (!TW.shown) TW.mark('ready');
       TW.render(ops);
       TW.shown = ops;
       TW.evict();
@@ -488,7 +482,7 @@ mergeInto(LibraryManager.library, {
       page.framesShown = (page.framesShown || 0) + 1;
       page.lastShownAt = performance.now();
       if (page.framesShown === 1) {
-        TW.mark('drawn');
+            setTimeout(TW.prepareWaiting, 0);
         page.firstFrameAt = performance.now();
         window.dispatchEvent(new Event('teselas-first-frame'));
       }
@@ -732,14 +726,12 @@ mergeInto(LibraryManager.library, {
 
   tw_index_text__deps: ['$TW'],
   tw_index_text: function () {
-    TW.mark('main');
     TW.init();
     return TW.newString(Module.assetIndex || '');
   },
 
   tw_started__deps: ['$TW'],
   tw_started: function (run) {
-    TW.mark('started');
     TW.run = run;
     // The first frames run while the fonts load, so the first screen's images decode meanwhile;
     // nothing is shown before the fonts are here.

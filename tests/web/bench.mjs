@@ -118,8 +118,7 @@ async function firstVisit(server, path = '', rate = 1) {
       new PerformanceObserver((l) => l.getEntries().forEach((e) => { got.lcp = Math.max(got.lcp, e.startTime); })).observe({ type: 'largest-contentful-paint', buffered: true });
       setTimeout(() => ok(got), 100);
     })`);
-    const marks = (await game.read('window.teselas.marks || null')) || {};
-    return { ms, bytes: server.stats.bodyBytes - before, marks, ...paint };
+    return { ms, bytes: server.stats.bodyBytes - before, ...paint };
   } finally {
     await phone.close();
   }
@@ -434,8 +433,6 @@ async function main() {
     const m20 = memory[memory.length - 1];
     row(`renderer memory after level 1 / ${memory.length} (private, after GC); DOM nodes`, `${m1.mib.toFixed(1)} / ${m20.mib.toFixed(1)} MiB (${m20.mib - m1.mib >= 0 ? '+' : ''}${(m20.mib - m1.mib).toFixed(1)}); ${m1.nodes} / ${m20.nodes} nodes`, 'flat', '-', 'within 2 MiB, nodes constant', Math.abs(m20.mib - m1.mib) <= 2 && m20.nodes === m1.nodes);
     row('first visit: layout shift (CLS, worst) / largest paint (LCP, median)', `${cls.toFixed(3)} / ${ms(lcp)}`, '-', '-', 'CLS 0', cls === 0);
-    const parts = (list) => ['main', 'started', 'ready', 'drawn'].map((k) => `${k} ${median(list.map((v) => v.marks[k] || 0)).toFixed(0)}`).join(', ');
-    console.log(`  first visit, ms after navigation: ${parts(visits)}; 4x slower: ${parts(slowVisits)}`);
     console.log(`  memory by level (MiB): ${memory.map((m) => m.mib.toFixed(1)).join(' ')}`);
     console.log(`  DOM nodes by level: ${memory.map((m) => m.nodes).join(' ')}`);
     console.log('');

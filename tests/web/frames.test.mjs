@@ -79,7 +79,20 @@ test('a still screen sleeps, and wakes for a touch, the hint popup and the page 
 test('frames drawn only where they changed are the frames drawn whole', async () => {
   const s = await game.screen('room1');
   const tiles = s.widgets.filter((w) => /^L\d+$/.test(w.type) && w.visible && w.active);
-  const difference = () => game.read('window.teselas.fullRedrawDifference()');
+  // Pixels that differ between the canvas as drawn and the same frame drawn again whole.
+  const difference = () =>
+    game.read(`(() => {
+      const c = document.querySelector('canvas');
+      const g = c.getContext('2d');
+      const drawn = g.getImageData(0, 0, c.width, c.height).data;
+      window.teselas.redrawWhole();
+      const whole = g.getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < drawn.length; i += 4) {
+        if (Math.abs(drawn[i] - whole[i]) + Math.abs(drawn[i + 1] - whole[i + 1]) + Math.abs(drawn[i + 2] - whole[i + 2]) > 6) n++;
+      }
+      return n;
+    })()`);
   const steps = [
     ['a letter placed, its puff halfway', async () => (await game.touchWidget(tiles[0].type), game.frames(6))],
     ['the puff over', () => game.frames(60)],
