@@ -3,7 +3,8 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web bench-saves test-kills install \
+	package package-check clean
 
 deps:
 	@tools/install-deps.sh
@@ -63,6 +64,32 @@ serve: web
 
 bench-web: web
 	@node tests/web/bench.mjs build/web/site
+
+# One save's time to disk in Chromium, IndexedDB against the origin-private file system.
+bench-saves: web
+	@node tests/web/save-bench.mjs
+
+# The browser killed 20 times, 0 to 15 s after the last of a few solves (slow: some 8 minutes).
+test-kills: web
+	TESELAS_KILLS=full node tests/web/saves.test.mjs
+
+# Installing on a Linux desktop: PREFIX (/usr/local) and DESTDIR as usual; the program goes to bin/,
+# or games/ when PREFIX is /usr. make package: the Debian package in $(BUILD)/package/, checked by
+# lintian; make package-check: that package installed into a clean Debian 12 root and started there.
+PREFIX ?= /usr/local
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teselas teselas_desktop
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: configure
+	@tools/install-deps.sh package
+	@cmake --build $(BUILD) -j $(JOBS) --target teselas teselas_desktop
+	@rm -rf $(BUILD)/package
+	@cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/package/*.deb
+
+package-check: package
+	tools/package-check.sh $(BUILD)/package/*.deb $(BUILD)/package-check
 
 clean:
 	rm -rf build

@@ -39,6 +39,7 @@ class RunError : public std::runtime_error {
 
 // The device a run plays on, made by the build's own code: a window, offscreen, or a browser page.
 struct Backend {
+  std::shared_ptr<void> held;  // kept for the whole run, let go last (the desktop's save-folder lock)
   std::unique_ptr<rt::AssetCatalog> assets;
   std::unique_ptr<rt::SaveFiles> saveFiles;  // under the store, when the backend keeps its own
   std::unique_ptr<rt::IniStore> ini;
@@ -47,6 +48,9 @@ struct Backend {
   // On a still screen: waits for input or a while, returns the whole frames that passed.
   std::function<long()> waitWhileStill;
 };
+
+// The exit status of a copy of the game started on a save folder that another running copy uses.
+constexpr int kAlreadyRunningStatus = 75;
 
 // Where a run's text comes from and goes: files and the standard streams on a desktop, the page in a
 // browser.
@@ -88,6 +92,8 @@ class App : public rt::WorldObserver {
   // Counts n frames passed while asleep as run (the rules would have changed nothing in them).
   void skipStillFrames(long n);
   long framesSlept() const { return world_->framesSlept(); }
+  // Asleep, whether something outside the game changed (a save ended): the next frame must run.
+  bool stirred() { return world_->stirredOutside(); }
   // The fields of a state event now, as `dump` writes them, and the frames run so far.
   Json state() const;
   long framesRun() const;
@@ -148,8 +154,9 @@ RunIo desktopIo(const Options& options);
 Backend desktopBackend(const Options& options, const rt::GameProfile& profile, rt::AdService& ads,
                        const std::filesystem::path& executable);
 
-// The assets folder used without --assets: beside the program, then the build tree, then the
-// install prefix. Throws RunError (2) when none exists.
+// The assets folder used without --assets: the build tree's for the program built there, else the
+// install prefix's share/teselas/assets, then an assets folder beside the program. Throws RunError (2)
+// when none exists.
 std::filesystem::path findAssets(const std::filesystem::path& executable);
 
 }  // namespace teselas

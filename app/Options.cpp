@@ -15,7 +15,7 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kOptions =
     "Options:\n"
     "  --save-dir DIR      folder of niveles.ini, where progress is kept\n"
-    "  --assets DIR        the game's assets folder (default: found next to the program)\n"
+    "  --assets DIR        the game's assets folder (default: the installed copy's own, below)\n"
     "  --headless          run without a window; frames are drawn offscreen\n"
     "  --script FILE       play the commands in FILE (- reads standard input)\n"
     "  --events FILE       write every event as one JSON object a line (- = standard output)\n"
@@ -49,8 +49,12 @@ constexpr std::string_view kHelpBody =
     "Events (JSON lines, each with \"frame\" and \"event\"): screen, sound, effect, url, ad,\n"
     "ini_write, ini_unreadable, end, state.\n"
     "\n"
+    "One copy of the game plays on a save folder at a time; another started on the same folder\n"
+    "says so and exits with status 75.\n"
+    "\n"
     "Exit status: 0 normal end, 2 missing or unreadable file, 3 no display for a window\n"
-    "(use --headless), 64 bad command line, 65 bad script line.\n";
+    "(use --headless), 64 bad command line, 65 bad script line, 75 the save folder is in use\n"
+    "by another copy of the game.\n";
 
 bool parseCount(std::string_view text, long& out) {
   if (text.empty()) return false;
@@ -115,7 +119,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
 
 std::string usageText() { return std::string(kUsage) + std::string(kOptions); }
 
-std::string helpText(const std::string& defaultSaveDir) {
+std::string helpText(const std::string& defaultSaveDir, const std::string& defaultCacheDir) {
   return "Teselas " TESELAS_VERSION
          ": a picture-and-letters puzzle game in Spanish. Each level shows a person from the\n"
          "Bible and twelve letter tiles; tap the tiles to spell the person's name, or type it: Backspace\n"
@@ -123,7 +127,11 @@ std::string helpText(const std::string& defaultSaveDir) {
          "the phone's Back) leaves a level, and quits from the menu.\n\n" +
          usageText() + std::string(kHelpBody) +
          "\nProgress (the level reached and the coins) is saved in niveles.ini in\n  " + defaultSaveDir +
-         "\nor in the folder given by --save-dir.\n";
+         "\nor in the folder given by --save-dir. Pictures drawn for the screen are kept in\n  " + defaultCacheDir +
+         "\nto start faster next time. The game's pictures, fonts and sounds are read from the folder\n"
+         "given by --assets, or else from share/teselas/assets of the prefix the program is installed\n"
+         "under (/usr/share/teselas/assets for /usr/games/teselas); the program in its build folder\n"
+         "reads the source tree's assets.\n";
 }
 
 std::string versionText() { return "teselas " TESELAS_VERSION "\n"; }

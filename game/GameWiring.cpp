@@ -9,6 +9,7 @@
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
 #include "screens/Navigation.h"
+#include "screens/SaveNotice.h"
 #include "screens/ScreenReader.h"
 #include "screens/Screens.h"
 
@@ -77,8 +78,21 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   checkAssets(world, *levels_);
 
   reader_ = std::make_unique<ScreenReader>(game);
-  world.addFrameListener([this] { reader_->frameEnded(); });
-  world.setStateProbe([&state = game.state](std::string& out) { appendState(state, out); });
+  saveNotice_ = std::make_unique<SaveNotice>(game);
+  world.addOverlay([this] { saveNotice_->draw(); });
+  world.addFrameListener([this] {
+    const std::string_view news = saveNotice_->frameEnded();
+    reader_->frameEnded(news, saveNotice_->item());
+  });
+  world.addStateProbe([&state = game.state](std::string& out) { appendState(state, out); });
+  world.addStateProbe([this](std::string& out) { saveNotice_->appendState(out); });
+  // A browser's save ends between frames, and its outcome is shown and said.
+  world.addWakeProbe([&game](std::string& out) {
+    const rt::SaveStatus s = game.store.saveStatus();
+    out += s.failing ? 'f' : '-';
+    out += s.temporary ? 't' : '-';
+    out += static_cast<char>('0' + static_cast<int>(s.problem));
+  });
 }
 
 GameWiring::~GameWiring() = default;

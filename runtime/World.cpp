@@ -338,7 +338,15 @@ void World::snapshot(std::string& out) const {
       put(out, value);
     }
   }
-  if (stateProbe_) stateProbe_(out);
+  for (const auto& probe : stateProbes_) probe(out);
+}
+
+bool World::stirredOutside() {
+  outsideNow_.clear();
+  for (const auto& probe : wakeProbes_) probe(outsideNow_);
+  if (outsideNow_ == outside_) return false;
+  stirred_ = true;
+  return true;
 }
 
 void World::skipStillFrames(long n) {
@@ -351,7 +359,7 @@ bool World::frame(const FrameInput& input) {
   if (ended_ || !screen_) return !ended_;
   const bool quiet = input.taps.empty() && input.backPresses == 0 && !input.backDown && !backWasDown_ &&
                      backWaiting_ == 0 && !pending_;
-  if (asleep_ && quiet && !redraw_ && !stirred_ && !platform_.mustRedraw()) {
+  if (asleep_ && quiet && !redraw_ && !stirred_ && !platform_.mustRedraw() && !stirredOutside()) {
     ++frames_;
     ++framesSlept_;
     return true;
@@ -360,6 +368,11 @@ bool World::frame(const FrameInput& input) {
   stirred_ = false;
   const bool watch = sleepAllowed_ && quiet;
   if (watch) snapshot(before_);
+  if (!wakeProbes_.empty()) {
+    // What the frame starts from outside; a change seen later wakes it.
+    outside_.clear();
+    for (const auto& probe : wakeProbes_) probe(outside_);
+  }
   const long visitsBefore = visits_;
   bool drew = false;
   ++frames_;
@@ -401,6 +414,7 @@ bool World::frame(const FrameInput& input) {
       else
         drawSelf(*w);
     }
+    for (const auto& overlay : overlays_) overlay();
   }
   // A still screen is not drawn again: the picture on the output is already this frame.
   if (redraw_ || drawing_ != lastDrawn_ || platform_.mustRedraw()) {

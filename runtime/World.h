@@ -113,9 +113,14 @@ class World {
   // Asleep when still: once a frame without input changed nothing (no widget, no value the game
   // reports through its state probe, no event, nothing drawn), every following frame without input
   // would do exactly the same nothing, so it is only counted. Input, a redraw the backend asks for, or
-  // stir() wakes it. Off until allowSleep(true); the game's own values come from the probe.
+  // stir() wakes it. Off until allowSleep(true). State probes append the game's own values (its
+  // variables, what it draws above the widgets); wake probes tell what may change between frames
+  // from outside (a save that finished in the background), looked at even while asleep.
   void allowSleep(bool on) { sleepAllowed_ = on; }
-  void setStateProbe(std::function<void(std::string&)> probe) { stateProbe_ = std::move(probe); }
+  void addStateProbe(std::function<void(std::string&)> probe) { stateProbes_.push_back(std::move(probe)); }
+  void addWakeProbe(std::function<void(std::string&)> probe) { wakeProbes_.push_back(std::move(probe)); }
+  // Whether a wake probe says something changed since the last frame run (asleep, the next frame runs).
+  bool stirredOutside();
   bool asleep() const { return asleep_; }
   // Something outside the widgets happened this frame (an event was written): not still.
   void stir() { stirred_ = true; }
@@ -124,6 +129,8 @@ class World {
   long framesSlept() const { return framesSlept_; }
   // Runs at the end of every frame, once it is drawn (the game tells a screen reader what changed).
   void addFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
+  // Draws in every frame's draw pass after every widget, so above them (presentation the rules never see).
+  void addOverlay(std::function<void()> draw) { overlays_.push_back(std::move(draw)); }
   long framesDrawn() const { return framesDrawn_; }
   const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
 
@@ -160,12 +167,13 @@ class World {
   bool redraw_ = true;
   long visits_ = 0;
   std::vector<std::function<void()>> frameListeners_;
+  std::vector<std::function<void()>> overlays_;
   std::vector<DrawnItem> drawing_, lastDrawn_;
   std::set<std::string> reported_;  // unknown names already reported
   bool sleepAllowed_ = false, asleep_ = false, stirred_ = false;
   long framesSlept_ = 0;
-  std::function<void(std::string&)> stateProbe_;
-  std::string before_, after_;  // snapshots of the frame being run, reused
+  std::vector<std::function<void(std::string&)>> stateProbes_, wakeProbes_;
+  std::string before_, after_, outside_, outsideNow_;  // snapshots, reused
 };
 
 }  // namespace rt

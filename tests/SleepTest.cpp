@@ -126,12 +126,14 @@ struct Sleeper : ::testing::Test {
     bare.world.defineType(wheel);
     bare.world.defineScreen({"a", {{"box", 100, 100}, {"wheel", 300, 300}}, nullptr});
     bare.world.allowSleep(true);
+    bare.world.addWakeProbe([this](std::string& out) { out += outside; });
     bare.world.enterScreen("a");
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) bare.frame();
   }
   BareWorld bare;
+  std::string outside = "saving";  // what a wake probe sees changing between frames
 };
 
 TEST_F(Sleeper, SleepsOnlyWhileNothingCanChangeAndWakesOnInput) {
@@ -156,6 +158,7 @@ TEST_F(Sleeper, SleepsOnlyWhileNothingCanChangeAndWakesOnInput) {
       {"a tap on nothing", [&] { bare.platform.queueTap({10, 700}); }, 1},
       {"a redraw asked for", [&] { bare.world.redrawNext(); }, 1},
       {"an event written", [&] { bare.world.stir(); }, 1},
+      {"a change seen outside (a save that ended)", [&] { outside = "saved"; }, 1},
       {"a Back press", [&] { bare.platform.pressBack(); }, 1},
   };
   for (const Case& c : cases) {

@@ -22,23 +22,24 @@ target_compile_definitions(teselas PRIVATE
   TESELAS_STORE_HOST="${TESELAS_STORE_HOST}"
   TESELAS_AD_APP_ID="${TESELAS_AD_APP_ID}"
   TESELAS_AD_BANNER_ID="${TESELAS_AD_BANNER_ID}"
-  TESELAS_ASSETS_BUILD_DIR="assets"
-  TESELAS_ASSETS_INSTALL_DIR="assets")
+  TESELAS_ASSETS_BUILD_DIR="assets")
 set(WEB_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/library.js")
 set(WEB_ACCESS_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/access.js")
+set(WEB_STORAGE_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/storage.js")
 target_link_options(teselas PRIVATE ${WEB_FLAGS}
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump,_teselas_asleep,_teselas_skip
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump,_teselas_asleep,_teselas_skip,_teselas_stirred
   "--js-library=${WEB_LIBRARY}"
-  "--js-library=${WEB_ACCESS_LIBRARY}")
+  "--js-library=${WEB_ACCESS_LIBRARY}"
+  "--js-library=${WEB_STORAGE_LIBRARY}")
 set_target_properties(teselas PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${TESELAS_SITE_DIR}"
-  LINK_DEPENDS "${WEB_LIBRARY};${WEB_ACCESS_LIBRARY}")
+  LINK_DEPENDS "${WEB_LIBRARY};${WEB_ACCESS_LIBRARY};${WEB_STORAGE_LIBRARY}")
 
 # The page's own files and the assets, laid out again whenever they change (the tool skips what has not).
 add_custom_target(site ALL

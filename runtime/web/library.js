@@ -183,6 +183,11 @@ mergeInto(LibraryManager.library, {
 
     // The animation frame drives a fixed 60 steps a second, whatever the display's rate.
     tick: function (now) {
+      // The page stops the game when another page takes it over.
+      if (Module.stopped && !TW.over) {
+        TW.over = true;
+        if (TW.audio) TW.audio.suspend();
+      }
       if (TW.over) return;
       if (TW.last === null || now - TW.last > 4 * TW.STEP) {
         // The first frame, or back from hidden or a stall: one step, no burst to catch up.
@@ -214,6 +219,7 @@ mergeInto(LibraryManager.library, {
         TW.sleeping = true;
         TW.sleptAt = now;
         window.teselas.asleep = true;
+        TW.checkStirred();
         return;
       }
       requestAnimationFrame(TW.tick);
@@ -226,6 +232,16 @@ mergeInto(LibraryManager.library, {
         TW.shown === TW.committed && TW.taps.length === 0 && TW.keys.length === 0 && TW.back === 0 &&
         !!_teselas_asleep(TW.run)
       );
+    },
+
+    // Asleep, a few times a second: whether a save ended in the background, which the game shows.
+    checkStirred: function () {
+      clearTimeout(TW.stirTimer);
+      TW.stirTimer = setTimeout(function () {
+        if (!TW.sleeping || TW.over) return;
+        if (_teselas_stirred(TW.run)) TW.wake();
+        else TW.checkStirred();
+      }, 250);
     },
 
     // The frames slept through are counted as the still frames they were, and the loop runs again.
@@ -872,42 +888,6 @@ mergeInto(LibraryManager.library, {
   tw_open_url__deps: ['$TW'],
   tw_open_url: function (url) {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
-  },
-
-  // Save files as local storage entries, a byte a character, so any bytes read back exactly.
-  tw_storage_read__deps: ['$TW', 'malloc'],
-  tw_storage_read: function (key, bytes, length) {
-    var text;
-    try {
-      text = window.localStorage.getItem(UTF8ToString(key));
-    } catch (e) {
-      HEAP32[bytes >> 2] = TW.newString(String(e && e.name ? e.name + ': ' + e.message : e));
-      return 2;
-    }
-    if (text === null) return 0;
-    var p = _malloc(text.length + 1);
-    for (var i = 0; i < text.length; i++) HEAPU8[p + i] = text.charCodeAt(i) & 255;
-    HEAP32[bytes >> 2] = p;
-    HEAP32[length >> 2] = text.length;
-    return 1;
-  },
-
-  tw_storage_write__deps: ['$TW', 'malloc'],
-  tw_storage_write: function (key, bytes, length) {
-    var parts = [];
-    for (var i = 0; i < length; i += 8192)
-      parts.push(String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(length, i + 8192))));
-    try {
-      window.localStorage.setItem(UTF8ToString(key), parts.join(''));
-      return 0;
-    } catch (e) {
-      return TW.newString(String(e && e.name ? e.name + ': ' + e.message : e));
-    }
-  },
-
-  tw_notice__deps: ['$TW'],
-  tw_notice: function (text) {
-    if (Module.onNotice) Module.onNotice(UTF8ToString(text));
   },
 
   tw_ad__deps: ['$TW'],
