@@ -388,14 +388,17 @@ mergeInto(LibraryManager.library, {
     // Runs when an image to prepare has been decoded; nothing waits or polls meanwhile.
     schedulePrepare: function () {
       if (TW.prepTimer || !TW.prepQueue.some(function (f) { return f.ready; })) return;
-      var run = function () {
+      var run = function (idle) {
         TW.prepTimer = 0;
-        TW.prepareOne();
+        // As many as the idle time holds (one at least), so a turn never costs a frame.
+        do TW.prepareOne();
+        while (idle && idle.timeRemaining && idle.timeRemaining() > 8 && TW.prepQueue.some(function (f) { return f.ready; }));
+        TW.schedulePrepare();
       };
       TW.prepTimer = window.requestIdleCallback ? requestIdleCallback(run, { timeout: 200 }) : setTimeout(run, 16);
     },
 
-    // One prepared image a turn, so a turn never costs a frame more than one rasterising does.
+    // One prepared image rasterised.
     prepareOne: function () {
       for (var i = 0; i < TW.prepQueue.length; i++) {
         var file = TW.prepQueue[i];
@@ -408,7 +411,6 @@ mergeInto(LibraryManager.library, {
       TW.prepQueue = TW.prepQueue.filter(function (f) {
         return !TW.cache.has(f.id + '|255,255,255');
       });
-      TW.schedulePrepare();
     },
 
     // The image at the size it has on the screen, tinted by the blend colour (kept across visits).

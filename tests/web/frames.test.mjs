@@ -49,7 +49,10 @@ async function sleepsWithin(what, frames = 90) {
 test('a still screen sleeps, and wakes for a touch, the hint popup and the page coming back', async () => {
   const menu = await game.screen('room2');
   await sleepsWithin('the menu showed');
-  // Asleep, the game runs no frame however many the display shows.
+  // Asleep, the game runs no frame however many the display shows (once the saves' outcome, which
+  // arrives in the background and wakes it for a frame, is in).
+  await game.frames(30);
+  await sleepsWithin('the saves settled');
   const before = await frame();
   await game.frames(30);
   assert.equal(await frame(), before);
