@@ -181,6 +181,12 @@ mergeInto(LibraryManager.library, {
       history.pushState({ teselas: true }, '');
     },
 
+    // A text of the page's table (the page knows the language); the key and its fields without it.
+    text: function (key, args) {
+      if (Module.text) return Module.text(key, args);
+      return key + ': ' + Object.values(args || {}).join(', ');
+    },
+
     // The animation frame drives a fixed 60 steps a second, whatever the display's rate.
     tick: function (now) {
       // The page stops the game when another page takes it over.
@@ -288,7 +294,7 @@ mergeInto(LibraryManager.library, {
       var img = new Image();
       file.img = img;
       var failed = function () {
-        if (file.img === img) TW.fail('No se puede leer el archivo ' + file.path);
+        if (file.img === img) TW.fail(TW.text('unreadable file', { file: file.path }));
       };
       Module.imageBytes(file.path).then(function (blob) {
         if (file.img !== img) return;
@@ -761,7 +767,7 @@ mergeInto(LibraryManager.library, {
         if (TW.sleeping) TW.present();
       },
       function (file) {
-        TW.fail('No se encuentra el archivo ' + file);
+        TW.fail(TW.text('missing file', { file: file }));
       }
     );
   },
