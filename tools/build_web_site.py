@@ -20,7 +20,9 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
+import tempfile
 
 # The letters Spanish is written with: ASCII, the accented vowels, Ü, Ñ, ¡ ¿ « » ª º, dashes, curly
 # quotes and the ellipsis.
@@ -71,6 +73,30 @@ def write_if_changed(target, data):
     if old != data:
         with open(target, "wb") as f:
             f.write(data)
+
+
+def write_pack(target, data):
+    """The images' pack as plain gzip: zopfli's when it is installed (some 7 % smaller, 10 s to
+    make, so only when the pictures changed), gzip -9's otherwise."""
+    plain = gzip.compress(data, 9, mtime=0)
+    zopfli = shutil.which("zopfli")
+    try:
+        with open(target, "rb") as f:
+            old = f.read()
+        # Kept when it holds these pictures and is already zopfli's (smaller than gzip's).
+        if gzip.decompress(old) == data and (not zopfli or len(old) < len(plain)):
+            return
+    except (OSError, EOFError, gzip.BadGzipFile):
+        pass
+    packed = None
+    if zopfli:
+        with tempfile.NamedTemporaryFile() as raw:
+            raw.write(data)
+            raw.flush()
+            run = subprocess.run(["zopfli", "-c", raw.name], capture_output=True)
+        if run.returncode == 0 and gzip.decompress(run.stdout) == data:
+            packed = run.stdout
+    write_if_changed(target, packed or plain)
 
 
 def web_font(src, dst_dir):
@@ -150,7 +176,7 @@ def main():
     shutil.rmtree(os.path.join(out, "images"), ignore_errors=True)
     # The tab's icon is the game's own.
     copy_if_changed(os.path.join(assets, "images", "spr_Icono.svg"), os.path.join(site, "favicon.svg"))
-    write_if_changed(os.path.join(out, "images.pack.gz"), gzip.compress(bytes(pack), 9, mtime=0))
+    write_pack(os.path.join(out, "images.pack.gz"), bytes(pack))
     for name in sorted(os.listdir(os.path.join(assets, "sounds"))):
         if name.endswith((".wav", ".ogg")):
             copy_if_changed(os.path.join(assets, "sounds", name), os.path.join(out, "sounds", name))

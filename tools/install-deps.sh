@@ -21,7 +21,7 @@ for set in "$@"; do
 done
 if [ -n "$web" ]; then
   packages="cmake make python3 emscripten binaryen node-acorn libsimpleini-dev nlohmann-json3-dev
-python3-fonttools python3-brotli chromium librsvg2-bin pngquant"
+python3-fonttools python3-brotli chromium librsvg2-bin pngquant zopfli"
   command -v node >/dev/null 2>&1 || packages="$packages nodejs"
   command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
