@@ -410,13 +410,20 @@ mergeInto(LibraryManager.library, {
         var file = TW.prepQueue[i];
         if (!file.ready) continue;
         TW.prepQueue.splice(i, 1);
-        if (!TW.cached(file, '255,255,255')) TW.raster(file, file.want.w, file.want.h, 255, 255, 255);
+        if (!TW.cached(file, '255,255,255')) TW.warm(TW.raster(file, file.want.w, file.want.h, 255, 255, 255));
         file.want = null;
         break;
       }
       TW.prepQueue = TW.prepQueue.filter(function (f) {
         return !TW.cache.has(f.id + '|255,255,255');
       });
+    },
+
+    // A raster's first copy onto another canvas takes a snapshot of its pixels; taken here, between
+    // frames, it is not paid in the frame that first shows the image.
+    warm: function (c) {
+      if (!TW.scratch) TW.scratch = TW.canvasOf(1, 1).getContext('2d');
+      TW.scratch.drawImage(c, 0, 0, 1, 1);
     },
 
     // The image at the size it has on the screen, tinted by the blend colour (kept across visits).
@@ -508,6 +515,7 @@ mergeInto(LibraryManager.library, {
       if (page.framesShown === 1) {
             setTimeout(TW.prepareWaiting, 0);
         page.firstFrameAt = performance.now();
+        TW.prepareAudio();
         window.dispatchEvent(new Event('teselas-first-frame'));
       }
     },
@@ -685,18 +693,27 @@ mergeInto(LibraryManager.library, {
       return false;
     },
 
-    unlockAudio: function () {
+    // Making an audio context opens the sound device (some 70 ms): done while the page is idle
+    // after the first frame, suspended, so the first touch only resumes it.
+    makeAudio: function () {
       var Ctx = window.AudioContext || window.webkitAudioContext;
-      if (!Ctx) return;
-      if (!TW.audio) {
-        try {
-          TW.audio = new Ctx();
-        } catch (e) {
-          return;
-        }
-        TW.loadSounds();
+      if (TW.audio || !Ctx || TW.over) return;
+      try {
+        TW.audio = new Ctx();
+      } catch (e) {
+        return;
       }
-      if (TW.audio.state === 'suspended' && !document.hidden && !TW.over) TW.audio.resume();
+      TW.loadSounds();
+    },
+
+    prepareAudio: function () {
+      if (window.requestIdleCallback) requestIdleCallback(TW.makeAudio, { timeout: 2000 });
+      else setTimeout(TW.makeAudio, 500);
+    },
+
+    unlockAudio: function () {
+      TW.makeAudio();
+      if (TW.audio && TW.audio.state === 'suspended' && !document.hidden && !TW.over) TW.audio.resume();
     },
 
     loadSounds: function () {
