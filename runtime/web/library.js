@@ -35,6 +35,7 @@ mergeInto(LibraryManager.library, {
     CACHE_VIEWS: 5,
     cache: null,
     cacheBytes: 0,
+    imgPool: [],
     visit: 0,
     prepQueue: [],
     prepTimer: 0,
@@ -291,7 +292,7 @@ mergeInto(LibraryManager.library, {
     // An image's decoded SVG; starts loading it on first need, from the page's pack of images.
     load: function (file) {
       if (file.img) return;
-      var img = new Image();
+      var img = TW.imgPool.pop() || new Image();
       file.img = img;
       var failed = function () {
         if (file.img === img) TW.fail(TW.text('unreadable file', { file: file.path }));
@@ -324,6 +325,8 @@ mergeInto(LibraryManager.library, {
       if (img) {
         img.onerror = null;
         img.removeAttribute('src');
+        // A let-go image element is never collected while the page lives: reused for the next.
+        TW.imgPool.push(img);
       }
       file.ready = false;
     },
