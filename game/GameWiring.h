@@ -8,7 +8,9 @@
 
 namespace teselas {
 
+class Feedback;
 class ScreenReader;
+class SoundSwitch;
 
 // Puts one run of the game together on a world: reads the level table, makes the shared state,
 // defines every widget type and the four screens, and checks that every asset they name is there.
@@ -25,6 +27,7 @@ class GameWiring {
 
   Game& game() { return *game_; }
   const GameState& state() const { return game_->state; }
+  const SoundSwitch& soundSwitch() const { return *soundSwitch_; }
 
   // The settings this build was made with (CMake cache variables).
   static BuildSettings defaultSettings();
@@ -34,6 +37,8 @@ class GameWiring {
  private:
   std::unique_ptr<LevelTable> levels_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<Feedback> feedback_;
+  std::unique_ptr<SoundSwitch> soundSwitch_;
   std::unique_ptr<ScreenReader> reader_;
 };
 

@@ -94,6 +94,8 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
 void ScreenReader::frameEnded() {
   rt::Platform& platform = game_.world.platform();
   rt::AccessibleScreen screen = describeScreen(game_);
+  if (extra_)
+    for (rt::AccessibleItem& item : extra_()) screen.items.push_back(std::move(item));
   if (screen != described_) {
     platform.describeScreen(screen);
     described_ = std::move(screen);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,8 @@ class ScreenReader {
   explicit ScreenReader(Game& game) : game_(game) {}
 
   void frameEnded();
+  // Things on the screen that are no widget (the sound switch), read after the widgets.
+  void addItems(std::function<std::vector<rt::AccessibleItem>()> items) { extra_ = std::move(items); }
 
  private:
   // What the announcements are made from, as it stood after a frame.
@@ -35,6 +39,7 @@ class ScreenReader {
   Game& game_;
   std::optional<Seen> last_;
   std::optional<rt::AccessibleScreen> described_;
+  std::function<std::vector<rt::AccessibleItem>()> extra_;
 };
 
 }  // namespace teselas

@@ -72,22 +72,26 @@ void prepareLevelArt(Game& game, bool picture) {
 
 }  // namespace
 
+// Each screen's backdrop is its background image, which also fills the output around the view.
 void defineScreens(Game& game) {
   rt::World& world = game.world;
   world.defineScreen({screen::Menu, menuScreen(), [&game] {
                         game.state.Room = 1;
                         // Every visit of the menu deals the default letters again.
                         for (int k = 1; k <= kTiles; ++k) game.state.Letra[k] = std::string(kDefaultLetters[k - 1]);
-                      }});
+                      },
+                      "spr_Fondo2"});
   world.defineScreen({screen::Game, gameScreen(), [&game] {
                         game.state.Room = 2;
                         prepareLevelArt(game, false);
-                      }});
+                      },
+                      "spr_Fondo1"});
   world.defineScreen({screen::Answer, answerScreen(), [&game] {
                         game.state.Room = 3;
                         prepareLevelArt(game, true);
-                      }});
-  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = 4; }});
+                      },
+                      "spr_Fondo3"});
+  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = 4; }, "spr_Fondo4"});
 }
 
 }  // namespace teselas

@@ -23,7 +23,8 @@ std::string roleName(Role r) { return r == Role::Button ? "button" : r == Role::
 // "button: Jugar" per item, in reading order.
 std::vector<std::string> readOut(const rt::AccessibleScreen& screen) {
   std::vector<std::string> out;
-  for (const rt::AccessibleItem& item : screen.items) out.push_back(roleName(item.role) + ": " + item.label);
+  for (const rt::AccessibleItem& item : screen.items)
+    out.push_back(roleName(item.role) + ": " + item.label + (item.pressed ? *item.pressed ? " (on)" : " (off)" : ""));
   return out;
 }
 
@@ -64,7 +65,12 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
     std::string title;
     std::vector<std::string> expected;
   } cases[] = {
-      {"menu, new installation", "", {}, 0, "Teselas: menú", {"text: Nivel 1", "text: 100 monedas", "button: Jugar"}},
+      {"menu, new installation",
+       "",
+       {},
+       0,
+       "Teselas: menú",
+       {"text: Nivel 1", "text: 100 monedas", "button: Jugar", "button: Sonido (on)"}},
       {"a fresh level",
        "[niveles]\nactual = 5\n",
        {"Jugar"},

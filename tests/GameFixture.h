@@ -43,9 +43,11 @@ inline const rt::AssetCatalog& realAssets() {
 
 class TestGame {
  public:
-  // save: the content of niveles.ini before the game starts; none for a new installation.
-  explicit TestGame(std::optional<std::string> save = std::nullopt) {
+  // save: the content of niveles.ini before the game starts; none for a new installation. settings:
+  // the content of ajustes.ini, the player's own settings.
+  explicit TestGame(std::optional<std::string> save = std::nullopt, std::optional<std::string> settings = std::nullopt) {
     if (save) std::ofstream(saveFile(), std::ios::binary) << *save;
+    if (settings) std::ofstream(saveDir.path() / "ajustes.ini", std::ios::binary) << *settings;
     wiring_ = std::make_unique<GameWiring>(world);
   }
 
