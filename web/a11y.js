@@ -19,7 +19,7 @@
 
   function setUp() {
     if (layer) return true;
-    canvas = document.querySelector('canvas');
+    canvas = document.getElementById('game') || document.querySelector('canvas');
     if (!canvas) return false;
     // The canvas says nothing itself; the layer speaks for it.
     canvas.setAttribute('aria-hidden', 'true');
@@ -27,6 +27,8 @@
     layer.className = 'a11y-layer';
     // No long-press menu over the game, on the layer as on the canvas.
     layer.addEventListener('contextmenu', (e) => e.preventDefault());
+    // A finger on a button moves no focus and makes no click of its own: its release is the tap.
+    layer.addEventListener('touchstart', (e) => e.cancelable && e.preventDefault(), { passive: false });
     canvas.after(layer);
     live = document.createElement('div');
     live.className = 'a11y-live';
@@ -77,12 +79,17 @@
   // A tap released at a view pixel, through the canvas's own pointer handling.
   function tapView(x, y) {
     const v = viewRect();
+    tapAt(v.left + x * v.scale, v.top + y * v.scale);
+  }
+
+  // A tap released at a point of the page, in CSS pixels.
+  function tapAt(clientX, clientY) {
     const at = {
       bubbles: true,
       cancelable: true,
       composed: true,
-      clientX: v.left + x * v.scale,
-      clientY: v.top + y * v.scale,
+      clientX,
+      clientY,
       pointerId: 7001,
       pointerType: 'mouse',
       isPrimary: true,
@@ -92,7 +99,23 @@
     canvas.dispatchEvent(new PointerEvent('pointerup', { ...at, buttons: 0 }));
   }
 
+  // A finger (or mouse button) let go over a button is a tap where it was let go, at once: the
+  // browser fires no click for touches that overlap, and the player's taps must all land, in the
+  // order they were released. The click that may follow it is not a second tap. A screen reader's
+  // double tap and a key press come as a click alone, and press the button's middle.
+  const released = new WeakMap(); // button -> time of its last release
+  function release(event) {
+    if (!event.isTrusted || (event.pointerType === 'mouse' && event.button !== 0)) return;
+    released.set(event.currentTarget, performance.now());
+    tapAt(event.clientX, event.clientY);
+  }
+
   function press(event) {
+    const last = released.get(event.currentTarget);
+    if (last !== undefined && performance.now() - last < 1000) {
+      released.delete(event.currentTarget);
+      return;
+    }
     const item = screen.items.find((i) => i.key === event.currentTarget.dataset.key);
     if (!item) return;
     const [left, top, width, height] = item.box;
@@ -110,6 +133,7 @@
       element = document.createElement('button');
       element.type = 'button';
       element.addEventListener('click', press);
+      element.addEventListener('pointerup', release);
       element.addEventListener('keydown', keepKey);
       element.addEventListener('keyup', keepKey);
     } else {
@@ -128,6 +152,8 @@
   }
 
   function label(element, item) {
+    if (typeof item.pressed === 'boolean') element.setAttribute('aria-pressed', String(item.pressed));
+    else element.removeAttribute('aria-pressed');
     if (item.role === 'image') {
       if (element.getAttribute('aria-label') !== item.label) element.setAttribute('aria-label', item.label);
     } else if (element.firstChild.textContent !== item.label) {

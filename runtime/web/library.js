@@ -23,6 +23,8 @@ mergeInto(LibraryManager.library, {
     keys: [],
     back: 0,
     armed: false,
+    visit: 0, // screen visits begun, and the one of the frame on the screen
+    shownVisit: -1,
     audio: null,
     buffers: null,
     playing: [],
@@ -89,9 +91,11 @@ mergeInto(LibraryManager.library, {
 
     listen: function () {
       var canvas = TW.canvas;
-      // A tap is the release of a press, mapped through the letterbox into the view.
+      // A tap is the release of a press, mapped through the letterbox into the view: every finger's,
+      // in release order however touches overlap, and only on a screen the player has seen.
       canvas.addEventListener('pointerup', function (e) {
-        if (!e.isPrimary || e.button !== 0) return;
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        if (!TW.seen()) return;
         var r = canvas.getBoundingClientRect();
         var x = ((e.clientX - r.left) * TW.VIEW_W) / r.width;
         var y = ((e.clientY - r.top) * TW.VIEW_H) / r.height;
@@ -125,6 +129,7 @@ mergeInto(LibraryManager.library, {
           e.preventDefault();
           return;
         }
+        if (!TW.seen()) return;
         // Other keys by the names the game knows: a character as itself, else the desktop's name.
         var name = e.key === ' ' ? 'Space' : e.key === 'Enter' ? 'Return' : e.key;
         if (/^(Unidentified|Dead|Shift|Control|Alt|AltGraph|Meta|CapsLock)$/.test(name) || TW.keys.length > 64) return;
@@ -147,11 +152,17 @@ mergeInto(LibraryManager.library, {
     },
 
     // Chromium skips history entries a page adds before the player has touched it, so the entry
-    // that catches Back is added on the first gesture.
+    // that catches Back is added on the first gesture; a reload finds it there already and adds none.
     armBack: function () {
       if (TW.armed || TW.over) return;
       TW.armed = true;
-      history.pushState({ teselas: true }, '');
+      if (!(history.state && history.state.teselas)) history.pushState({ teselas: true }, '');
+    },
+
+    // Whether the screen the game is on has been shown: input before that lands on a screen the
+    // player has not seen (the loading page, the last screen while the next one decodes).
+    seen: function () {
+      return TW.shown !== null && TW.shownVisit === TW.visit;
     },
 
     // The animation frame drives a fixed 60 steps a second, whatever the display's rate.
@@ -297,6 +308,7 @@ mergeInto(LibraryManager.library, {
       if (waiting) return;
       TW.render(ops);
       TW.shown = ops;
+      TW.shownVisit = ops.visit;
       var page = window.teselas;
       page.framesShown = (page.framesShown || 0) + 1;
       if (page.framesShown === 1) page.firstFrameAt = performance.now();
@@ -518,10 +530,12 @@ mergeInto(LibraryManager.library, {
   tw_end__deps: ['$TW'],
   tw_end: function () {
     TW.committed = TW.ops;
+    TW.ops.visit = TW.visit;
   },
 
   tw_new_visit__deps: ['$TW'],
   tw_new_visit: function () {
+    TW.visit++;
     TW.dropRasters();
     TW.texts.clear();
   },

@@ -15,7 +15,8 @@ mergeInto(LibraryManager.library, {
       var c = document.createElement('canvas');
       c.id = 'backdrop';
       c.setAttribute('aria-hidden', 'true');
-      document.body.insertBefore(c, document.body.firstChild);
+      // After the page's own elements, so the game's canvas stays the page's first; drawn beneath them.
+      document.body.appendChild(c);
       TWS.canvas = c;
       window.addEventListener('resize', function () {
         TWS.painted = '';

@@ -133,7 +133,7 @@ test('the page is Spanish, its title names the screen, and the menu offers Jugar
   const nodes = await untilTree('the menu', hasButton('Jugar'));
   assert.equal(await game.read('document.documentElement.lang'), 'es');
   assert.equal(await game.read('document.title'), 'Teselas: menú');
-  assert.deepEqual(await buttons(), ['Jugar']);
+  assert.deepEqual(await buttons(), ['Jugar', 'Sonido']);
   assert.ok(nodes.some((n) => nameOf(n) === 'Nivel 1'), 'the level is there to read');
   assert.equal(await game.read('document.querySelector("canvas").getAttribute("aria-hidden")'), 'true');
   await scan('menu');
@@ -307,7 +307,28 @@ test('the completion screen offers more games', async () => {
   await scan('completion');
 });
 
-test('when the game ends, the page says so and only its message is left to press', async () => {
+test('the sound switch is read with its state, and pressing it says and shows the new one', async () => {
+  await game.page.goto(game.page.url());
+  await untilTree('the menu', hasButton('Jugar'));
+  const state = async () => {
+    const node = (await tree()).find((n) => n.role?.value === 'button' && nameOf(n) === 'Sonido');
+    return node?.properties?.find((p) => p.name === 'pressed')?.value?.value;
+  };
+  assert.equal(await state(), 'true');
+  await press('Sonido');
+  await untilSaid('Sonido desactivado.');
+  assert.equal(await state(), 'false');
+  assert.equal(await game.read('window.teselas.soundOn'), false);
+  await press('Sonido');
+  await untilSaid('Sonido activado.');
+  assert.equal(await state(), 'true');
+});
+
+test('when the game ends with no page to go back to, the page says so and only its message is left to press', async () => {
+  await press('Jugar');
+  await untilTree('the completion screen', hasButton('Más juegos'));
+  // A tab that opened on the game: Back past its own entries leads nowhere.
+  await game.cdp.send('Page.resetNavigationHistory');
   await game.page.keyboard.press('Escape'); // Back on the completion screen ends the game
   await untilTree('the message', hasButton('Volver a empezar'));
   await untilSaid('El juego ha terminado.');

@@ -32,7 +32,8 @@ export function findChromium() {
   return null;
 }
 
-export async function launch(executablePath) {
+// device: the page's size and kind, a phone's by default.
+export async function launch(executablePath, device = phone) {
   const profile = mkdtempSync(join(tmpdir(), 'teselas-chromium-'));
   const browser = await chromium.launchPersistentContext(profile, {
     executablePath,
@@ -47,7 +48,7 @@ export async function launch(executablePath) {
       '--disable-component-update',
       '--disable-sync',
     ],
-    ...phone,
+    ...device,
   });
   const close = async () => {
     await browser.close();
