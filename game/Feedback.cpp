@@ -46,8 +46,9 @@ rt::DrawnItem sprite(std::string name, double x, double y, double scale, double 
 
 }  // namespace
 
-bool Feedback::ownedBy(const rt::DrawnItem& item, const std::string& type) const {
-  return item.owner && item.owner->name == type;
+Feedback::Feedback(Game& game) : game_(game) {
+  for (int k = 1; k <= kTiles; ++k) tileTypes_[k] = game.world.findType(tileType(k));
+  for (int i = 1; i <= kSlots; ++i) slotTypes_[i] = game.world.findType(slotType(i));
 }
 
 void Feedback::letterPlaced(int tile, int slot) {
@@ -110,20 +111,17 @@ void Feedback::shake(std::vector<rt::DrawnItem>& items) {
   // Three quick swings that die away; the first frame already moves.
   const double dx = kShakeReach * std::sin(2 * std::numbers::pi * 3 * (shakeAge_ + 1) / kShakeFrames) * (1 - t);
   for (rt::DrawnItem& d : items)
-    for (int i = 1; i <= kSlots; ++i)
-      if (ownedBy(d, slotType(i))) d.x += dx;
+    if (d.owner && std::find(slotTypes_.begin() + 1, slotTypes_.end(), d.owner) != slotTypes_.end()) d.x += dx;
   if (++shakeAge_ >= kShakeFrames) shakeAge_ = -1;
 }
 
 void Feedback::flights(std::vector<rt::DrawnItem>& items) {
   for (Flight& f : flights_) {
     // Until it lands the letter is not in its slot yet, or not back on its tile.
-    if (f.toSlot)
-      std::erase_if(items, [&](const rt::DrawnItem& d) {
-        return d.kind == rt::DrawnItem::Kind::Text && ownedBy(d, slotType(f.slot));
-      });
-    else
-      std::erase_if(items, [&](const rt::DrawnItem& d) { return ownedBy(d, tileType(f.tile)); });
+    const rt::WidgetType* hidden = f.toSlot ? slotTypes_[f.slot] : tileTypes_[f.tile];
+    std::erase_if(items, [&](const rt::DrawnItem& d) {
+      return d.owner == hidden && (!f.toSlot || d.kind == rt::DrawnItem::Kind::Text);
+    });
     const double t = ease(static_cast<double>(f.age + 1) / kFlightFrames);
     const double small = kSlotWidth / kTileSize;
     const double scale = f.toSlot ? lerp(1, small, t) : lerp(small, 1, t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class Feedback : public rt::Presentation, public RuleListener {
   static constexpr int kBuzzMilliseconds = 120;
   static constexpr double kShakeReach = 12;       // view pixels either side
 
-  explicit Feedback(Game& game) : game_(game) {}
+  explicit Feedback(Game& game);
 
   void letterPlaced(int tile, int slot) override;
   void letterReturned(int slot, int tile) override;
@@ -44,9 +45,10 @@ class Feedback : public rt::Presentation, public RuleListener {
   void flights(std::vector<rt::DrawnItem>& items);
   void shake(std::vector<rt::DrawnItem>& items);
   void celebrate(std::vector<rt::DrawnItem>& items);
-  bool ownedBy(const rt::DrawnItem& item, const std::string& type) const;
 
   Game& game_;
+  std::array<const rt::WidgetType*, kTiles + 1> tileTypes_{};  // by tile number, so items are told apart cheaply
+  std::array<const rt::WidgetType*, kSlots + 1> slotTypes_{};
   long visit_ = -1;
   std::vector<Flight> flights_;
   int shakeAge_ = -1;  // -1: no row shaking

@@ -41,6 +41,10 @@ mergeInto(LibraryManager.library, {
       var page = (window.teselas = window.teselas || {});
       page.events = page.events || [];
       page.adCalls = page.adCalls || [];
+      // Whether a touch now would count: the screen the game is on has been shown.
+      page.inputReady = function () {
+        return TW.seen();
+      };
       page.dump = function () {
         if (!TW.run) return null;
         return JSON.parse(UTF8ToString(_teselas_dump(TW.run)));

@@ -48,14 +48,16 @@ mergeInto(LibraryManager.library, {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, w, h);
-      // One copy is the view's size: an image of the view's width stands for the view.
+      // The view's own raster of the image, copied: nothing is rasterised again for the backdrop.
+      var image = TW.raster(file, TWS.width, TWS.height, 255, 255, 255);
       var tw = (r.width * TWS.width) / TW.VIEW_W * dpr, th = (r.height * TWS.height) / TW.VIEW_H * dpr;
       var ox = r.left * dpr, oy = r.top * dpr;
       for (var j = -Math.ceil(oy / th); j < Math.ceil((h - oy) / th); j++) {
         for (var i = -Math.ceil(ox / tw); i < Math.ceil((w - ox) / tw); i++) {
+          if (i === 0 && j === 0) continue; // under the view, which draws its own
           var fx = i % 2 !== 0, fy = j % 2 !== 0;
           ctx.setTransform(fx ? -1 : 1, 0, 0, fy ? -1 : 1, ox + (i + (fx ? 1 : 0)) * tw, oy + (j + (fy ? 1 : 0)) * th);
-          ctx.drawImage(file.img, 0, 0, tw, th);
+          ctx.drawImage(image, 0, 0, tw, th);
         }
       }
       ctx.setTransform(1, 0, 0, 1, 0, 0);

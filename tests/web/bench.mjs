@@ -179,6 +179,47 @@ async function gameFrameCost(server) {
   }
 }
 
+// From a finger lifted off a tile (or a filled slot) to the first frame shown after it, in display
+// frames: that frame already shows the letter on its way (the in-process feedback tests hold it to
+// that). Counted by an animation-frame probe in the page, from the touch's release.
+async function touchToMovingFrame(server, rounds = 10) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context, server.url);
+    await game.touchWidget('Jugar', await game.screen('room2'));
+    const s = await game.until('a level drawn', (t) => t.screen === 'room1' && t.drawn.length > 0);
+    await game.frames(30);
+    await game.read(`(() => {
+      const probe = (window.probe = { raf: 0, touchRaf: -1, touchShown: 0, frames: [] });
+      const tick = () => {
+        probe.raf++;
+        if (probe.touchRaf >= 0 && (window.teselas.framesShown || 0) > probe.touchShown) {
+          probe.frames.push(probe.raf - probe.touchRaf);
+          probe.touchRaf = -1;
+        }
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+      document.addEventListener('pointerup', (e) => {
+        if (!e.isTrusted) return;
+        probe.touchRaf = probe.raf;
+        probe.touchShown = window.teselas.framesShown || 0;
+      }, true);
+      return true;
+    })()`);
+    const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active && !s.Palabra.includes(w.sprite.replace('spr_', '')));
+    for (let i = 0; i < rounds; i++) {
+      await game.touchWidget(tile.type);
+      await game.frames(20);
+      await game.touchWidget('Contenedor1');
+      await game.frames(20);
+    }
+    return await game.read('window.probe.frames');
+  } finally {
+    await phone.close();
+  }
+}
+
 async function floorFrameCost(server) {
   const phone = await launch(chromiumPath);
   try {
@@ -210,6 +251,7 @@ async function main() {
     const floorReload = await reloads(floor);
     const frame = await gameFrameCost(server);
     const floorFrame = await floorFrameCost(floor);
+    const moving = await touchToMovingFrame(server);
 
     const first = median(visits.map((v) => v.ms));
     const firstFloor = median(floorVisits.map((v) => v.ms));
@@ -226,6 +268,8 @@ async function main() {
     console.log(`frame, hint open, sitting still            ${still.task.toFixed(2)} ms main thread (unchanged frames are not drawn)   floor ${floorFrame.task.toFixed(2)} ms`);
     console.log(`frame, hint open, letters moving under it  ${busy.task.toFixed(2)} ms main thread   floor ${floorFrame.task.toFixed(2)} ms, ratio ${(busy.task / floorFrame.task).toFixed(1)}`);
     console.log(`  of which script (JavaScript, WebAssembly) ${busy.script.toFixed(2)} ms   floor ${floorFrame.script.toFixed(2)} ms`);
+    const sorted = [...moving].sort((a, b) => a - b);
+    console.log(`touch to the frame showing the letter moving  median ${median(moving)} / worst ${sorted[sorted.length - 1]} display frames over ${moving.length} touches (placed and given back)`);
     console.log('');
     console.log('Goals');
     console.log(`code (wasm + js) gzip      ${kb(size.code.gzip).padStart(10)}  <= 120 KB   ${verdict(size.code.gzip, 120 * 1024)}`);
@@ -236,6 +280,7 @@ async function main() {
     // time, so the game's part is what it adds to that.
     const own = Math.max(0, busy.task - floorFrame.task);
     console.log(`frame: the game's part     ${`${own.toFixed(2)} ms`.padStart(10)}  well under 16 ms   ${verdict(own, 8)}`);
+    console.log(`touch to moving letter    ${`${median(moving)} frame`.padStart(10)}  the next frame   ${verdict(median(moving), 1)}`);
     console.log(`frame: all, with presenting ${`${busy.task.toFixed(2)} ms`.padStart(9)}  under 16 ms        ${verdict(busy.task, 16)}`);
   } finally {
     await server.close();

@@ -122,8 +122,11 @@ export class Game {
     };
   }
 
-  // A real touch (touchstart, touchend) at a view pixel.
+  // A real touch (touchstart, touchend) at a view pixel, once the screen it lands on is shown
+  // (before that the game does not count it).
   async touch(x, y) {
+    await this.read(`new Promise((ok) => { const end = Date.now() + 10000;
+      const f = () => (window.teselas?.inputReady?.() || Date.now() > end ? ok(true) : setTimeout(f, 16)); f(); })`);
     const v = await this.viewRect();
     await this.page.touchscreen.tap(v.x + x * v.scale, v.y + y * v.scale);
   }
