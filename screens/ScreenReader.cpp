@@ -54,7 +54,11 @@ std::string ScreenReader::entered(const Seen& now) const {
   if (rt::approxEqual(now.room, 2)) {
     const double n = num(s.NumeroDeLetras);
     if (n < 2 || n > kSlots) return nivel;
-    return nivel + " " + countInWordsCapitalised(n) + " letras.";
+    std::string text = nivel + " " + countInWordsCapitalised(n) + " letras.";
+    // The picture is the puzzle's clue: said as the level opens, so no one has to hunt for it.
+    if (const LevelEntry* level = game_.levels.find(now.nivel); level && !level->description.empty())
+      append(text, level->description + ".");
+    return text;
   }
   if (rt::approxEqual(now.room, 3)) {
     std::string word;
@@ -79,7 +83,9 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
     if (!was->empty()) append(text, "Letra " + *was + " devuelta.");
     if (!is->empty()) append(text, "Letra " + *is + " en la casilla " + std::to_string(i) + ".");
   }
-  if (rt::approxEqual(now.room, 2) && rowFull(now.slots) && !rowFull(before.slots)) append(text, "Fila llena.");
+  // A right row leaves the screen at once, so a full row still here is not the word.
+  if (rt::approxEqual(now.room, 2) && rowFull(now.slots) && !rowFull(before.slots))
+    append(text, "Fila llena. No es la palabra correcta.");
   if (!rt::approxEqual(now.nivel, before.nivel)) append(text, "Nivel " + wholeNumber(now.nivel) + ".");
   if (!rt::approxEqual(now.monedas, before.monedas)) append(text, coins(now.monedas));
   if (now.openHints > before.openHints) {
@@ -102,7 +108,8 @@ void ScreenReader::frameEnded() {
   }
 
   const Seen now = look();
-  const std::string text = !last_ || last_->visit != now.visit ? entered(now) : changed(*last_, now);
+  // The very first screen is read as the page opens: saying it as well would say it twice.
+  const std::string text = !last_ ? std::string() : last_->visit != now.visit ? entered(now) : changed(*last_, now);
   if (!text.empty()) platform.announce(text);
   last_ = now;
 }

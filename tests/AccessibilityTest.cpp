@@ -167,15 +167,16 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
   g.enter("room2");
   g.frames();
   const std::vector<std::pair<const char*, std::string>> steps = {
-      {"Jugar", "Nivel 5. Tres letras."},
+      {"Jugar", std::string("Nivel 5. Tres letras. ") + kNoeDescription + "."},
       {"Letra O", "Letra O en la casilla 1."},
       {"Letra N", "Letra N en la casilla 2."},
-      {"Letra E", "Letra E en la casilla 3. Fila llena."},  // ONE is no answer: nothing else is said
+      {"Letra E", "Letra E en la casilla 3. Fila llena. No es la palabra correcta."},  // ONE is no answer
       {"Casilla 1, O", "Letra O devuelta."},
       {"Casilla 2, N", "Letra N devuelta."},
       {"Pista", "Pista: Génesis, capítulos 6 a 9."},
   };
-  EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{"Teselas. Nivel 5. 300 monedas."});
+  // The first screen is read as the page opens; nothing is said over it.
+  EXPECT_TRUE(g.platform.announcements().empty());
   for (const auto& [label, said] : steps) {
     SCOPED_TRACE(label);
     g.platform.clearRecords();
@@ -196,7 +197,9 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
             (std::vector<std::string>{"Letra N en la casilla 1.", "¡Correcto! NOE. Cien monedas más."}));
   g.platform.clearRecords();
   ASSERT_TRUE(press(g, "Siguiente nivel"));
-  EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{"Nivel 6. Cinco letras."});
+  EXPECT_EQ(g.platform.announcements(),
+            std::vector<std::string>{"Nivel 6. Cinco letras. Un muchacho junto a un altar de piedras con leña en un "
+                                     "monte, con un carnero y un ángel."});
 }
 
 TEST(Announcements, EndScreensAndCountersSayWhatTheyShow) {

@@ -25,6 +25,8 @@
     canvas.setAttribute('aria-hidden', 'true');
     layer = document.createElement('div');
     layer.className = 'a11y-layer';
+    // Spoken in Spanish whatever the reader's own language (the page says so too).
+    layer.lang = 'es';
     // No long-press menu over the game, on the layer as on the canvas.
     layer.addEventListener('contextmenu', (e) => e.preventDefault());
     // A finger on a button moves no focus and makes no click of its own: its release is the tap.
@@ -32,6 +34,7 @@
     canvas.after(layer);
     live = document.createElement('div');
     live.className = 'a11y-live';
+    live.lang = 'es';
     live.setAttribute('role', 'status');
     live.setAttribute('aria-live', 'polite');
     layer.after(live);
@@ -120,6 +123,19 @@
     if (!item) return;
     const [left, top, width, height] = item.box;
     tapView(left + width / 2, top + height / 2);
+    // A letter pressed leaves the pool: its button leaves the tree now, not a frame later, so a
+    // reader's next-button key cannot land on it. The next description brings it back if it stayed.
+    if (isTile(item)) leaving(event.currentTarget);
+  }
+
+  const isTile = (item) => item.role === 'button' && /^L\d+-/.test(item.key);
+
+  // Out of the tree at once; the focus, if it was there, goes on as the layer's rules say.
+  function leaving(element) {
+    const focused = document.activeElement === element;
+    element.hidden = true;
+    // Its news comes with the next frame: the focus waits for it.
+    if (focused) moveFocus(element.dataset.key, screen, screen, true);
   }
 
   // Enter and Space on a focused button are its click; the game's own keys must not act on them too.
@@ -175,7 +191,10 @@
     if (document.title !== next.title) document.title = next.title;
     place();
 
-    const focused = layer.contains(document.activeElement) ? document.activeElement.dataset.key : null;
+    const focused =
+      layer.contains(document.activeElement) && document.activeElement !== layer
+        ? document.activeElement.dataset.key
+        : pendingFocus && pendingFocus.from;
     const keep = new Set(next.items.map((i) => i.key));
     for (const [key, element] of elements) {
       if (!keep.has(key)) {
@@ -194,17 +213,57 @@
         elements.set(item.key, element);
       }
       label(element, item);
+      if (element.hidden) element.hidden = false;
       // Reading order is document order; move only what is out of place, so focus stays put.
       if (layer.children[index] !== element) layer.insertBefore(element, layer.children[index] || null);
     });
 
-    // The focused button went (a tile placed, a new screen): focus the button now in its place.
-    if (focused && !keep.has(focused)) {
-      const was = before.items.findIndex((i) => i.key === focused);
-      const buttons = next.items.map((item, index) => ({ item, index })).filter((b) => b.item.role === 'button');
-      const target = buttons.find((b) => b.index >= was) || buttons[buttons.length - 1];
-      if (target) elements.get(target.item.key).focus({ preventScroll: true });
+    // The focused button went (a tile placed, a new screen): the focus goes on to the sensible next one.
+    if (focused && !keep.has(focused)) moveFocus(focused, before, next);
+  }
+
+  // Where the focus goes when its button goes: on a new screen, its first letter (a level) or its
+  // main button; within a screen, the next letter of the pool, else the button now in its place.
+  // With news to say it waits until the news has been said, so the news comes first.
+  let pendingFocus = null; // { from, key, timer }
+  function moveFocus(from, before, next, waitForFrame = false) {
+    const buttons = next.items.map((item, index) => ({ item, index })).filter((b) => b.item.role === 'button');
+    const newScreen = !before.items.some((i) => next.items.some((n) => n.key === i.key && i.role === 'button'));
+    let target;
+    if (newScreen) {
+      target = buttons.find((b) => isTile(b.item)) || buttons[buttons.length - 1];
+    } else {
+      const was = before.items.findIndex((i) => i.key === from);
+      const laterTile = buttons.find((b) => isTile(b.item) && b.index >= was && b.item.key !== from);
+      const anyTile = [...buttons].reverse().find((b) => isTile(b.item) && b.item.key !== from);
+      const inPlace = buttons.find((b) => b.index >= was && b.item.key !== from) || buttons[buttons.length - 1];
+      target = isTile(before.items[was] || {}) ? laterTile || anyTile || inPlace : inPlace;
     }
+    if (pendingFocus) clearTimeout(pendingFocus.timer);
+    pendingFocus = null;
+    if (!target) return;
+    const pending = (pendingFocus = { from, key: target.item.key, timer: 0 });
+    // The frame's news, if any, is sent right after its screen: wait for it within this task, or
+    // for the frame a press leads to.
+    if (waitForFrame) pending.timer = setTimeout(focusNow, 250);
+    else
+      Promise.resolve().then(() => {
+        if (pendingFocus === pending && !pending.timer) focusNow();
+      });
+  }
+
+  function focusNow() {
+    const pending = pendingFocus;
+    pendingFocus = null;
+    if (!pending) return;
+    clearTimeout(pending.timer);
+    const active = document.activeElement;
+    // The player may have moved on meanwhile: the focus is theirs then.
+    if (layer.contains(active) && active.isConnected && !active.hidden && active.dataset.key !== pending.from) return;
+    // A letter that stayed (a full row takes no more) keeps the focus.
+    const stayed = elements.get(pending.from);
+    const element = stayed && !stayed.hidden ? stayed : elements.get(pending.key);
+    if (element && !element.hidden) element.focus({ preventScroll: true });
   }
 
   function say(text) {
@@ -213,7 +272,15 @@
     const said = text === lastSaid ? `${text}\u00a0` : text;
     live.textContent = said;
     lastSaid = said;
+    // A focus moved now would be read over the news: it moves once the news has had its time.
+    if (pendingFocus) {
+      clearTimeout(pendingFocus.timer);
+      pendingFocus.timer = setTimeout(focusNow, speakingTime(text));
+    }
   }
+
+  // About how long a reader takes to say the text at its usual rate (some 18 characters a second).
+  const speakingTime = (text) => 250 + 55 * text.length;
 
   const access = { screen: describe, say };
   // What the game sent before this script ran.

@@ -93,10 +93,12 @@ mergeInto(LibraryManager.library, {
   tw_vibrate: function (milliseconds) {
     var page = window.teselas;
     (page.vibrations = page.vibrations || []).push(milliseconds);
+    // A browser buzzes only for a page the player has touched; before that it would only complain.
+    var touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
     try {
-      if (navigator.vibrate) navigator.vibrate(milliseconds);
+      if (navigator.vibrate && touched) navigator.vibrate(milliseconds);
     } catch (e) {
-      // a browser that refuses it without a recent touch
+      // a browser that refuses it
     }
   },
 });

@@ -136,13 +136,21 @@ test('the page is Spanish, its title names the screen, and the menu offers Jugar
   assert.deepEqual(await buttons(), ['Jugar', 'Sonido']);
   assert.ok(nodes.some((n) => nameOf(n) === 'Nivel 1'), 'the level is there to read');
   assert.equal(await game.read('document.querySelector("canvas").getAttribute("aria-hidden")'), 'true');
+  // The first screen is read as the page opens: the live region says nothing over it.
+  assert.equal(await liveText(), '');
+  // The layer speaks Spanish whatever the reader's own language.
+  assert.deepEqual(
+    await game.read('[...document.querySelectorAll(".a11y-layer, .a11y-live")].map((e) => e.closest("[lang]").lang)'),
+    ['es', 'es'],
+  );
   await scan('menu');
 });
 
 test('a level is solved with buttons found by their names alone, and the live region says so', async () => {
   await press('Jugar');
   const nodes = await untilTree('the game screen', hasButton('Pista'));
-  await untilSaid('Nivel 1. Cinco letras.');
+  // The level opens with its picture's description.
+  await untilSaid('Nivel 1. Cinco letras. Un joven pastor con corona, un arpa, una honda y dos ovejas.');
   assert.equal(await game.read('document.title'), 'Teselas: nivel 1');
   const names = nodes.filter((n) => n.role?.value === 'button').map(nameOf);
   assert.deepEqual(names.slice(0, 6), ['Pista', 'Casilla 1, vacía', 'Casilla 2, vacía', 'Casilla 3, vacía', 'Casilla 4, vacía', 'Casilla 5, vacía']);
@@ -157,6 +165,18 @@ test('a level is solved with buttons found by their names alone, and the live re
   await untilSaid('Letra D en la casilla 1.');
   await press('Casilla 1, D');
   await untilSaid('Letra D devuelta.');
+  // A pressed letter's button is out of the tree at once, before the frame that places it.
+  await press('Letra K');
+  assert.ok(!hasButton('Letra K')(await tree()), 'the pressed letter is gone from the tree');
+  // A full row that is not the word says so.
+  await untilTree('K in slot 1', hasButton('Casilla 1, K'));
+  for (const [i, letter] of [...'XPQT'].entries()) {
+    await press(`Letra ${letter}`);
+    await untilTree(`${letter} in slot ${i + 2}`, hasButton(`Casilla ${i + 2}, ${letter}`));
+  }
+  await untilSaid('Letra T en la casilla 5. Fila llena. No es la palabra correcta.');
+  for (const [i, letter] of [...'KXPQT'].entries()) await press(`Casilla ${i + 1}, ${letter}`);
+  await untilTree('the row empty again', hasButton('Casilla 5, vacía'));
   await spell(answers.get(1));
   await untilTree('the answer screen', hasButton('Siguiente nivel'));
   await untilSaid('¡Correcto! DAVID. Cien monedas más.');
@@ -249,8 +269,8 @@ test('Tab walks the buttons in reading order with a visible ring, and Enter pres
   await game.page.keyboard.press('Enter');
   const nodes = await untilTree('M placed', hasButton('Casilla 1, M'));
   assert.ok(hasButton('Casilla 2, vacía')(nodes), 'one press, one letter');
-  // The focus stays on a button of the layer when the pressed tile leaves the pool.
-  assert.equal(await game.read('document.activeElement.tagName'), 'BUTTON');
+  // The focus goes on to the next letter of the pool once the news has been said.
+  await untilFocus('Letra Y');
   // Typed letters still play with the focus in the layer.
   await game.page.keyboard.press('a');
   await untilTree('A typed', hasButton('Casilla 2, A'));
@@ -259,6 +279,56 @@ test('Tab walks the buttons in reading order with a visible ring, and Enter pres
   await game.page.keyboard.press('Escape');
   await untilTree('the menu', hasButton('Jugar'));
   await untilSaid('Teselas. Nivel 3. 300 monedas.');
+});
+
+// Waits until the focus is on the button of that name.
+async function untilFocus(name, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let focused = '';
+  while (Date.now() < end) {
+    focused = await game.read('document.activeElement.tagName === "BUTTON" ? document.activeElement.textContent : ""');
+    if (focused === name) return;
+    await new Promise((r) => setTimeout(r, 40));
+  }
+  assert.equal(focused, name, 'the focus');
+}
+
+// What the live region said and where the focus was, every frame, until the region says the text.
+async function focusWhenSaid(text) {
+  return game.read(`new Promise((ok) => {
+    const f = () => {
+      const said = document.querySelector('[aria-live=polite]').textContent.trim();
+      if (said === ${JSON.stringify(text)}) ok(document.activeElement.tagName === 'BUTTON' ? document.activeElement.textContent : '');
+      else requestAnimationFrame(f);
+    };
+    f();
+  })`);
+}
+
+test('with the keyboard the focus moves on where its button went, after the news is said', async () => {
+  await untilTree('the menu', hasButton('Jugar'));
+  await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Jugar").focus(), true');
+  await game.page.keyboard.press('Enter');
+  // The level's news first, then the focus on its first letter.
+  const level = 'Nivel 3. Cinco letras. Una mujer con manto azul junto a un bebé en un pesebre, bajo un ángel y una estrella.';
+  assert.equal(await focusWhenSaid(level), '', 'no button read over the news');
+  await untilFocus('Letra I');
+  // Enter on it: out of the tree at once, its news, then the next letter.
+  await game.page.keyboard.press('Enter');
+  assert.ok(!hasButton('Letra I')(await tree()), 'the pressed letter left the tree');
+  await untilSaid('Letra I en la casilla 1.');
+  await untilFocus('Letra R');
+  // Typed letters spell the rest; the right answer is said before the focus reaches its button.
+  await press('Casilla 1, I');
+  await untilSaid('Letra I devuelta.');
+  await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Letra M").focus(), true');
+  for (const key of 'mari') await game.page.keyboard.press(key);
+  const saying = focusWhenSaid('¡Correcto! MARIA. Cien monedas más.');
+  await game.page.keyboard.press('a');
+  assert.equal(await saying, '', 'no button read before ¡Correcto!');
+  await untilFocus('Siguiente nivel');
+  await game.page.keyboard.press('Escape');
+  await untilTree('the menu', hasButton('Jugar'));
 });
 
 test('less motion: the hint popup is drawn open at once while its steps run as always', async () => {
