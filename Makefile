@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web a11y-orca clean
 
 deps:
 	@tools/install-deps.sh
@@ -63,6 +63,11 @@ serve: web
 
 bench-web: web
 	@node tests/web/bench.mjs build/web/site
+
+# The site played by ear with Orca on a virtual display (not part of make test: it installs Orca,
+# speech-dispatcher and their bus, and takes about a minute).
+a11y-orca: web
+	@tools/a11y-orca.sh build/web/site
 
 clean:
 	rm -rf build

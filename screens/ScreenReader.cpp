@@ -108,8 +108,7 @@ void ScreenReader::frameEnded() {
   }
 
   const Seen now = look();
-  // The very first screen is read as the page opens: saying it as well would say it twice.
-  const std::string text = !last_ ? std::string() : last_->visit != now.visit ? entered(now) : changed(*last_, now);
+  const std::string text = !last_ || last_->visit != now.visit ? entered(now) : changed(*last_, now);
   if (!text.empty()) platform.announce(text);
   last_ = now;
 }

@@ -175,8 +175,7 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
       {"Casilla 2, N", "Letra N devuelta."},
       {"Pista", "Pista: Génesis, capítulos 6 a 9."},
   };
-  // The first screen is read as the page opens; nothing is said over it.
-  EXPECT_TRUE(g.platform.announcements().empty());
+  EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{"Teselas. Nivel 5. 300 monedas."});
   for (const auto& [label, said] : steps) {
     SCOPED_TRACE(label);
     g.platform.clearRecords();

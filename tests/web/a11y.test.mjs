@@ -136,8 +136,8 @@ test('the page is Spanish, its title names the screen, and the menu offers Jugar
   assert.deepEqual(await buttons(), ['Jugar', 'Sonido']);
   assert.ok(nodes.some((n) => nameOf(n) === 'Nivel 1'), 'the level is there to read');
   assert.equal(await game.read('document.querySelector("canvas").getAttribute("aria-hidden")'), 'true');
-  // The first screen is read as the page opens: the live region says nothing over it.
-  assert.equal(await liveText(), '');
+  // The first screen is said once, by the live region: the page holds nothing of it while it loads.
+  await untilSaid('Teselas. Nivel 1. 100 monedas.');
   // The layer speaks Spanish whatever the reader's own language.
   assert.deepEqual(
     await game.read('[...document.querySelectorAll(".a11y-layer, .a11y-live")].map((e) => e.closest("[lang]").lang)'),
