@@ -3,7 +3,7 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web a11y-orca clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web a11y-orca install package package-check clean
 
 deps:
 	@tools/install-deps.sh
@@ -68,6 +68,24 @@ bench-web: web
 # speech-dispatcher and their bus, and takes about a minute).
 a11y-orca: web
 	@tools/a11y-orca.sh build/web/site
+
+# Installing on a Linux desktop: PREFIX (/usr/local) and DESTDIR as usual; the program goes to bin/,
+# or games/ when PREFIX is /usr. make package: the Debian package in $(BUILD)/package/, checked by
+# lintian; make package-check: that package installed into a clean Debian 12 root and started there.
+PREFIX ?= /usr/local
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teselas teselas_desktop
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: configure
+	@tools/install-deps.sh package
+	@cmake --build $(BUILD) -j $(JOBS) --target teselas teselas_desktop
+	@rm -rf $(BUILD)/package
+	@cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/package/*.deb
+
+package-check: package
+	tools/package-check.sh $(BUILD)/package/*.deb $(BUILD)/package-check
 
 clean:
 	rm -rf build

@@ -16,7 +16,9 @@ namespace {
 
 using Role = rt::AccessibleItem::Role;
 
-constexpr const char* kNoeDescription = "Un arca con animales, un arco iris y una paloma con una rama de olivo";
+constexpr const char* kNoeDescription =
+    "Un anciano que recibe a la paloma con la hoja de olivo junto al arca, con animales que salen de dos en dos bajo el "
+    "arco iris";
 
 std::string roleName(Role r) { return r == Role::Button ? "button" : r == Role::Image ? "image" : "text"; }
 
@@ -197,8 +199,7 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
   g.platform.clearRecords();
   ASSERT_TRUE(press(g, "Siguiente nivel"));
   EXPECT_EQ(g.platform.announcements(),
-            std::vector<std::string>{"Nivel 6. Cinco letras. Un muchacho junto a un altar de piedras con leña en un "
-                                     "monte, con un carnero y un ángel."});
+            std::vector<std::string>{"Nivel 6. Cinco letras. " + g.game().levels.find(6)->description + "."});
 }
 
 TEST(Announcements, EndScreensAndCountersSayWhatTheyShow) {

@@ -94,7 +94,7 @@ fail=0
 expect() {
   if grep -aqiF -- "$1" "$SPOKEN"; then echo "ok: $1"; else echo "MISSING: $1"; fail=1; fi
 }
-expect "Un joven pastor con corona"
+expect "$(sed -n '/^\[1\]/,/^\[2\]/s/^descripcion = //p' "$REPO/assets/levels.ini" | cut -c1-40)"
 for l in "Letra D en la casilla 1" "Letra A en la casilla 2" "Letra V en la casilla 3" "Letra I en la casilla 4"; do expect "$l"; done
 expect "¡Correcto! DAVID."
 expect "Siguiente nivel"

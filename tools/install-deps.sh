@@ -4,16 +4,19 @@
 #   tools/install-deps.sh web    instead, the browser build, its tests and benchmark (Debian's
 #                                emscripten and Chromium; the npm packages pinned in
 #                                tests/web/package-lock.json, into tests/web/node_modules)
+#   tools/install-deps.sh package  instead, what make package and make package-check need
 set -eu
 cd "$(dirname "$0")/.."
 packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev librsvg2-bin desktop-file-utils appstream man-db"
 web=""
+package=""
 for set in "$@"; do
   case $set in
     web) web=1 ;;
-    *) echo "install-deps: unknown set '$set' (known: web)" >&2; exit 64 ;;
+    package) package=1 ;;
+    *) echo "install-deps: unknown set '$set' (known: web, package)" >&2; exit 64 ;;
   esac
 done
 if [ -n "$web" ]; then
@@ -22,6 +25,7 @@ python3-fonttools python3-brotli chromium librsvg2-bin pngquant"
   command -v node >/dev/null 2>&1 || packages="$packages nodejs"
   command -v npm >/dev/null 2>&1 || packages="$packages npm"
 fi
+[ -z "$package" ] || packages="dpkg-dev file lintian debootstrap"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -30,6 +30,13 @@ if (!chromiumPath) {
   process.exit(77);
 }
 
+// Each level's picture in words, as a level opens with it.
+const descriptions = new Map(
+  [...readFileSync(join(repo, 'assets', 'levels.ini'), 'utf8').matchAll(/^\[(\d+)\][^[]*?^descripcion = ([^\n]+)/gms)].map(
+    (m) => [Number(m[1]), m[2].trim()],
+  ),
+);
+
 // The answers, as a player who knows them would spell them.
 const answers = new Map(
   [...readFileSync(join(repo, 'assets', 'levels.ini'), 'utf8').matchAll(/^\[(\d+)\][^[]*?^answer = (\w+)/gms)].map(
@@ -150,7 +157,7 @@ test('a level is solved with buttons found by their names alone, and the live re
   await press('Jugar');
   const nodes = await untilTree('the game screen', hasButton('Pista'));
   // The level opens with its picture's description.
-  await untilSaid('Nivel 1. Cinco letras. Un joven pastor con corona, un arpa, una honda y dos ovejas.');
+  await untilSaid(`Nivel 1. Cinco letras. ${descriptions.get(1)}.`);
   assert.equal(await game.read('document.title'), 'Teselas: nivel 1');
   const names = nodes.filter((n) => n.role?.value === 'button').map(nameOf);
   assert.deepEqual(names.slice(0, 6), ['Pista', 'Casilla 1, vacía', 'Casilla 2, vacía', 'Casilla 3, vacía', 'Casilla 4, vacía', 'Casilla 5, vacía']);
@@ -191,10 +198,10 @@ test('the hint card is read when it opens, and its close button takes its place'
   await press('Siguiente nivel');
   await untilTree('level 2', hasButton('Pista'));
   await press('Pista');
-  await untilSaid('Pista: Jonás, capítulos 1 y 2.');
+  await untilSaid('Pista: Mateo, capítulo 12.');
   const nodes = await untilTree('the close button', hasButton('Cerrar pista'));
   assert.ok(!hasButton('Pista')(nodes), 'the hint button is away while the popup is open');
-  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Jonás, capítulos 1 y 2'));
+  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Mateo, capítulo 12'));
   await scan('hint');
   await press('Cerrar pista');
   await untilSaid('Pista cerrada.');
@@ -310,7 +317,7 @@ test('with the keyboard the focus moves on where its button went, after the news
   await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Jugar").focus(), true');
   await game.page.keyboard.press('Enter');
   // The level's news first, then the focus on its first letter.
-  const level = 'Nivel 3. Cinco letras. Una mujer con manto azul junto a un bebé en un pesebre, bajo un ángel y una estrella.';
+  const level = `Nivel 3. Cinco letras. ${descriptions.get(3)}.`;
   assert.equal(await focusWhenSaid(level), '', 'no button read over the news');
   await untilFocus('Letra I');
   // Enter on it: out of the tree at once, its news, then the next letter.
