@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
+#include "puzzle/LevelTable.h"
 #include "runtime/AccessibleJson.h"
 #include "screens/Spoken.h"
 
