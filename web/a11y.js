@@ -134,6 +134,11 @@
   function leaving(element) {
     const focused = document.activeElement === element;
     element.hidden = true;
+    // A letter that stays (a full row takes no more) changes no description: it comes back by itself.
+    const key = element.dataset.key;
+    setTimeout(() => {
+      if (elements.get(key) === element && screen.items.some((i) => i.key === key)) element.hidden = false;
+    }, 200);
     // Its news comes with the next frame: the focus waits for it.
     if (focused) moveFocus(element.dataset.key, screen, screen, true);
   }
@@ -261,9 +266,10 @@
     // The player may have moved on meanwhile: the focus is theirs then.
     if (layer.contains(active) && active.isConnected && !active.hidden && active.dataset.key !== pending.from) return;
     // A letter that stayed (a full row takes no more) keeps the focus.
-    const stayed = elements.get(pending.from);
-    const element = stayed && !stayed.hidden ? stayed : elements.get(pending.key);
-    if (element && !element.hidden) element.focus({ preventScroll: true });
+    const stayed = screen.items.some((i) => i.key === pending.from) && elements.get(pending.from);
+    const element = stayed || elements.get(pending.key);
+    if (element) element.hidden = false;
+    if (element) element.focus({ preventScroll: true });
   }
 
   function say(text) {

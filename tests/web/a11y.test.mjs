@@ -182,6 +182,10 @@ test('a level is solved with buttons found by their names alone, and the live re
     await untilTree(`${letter} in slot ${i + 2}`, hasButton(`Casilla ${i + 2}, ${letter}`));
   }
   await untilSaid('Letra T en la casilla 5. Fila llena. No es la palabra correcta.');
+  // A letter pressed on a full row stays in the pool, and so in the tree.
+  await press('Letra Z');
+  await new Promise((r) => setTimeout(r, 400));
+  assert.ok(hasButton('Letra Z')(await tree()), 'a letter the full row did not take is still there');
   for (const [i, letter] of [...'KXPQT'].entries()) await press(`Casilla ${i + 1}, ${letter}`);
   await untilTree('the row empty again', hasButton('Casilla 5, vacía'));
   await spell(answers.get(1));
