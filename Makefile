@@ -3,7 +3,8 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web a11y-orca install package package-check clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web bench-saves test-kills \
+	a11y-orca install package package-check clean
 
 deps:
 	@tools/install-deps.sh
@@ -68,6 +69,14 @@ bench-web: web
 # speech-dispatcher and their bus, and takes about a minute).
 a11y-orca: web
 	@tools/a11y-orca.sh build/web/site
+
+# One save's time to disk in Chromium, IndexedDB against the origin-private file system.
+bench-saves: web
+	@node tests/web/save-bench.mjs
+
+# The browser killed 20 times, 0 to 15 s after the last of a few solves (slow: some 8 minutes).
+test-kills: web
+	TESELAS_KILLS=full node tests/web/saves.test.mjs
 
 # Installing on a Linux desktop: PREFIX (/usr/local) and DESTDIR as usual; the program goes to bin/,
 # or games/ when PREFIX is /usr. make package: the Debian package in $(BUILD)/package/, checked by

@@ -9,6 +9,7 @@
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
 #include "screens/Navigation.h"
+#include "screens/SaveNotice.h"
 #include "screens/ScreenReader.h"
 #include "screens/Screens.h"
 
@@ -56,7 +57,12 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
     if (std::optional<rt::AccessibleItem> item = soundSwitch_->accessibleItem()) items.push_back(std::move(*item));
     return items;
   });
-  world.addFrameListener([this] { reader_->frameEnded(); });
+  saveNotice_ = std::make_unique<SaveNotice>(game);
+  world.addOverlay([this] { saveNotice_->draw(); });
+  world.addFrameListener([this] {
+    const std::string_view news = saveNotice_->frameEnded();
+    reader_->frameEnded(news, saveNotice_->item());
+  });
 }
 
 GameWiring::~GameWiring() = default;

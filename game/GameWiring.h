@@ -9,6 +9,7 @@
 namespace teselas {
 
 class Feedback;
+class SaveNotice;
 class ScreenReader;
 class SoundSwitch;
 
@@ -40,6 +41,7 @@ class GameWiring {
   std::unique_ptr<Feedback> feedback_;
   std::unique_ptr<SoundSwitch> soundSwitch_;
   std::unique_ptr<ScreenReader> reader_;
+  std::unique_ptr<SaveNotice> saveNotice_;
 };
 
 }  // namespace teselas

@@ -338,6 +338,7 @@ bool World::frame(const FrameInput& input) {
         drawSelf(*w);
     }
     drawingType_ = nullptr;
+    for (const auto& overlay : overlays_) overlay();
   }
   // What is shown: the draw list as every presentation leaves it.
   const bool presented = !presentations_.empty();

@@ -130,6 +130,8 @@ class World {
   long framesRun() const { return frames_; }
   // Runs at the end of every frame, once it is drawn (the game tells a screen reader what changed).
   void addFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
+  // Draws in every frame's draw pass after every widget, so above them (presentation the rules never see).
+  void addOverlay(std::function<void()> draw) { overlays_.push_back(std::move(draw)); }
   long framesDrawn() const { return framesDrawn_; }
   const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
   // What the last frame showed: lastDrawn() as the presentations left it.
@@ -166,6 +168,7 @@ class World {
   bool redraw_ = true;
   long visits_ = 0;
   std::vector<std::function<void()>> frameListeners_;
+  std::vector<std::function<void()>> overlays_;
   std::vector<DrawnItem> drawing_, lastDrawn_, shown_, lastShown_;
   std::vector<Presentation*> presentations_;
   const WidgetType* drawingType_ = nullptr;  // the widget type whose draw handler runs

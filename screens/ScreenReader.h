@@ -5,6 +5,7 @@
 #include <vector>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Platform.h"
 #include "state/Game.h"
@@ -18,7 +19,9 @@ class ScreenReader {
  public:
   explicit ScreenReader(Game& game) : game_(game) {}
 
-  void frameEnded();
+  // alsoSay: more news of the frame, said after the reader's own in the same announcement; alsoShow:
+  // one more thing on the screen, read after the rest.
+  void frameEnded(std::string_view alsoSay = {}, std::optional<rt::AccessibleItem> alsoShow = std::nullopt);
   // Things on the screen that are no widget (the sound switch), read after the widgets.
   void addItems(std::function<std::vector<rt::AccessibleItem>()> items) { extra_ = std::move(items); }
 

@@ -146,6 +146,11 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
         rec = None
         if "person" in it:
             spec = dict(it, who=it["person"])
+            if "on" in it:      # a rider: the seat goes onto the back of the last such animal drawn
+                mount = [r for r in records if r.get("kind") == "animal" and r["name"] == it["on"] and "seat" in r][-1]
+                _, probe = figurekit.person(doc, dict(spec, x=0, y=0), scale * it.get("size", 1.0))
+                spec["x"] = mount["seat"][0] + it.get("x", 0)
+                spec["y"] = mount["seat"][1] - probe["seat"][1] + it.get("y", 0)
             svg, rec = figurekit.person(doc, spec, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["size"] = it.get("size", 1.0)

@@ -479,9 +479,10 @@ def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
     down = _unit((math.sin(a) * f, math.cos(a)))      # along the shin, toward the sole
     d = capsule(heel, toe, r * 0.95, r * 0.8)
     pen.fill(d, skin)
-    pen.line(f"M{_pt(_add(heel, down, r * 1.05))} L{_pt(_add(toe, down, r * 0.95))}", sandal, w=r * 0.7)
-    strap = _add(ankle, u, r * 1.1)
-    pen.line(f"M{_pt(_add(strap, down, -r * 0.9))} L{_pt(_add(strap, down, r * 0.7))}", sandal, w=r * 0.5)
+    if sandal:      # no sandal on a bare foot
+        pen.line(f"M{_pt(_add(heel, down, r * 1.05))} L{_pt(_add(toe, down, r * 0.95))}", sandal, w=r * 0.7)
+        strap = _add(ankle, u, r * 1.1)
+        pen.line(f"M{_pt(_add(strap, down, -r * 0.9))} L{_pt(_add(strap, down, r * 0.7))}", sandal, w=r * 0.5)
     pen.mark(toe, heel, _add(toe, down, r * 1.3), r=r)
     del sole_n
 
@@ -834,6 +835,17 @@ def prop_shape(pen, name, o):
             for i, (x, y) in enumerate(((2.5, top + 6), (-2.5, top + 12), (2.5, top + 18))):
                 pen.fill(ellipse_d(x, y, 2.2, 1.4, 30 if x > 0 else -30), "#7aa04a", shade=False)
                 pen.fill(ellipse_d(x * 1.4, y - 2, 1.4, 1.4), "#f4d7e0", shade=False)
+        if o.get("bloom"):   # Aaron's rod in full flower: almond blossoms, leaves and ripe almonds
+            for i, (x, y) in enumerate(((3.5, top + 3), (-3.5, top + 8), (4, top + 14), (-4, top + 20), (3, top + 26), (0, top - 2))):
+                pen.fill(ellipse_d(x * 1.2, y + 2.5, 3.2, 1.6, 35 if x > 0 else -35), "#6f9a3a", shade=False)
+                if i % 3 == 2:
+                    pen.fill(ellipse_d(x * 0.8, y - 1, 1.8, 2.6, 20), "#9aa04a", shade=False)
+                else:
+                    for k in range(5):
+                        a = math.radians(k * 72)
+                        pen.flat(ellipse_d(x + math.cos(a) * 2.2, y + math.sin(a) * 2.2, 1.7, 1.7), "#fbe6ee")
+                    pen.flat(ellipse_d(x, y, 1.0, 1.0), "#d0607a")
+            return [(-7, bottom), (7, top - 6)]
         return [(-3, bottom), (3, top - 3)]
     if name == "spear":
         pen.line(f"M0 {num(34 * L)} L0 {num(-70 * L)}", INK, w=3.0)
@@ -926,8 +938,14 @@ def prop_shape(pen, name, o):
         pen.line("M-12 2 L-8 22 M-6 4 L-4 24 M0 5 L0 25 M6 4 L4 24 M12 2 L8 22 M-13 8 L13 8 M-12 14 L12 14 M-11 20 L11 20",
                  "#7a6a4a", w=0.7)
         return [(-14, -3), (14, 26)]
+    if name == "cup" and o.get("bowl"):   # a wide silver drinking bowl on a low foot
+        col = o.get("colour", "#d6dade")
+        pen.fill("M-8 -8 L8 -8 Q7 -1 1.5 0 L2.5 3 L-2.5 3 L-1.5 0 Q-7 -1 -8 -8 Z", col)
+        pen.flat(ellipse_d(0, -8, 8, 1.4), darker(col, 0.25))
+        pen.line("M-6.5 -5 Q0 -3 6.5 -5", darker(col, 0.2), w=0.6)
+        return [(-8, -9.5), (8, 3)]
     if name == "cup":
-        pen.fill("M-5 -10 L5 -10 Q5 -3 1 -2 L1 2 L4 4 L-4 4 L-1 2 L-1 -2 Q-5 -3 -5 -10 Z", "#d9b24a")
+        pen.fill("M-5 -10 L5 -10 Q5 -3 1 -2 L1 2 L4 4 L-4 4 L-1 2 L-1 -2 Q-5 -3 -5 -10 Z", o.get("colour", "#d9b24a"))
         return [(-5, -10), (5, 4)]
     if name == "basket":
         if o.get("bread", True):
@@ -962,12 +980,40 @@ def prop_shape(pen, name, o):
     if name == "baby":        # held in the arms
         baby_bundle(pen, 0, 0, o.get("colour", "#efe6d2"), o.get("skin", SKIN["olive"]), o.get("angle", 0))
         return [(-14, -8), (14, 8)]
+    if name == "mantle":      # a prophet's cloak blowing loose as it falls: collar up, hem rippling
+        col = o.get("colour", "#6a4a2e")
+        pen.fill("M-6 -16 Q0 -18 6 -16 Q12 -4 16 12 Q12 10 8 14 Q4 10 0 15 Q-4 10 -8 14 Q-12 10 -16 12 Q-12 -4 -6 -16 Z", col)
+        pen.line("M-3 -13 Q-6 0 -8 12 M3 -13 Q6 0 8 12 M0 -14 L0 13", darker(col, 0.3), w=0.9)
+        pen.fill("M-7 -16 Q0 -20 7 -16 L6 -12 Q0 -15 -6 -12 Z", lighter(col, 0.2), shade=False)
+        return [(-17, -19), (17, 16)]
+    if name == "lamp":        # a small clay oil lamp carried in the palm, its wick burning
+        clay = o.get("colour", "#b5743a")
+        pen.fill("M-8 -3 Q0 -6 8 -3 L11 -4 L10 -1 Q6 3 0 3 Q-7 3 -8 -3 Z", clay)
+        pen.fill(ellipse_d(-1, -3.6, 2.6, 1), darker(clay, 0.35), shade=False)
+        flame(pen, 10, -4, 0.55)
+        return [(-9, -14), (14, 4)]
+    if name == "fruit":       # a round fruit with its stalk and leaf
+        col = o.get("colour", "#c8452c")
+        pen.fill(ellipse_d(0, -4, 4.4, 4.0), col)
+        pen.flat(ellipse_d(-1.4, -5.6, 1.2, 0.9), lighter(col, 0.35), op=0.8)
+        pen.line("M0 -8 L0.6 -10.5", "#5a3a22", w=0.8)
+        pen.fill(ellipse_d(2.4, -10, 2.2, 0.9, -25), "#5f8a3a", shade=False)
+        return [(-4.5, -11), (4.6, 0.2)]
+    if name == "sack":        # a grain sack standing open; "cup": true shows a silver cup in the grain
+        col = o.get("colour", "#c9ab78")
+        pen.fill("M-11 12 Q-14 0 -9 -10 L9 -10 Q14 0 11 12 Z", col)
+        pen.fill(ellipse_d(0, -10, 9.5, 3), "#e0c070")
+        pen.line("M-9 -7 Q0 -4 9 -7", darker(col, 0.3), w=0.9)
+        pen.line("M-6 3 L-5 10 M4 1 L6 9", darker(col, 0.2), w=0.6)
+        if o.get("cup"):
+            pen.fill("M-3 -17 L3 -17 Q3 -12 0.6 -11 L0.6 -10 L-0.6 -10 L-0.6 -11 Q-3 -12 -3 -17 Z", "#d6dade")
+        return [(-13, -18), (13, 12)]
     raise KeyError(f"unknown prop {name!r}; props: {', '.join(PROPS)}")
 
 
 PROPS = ("staff", "crook", "rod", "spear", "sword", "knife", "sling", "stone", "lyre", "scroll", "jar",
          "pitcher", "torch", "horn", "sceptre", "tablets", "bread", "branch", "fish", "bundle", "net", "cup",
-         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch")
+         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch", "fruit", "sack", "mantle", "lamp")
 
 
 def flame(pen, x, y, k):
@@ -1051,7 +1097,7 @@ def _leg(pen, sk, side, skin, bare):
     hip, kn, an = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
     r = b["limb"] * 1.25
     _limb(pen, hip, kn, an, r * 1.2, r * 0.95, r * 0.7, skin if bare else skin)
-    foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, r=b["limb"] * 0.95)
+    foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, sandal=None if bare else "#7a4a26", r=b["limb"] * 0.95)
 
 
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
@@ -1170,11 +1216,11 @@ def person(doc, spec, scale):
     near_fist = "fist" if hold.get("near") else spec.get("hand_near", "open")
     if pose.get("point") or spec.get("pose") == "pointing":
         far_fist = spec.get("hand_far", "point")
-    _leg(pen, sk, "f", skin, False)
+    _leg(pen, sk, "f", skin, spec.get("barefoot", False))
     wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
     hold_prop("f")
     _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
-    _leg(pen, sk, "n", skin, False)
+    _leg(pen, sk, "n", skin, spec.get("barefoot", False))
     # --- the garment
     if outfit == "grave":
         pts = body_cloth(sk, length, od["flare"], 0.9)
@@ -1266,6 +1312,20 @@ def person(doc, spec, scale):
     _hand(pen, sk, "n", skin, near_fist, fore_n)
     if outfit == "grave":      # bands over the arms too
         pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
+    if spec.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
+        cord = spec.get("cord", "#c9a66b")
+        for q, w in ((_add(sk.neck, sk.up, -9), sk.b["sw"] * 0.75), (_add(sk.pelvis, sk.up, 4), sk.b["hw"] * 1.25),
+                     ((sk.kn_n[0] * 0.4 + sk.an_n[0] * 0.6, sk.kn_n[1] * 0.4 + sk.an_n[1] * 0.6), sk.b["limb"] * 2.2)):
+            a, b2 = _add(q, sk.fwd, -w), _add(q, sk.fwd, w)
+            pen.line(f"M{_pt(a)} L{_pt(b2)}", INK, w=pen.lw * 2.2)
+            pen.line(f"M{_pt(a)} L{_pt(b2)}", cord, w=pen.lw * 1.1)
+    if spec.get("sores"):      # boils on the skin (Job): small sore spots on the face and the bare arms
+        R = sk.b["R"]
+        spots = [_add(sk.head, (f * R * 0.25, R * 0.35)), _add(sk.head, (-f * R * 0.05, -R * 0.45)),
+                 _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
+                 _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
+        for q in spots:
+            pen.flat(ellipse_d(q[0], q[1], 1.5, 1.2), "#b03a30", op=0.9)
     svg, box = place(pen, spec["x"], spec["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
@@ -1314,6 +1374,7 @@ ANIMALS = {
     "camel": dict(L=110, H=120, col="#c9a06a", face="#c9a06a", hump=True),
     "ox": dict(L=110, H=88, col="#8a5a34", face="#8a5a34", horns_ox=True),
     "deer": dict(L=70, H=62, col="#a8703e", face="#a8703e", antlers=True),
+    "horse": dict(L=96, H=96, col="#8a5230", face="#8a5230", horse=True),
 }
 
 
@@ -1324,7 +1385,7 @@ def animal_body(pen, name, x, y, f, o):
     col = o.get("colour", a["col"])
     face = o.get("face", a["face"])
     woolly = name in ("sheep", "lamb", "ram")
-    legh = H * (0.3 if woolly else 0.42 if name not in ("camel", "donkey", "deer") else 0.55)
+    legh = H * (0.3 if woolly else 0.42 if name not in ("camel", "donkey", "deer", "horse") else 0.55)
     by = y - legh - (H - legh) * 0.45          # body centre
     bry = (H - legh) * 0.55
     brx = L * 0.5
@@ -1345,6 +1406,13 @@ def animal_body(pen, name, x, y, f, o):
         else:
             knee = (fx(dx + lw * 0.2), knee_y)
         foot_p = (fx(dx + (lw * 0.3 if kind == "hind" else 0)), y - 1.4)
+        if o.get("gallop"):     # at full stretch: forelegs reaching and folded, hind legs thrown back
+            if kind == "fore":
+                knee = (fx(dx + lw * 2.4), y - legh * 0.6)
+                foot_p = (fx(dx + lw * 1.0), y - legh * 0.22)
+            else:
+                knee = (fx(dx - lw * 2.0), y - legh * 0.5)
+                foot_p = (fx(dx - lw * 4.0), y - legh * 0.2)
         t = 1.15 if woolly else 1.7
         pen.fill(limb(top, knee, foot_p, lw * t, lw * 0.85 if woolly else lw * 0.95, lw * 0.75 if woolly else lw * 0.8), colour)
         if name in ("lion", "lioness"):
@@ -1396,8 +1464,8 @@ def animal_body(pen, name, x, y, f, o):
         pen.fill(capsule((neck_top[0] - f * lw * 0.6, neck_top[1] - lw * 0.4), (head_c[0] + f * lw * 2.2, head_c[1] + lw * 0.6),
                          lw * 1.4, lw * 1.0), col)
         pen.fill(ellipse_d(neck_top[0] - f * lw * 0.5, neck_top[1] - lw * 1.6, lw * 0.4, lw * 0.6), darker(col, 0.1))
-    elif name in ("donkey", "deer", "ox", "goat"):
-        neck_top = (fx(brx * 1.05), by - bry * (1.45 if name != "ox" else 0.5))
+    elif name in ("donkey", "deer", "ox", "goat", "horse"):
+        neck_top = (fx(brx * (1.05 if name != "horse" else 1.0)), by - bry * (1.45 if name != "ox" else 0.5) - (lw * 1.5 if name == "horse" else 0))
         pen.silhouette(capsule((fx(brx * 0.6), by - bry * 0.05), neck_top, lw * 2.4, lw * 1.6), col)
         head_c = _add(neck_top, (f * lw * 0.6, lw * 0.3))
         muzzle = _add(head_c, (f * lw * 3.2, lw * 2.6))
@@ -1447,7 +1515,7 @@ def animal_body(pen, name, x, y, f, o):
         pen.fill(ellipse_d(fx(-brx * 0.55), y - lw * 1.0, lw * 1.6, lw * 1.0), darker(col, 0.05))
         del paw
     # eye and ears
-    eye = (head_c[0] + f * lw * 0.7, head_c[1] - lw * 0.1) if name in ("camel", "donkey", "deer", "ox", "goat") else \
+    eye = (head_c[0] + f * lw * 0.7, head_c[1] - lw * 0.1) if name in ("camel", "donkey", "deer", "ox", "goat", "horse") else \
           (head_c[0] + f * bry * 0.3, head_c[1] - bry * 0.05)
     if name in ("lion", "lioness"):
         pass
@@ -1473,10 +1541,35 @@ def animal_body(pen, name, x, y, f, o):
         base = _add(head_c, (-f * lw * 0.8, -lw * 1.1))
         pen.line(f"M{_pt(base)} l{num(-f * lw * 1.2)} {num(-lw * 4)} m{num(f * lw * 0.4)} {num(lw * 1.6)} l{num(f * lw * 1.5)} {num(-lw * 1.2)} "
                  f"m{num(-f * lw * 1.7)} {num(-lw * 0.8)} l{num(-f * lw * 1.4)} {num(-lw * 1.1)}", "#6b4a2a", w=lw * 0.55)
+    if a.get("horse"):      # the flowing mane, short pricked ears and a long tail
+        mane = o.get("mane", darker(col, 0.45))
+        nb = (fx(brx * 0.55), by - bry * 0.75)
+        md = ""
+        for i in range(5):
+            t = i / 4
+            q = (nb[0] + (neck_top[0] - nb[0]) * t - f * lw * 0.9, nb[1] + (neck_top[1] - nb[1]) * t)
+            md += ellipse_d(q[0], q[1], lw * 1.0, lw * 1.5, -30 * f) + " "
+        pen.silhouette(md, mane)
+        pen.silhouette(capsule(_add(head_c, (-f * lw * 0.3, -lw * 0.9)), _add(head_c, (-f * lw * 0.1, -lw * 2.6)), lw * 0.6, lw * 0.35), col)
+        tl = (fx(-brx * 0.95), by - bry * 0.55)
+        pen.silhouette(f"M{_pt(tl)} Q{num(fx(-brx * 1.35))} {num(by)} {num(fx(-brx * 1.2))} {num(by + bry * 1.3)} "
+                       f"L{num(fx(-brx * 1.0))} {num(by + bry * 1.1)} Q{num(fx(-brx * 1.05))} {num(by)} {num(fx(-brx * 0.85))} {num(by - bry * 0.3)} Z", mane)
+        if o.get("fire"):   # a horse of fire: flames along its back and mane
+            for i in range(6):
+                flame(pen, fx(-brx * 0.8 + i * brx * 0.36), by - bry * (0.8 if i < 4 else 1.2 + (i - 4) * 0.5), 1.3)
+        if o.get("harness"):
+            hc = o.get("harness_colour", "#7a2a22")
+            pen.line(f"M{_pt(_add(head_c, (f * lw * 2.4, lw * 1.6)))} L{num(fx(brx * 0.2))} {num(by - bry * 0.2)}", hc, w=lw * 0.4)
+            pen.line(f"M{num(fx(brx * 0.55))} {num(by - bry * 0.75)} L{num(fx(brx * 0.45))} {num(by + bry * 0.8)}", hc, w=lw * 0.55)
+        if o.get("saddle"):     # a royal cloth over its back
+            sc = o.get("saddle_colour", "#7a3a8c")
+            pen.fill(f"M{num(fx(-brx * 0.45))} {num(by - bry * 0.8)} Q{num(fx(0))} {num(by - bry * 1.05)} {num(fx(brx * 0.35))} {num(by - bry * 0.85)} "
+                     f"L{num(fx(brx * 0.3))} {num(by + bry * 0.25)} L{num(fx(-brx * 0.4))} {num(by + bry * 0.25)} Z", sc)
+            pen.line(f"M{num(fx(-brx * 0.4))} {num(by + bry * 0.2)} L{num(fx(brx * 0.3))} {num(by + bry * 0.2)}", "#e2b23a", w=lw * 0.5)
     if name == "donkey":   # the mane and the dark cross of a donkey
         pen.line(f"M{num(fx(brx * 0.7))} {num(by - bry * 0.6)} L{num(fx(-brx * 0.3))} {num(by - bry * 0.85)}", "#4a4642", w=lw * 0.5)
     top = min(head_c[1] - lw * 5, by - bry * 1.9)
-    tail = 1.45 if name == "lion" else 1.08
+    tail = 1.45 if name == "lion" else 1.3 if name == "horse" else 1.08
     pen.mark((fx(-brx * tail), top), (fx(hx + lw * 2.5 + bry * 0.5), y))
 
 
@@ -1516,6 +1609,20 @@ def bird(pen, name, x, y, f, o):
 
 def serpent(pen, x, y, f, o):
     col = o.get("colour", "#6f8f3a")
+    if o.get("hanging"):     # coiled round a branch at (x, y), hanging down, its head raised toward f
+        L = o.get("length", 44)
+        d = (f"M{num(x - f * 14)} {num(y - 3)} C{num(x - f * 6)} {num(y - 8)} {num(x + f * 4)} {num(y + 6)} {num(x + f * 8)} {num(y)} "
+             f"C{num(x + f * 12)} {num(y - 6)} {num(x + f * 2)} {num(y + L * 0.3)} {num(x - f * 4)} {num(y + L * 0.45)} "
+             f"C{num(x - f * 10)} {num(y + L * 0.62)} {num(x + f * 2)} {num(y + L * 0.8)} {num(x + f * 8)} {num(y + L * 0.72)}")
+        pen.line(d, INK, w=5.4)
+        pen.line(d, col, w=3.6)
+        pen.line(d, darker(col, 0.25), w=0.8)
+        hx, hy = x + f * 12, y + L * 0.68
+        pen.silhouette(ellipse_d(hx, hy, 3.8, 2.5, -15 * f), col)
+        pen.flat(ellipse_d(hx + f * 1.2, hy - 0.9, 0.65, 0.65), INK)
+        pen.line(f"M{num(hx + f * 3.6)} {num(hy - 0.6)} l{num(f * 2.5)} -0.4 m0 0 l{num(f * 0.8)} -0.8 m{num(-f * 0.8)} 0.8 l{num(f * 0.8)} 0.6", "#c0392b", w=0.6)
+        pen.mark((x - 17, y - 9), (x + 19, y + L * 0.85))
+        return
     d = (f"M{num(x - f * 20)} {num(y)} C{num(x - f * 10)} {num(y - 6)} {num(x)} {num(y + 4)} {num(x + f * 8)} {num(y - 2)} "
          f"C{num(x + f * 14)} {num(y - 8)} {num(x + f * 10)} {num(y - 18)} {num(x + f * 14)} {num(y - 22)}")
     pen.line(d, INK, w=5.4)
@@ -1565,11 +1672,19 @@ def animal(doc, spec, scale):
     name = spec["animal"]
     f = spec.get("facing", 1)
     pen = Pen(doc, scale)
+    seat = None
     if name in ANIMALS:
         if spec.get("shadow", True):
             half = ANIMALS[name]["L"] * 0.6
             pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
         animal_body(pen, name, 0, 0, f, spec)
+    if name in ("horse", "donkey"):
+        a = ANIMALS[name]
+        legh = a["H"] * 0.55
+        back = -legh - (a["H"] - legh) * 0.45 - (a["H"] - legh) * 0.55 * 0.85
+        seat = (spec["x"], spec["y"] + back * scale)
+    if name in ANIMALS:
+        pass
     elif name in ("dove", "rooster", "raven"):
         bird(pen, name, 0, 0, f, spec)
     elif name == "serpent":
@@ -1590,7 +1705,10 @@ def animal(doc, spec, scale):
         pen.points = [(px * math.cos(a) - py * math.sin(a), px * math.sin(a) + py * math.cos(a)) for px, py in pts]
         pen.parts = [f'<g transform="rotate({num(spec["rot"])})">{"".join(pen.parts)}</g>']
     svg, box = place(pen, spec["x"], spec["y"])
-    return svg, dict(kind="animal", name=name, box=box, scale=scale)
+    rec = dict(kind="animal", name=name, box=box, scale=scale)
+    if seat is not None:    # where a rider's seat goes on its back (for the long-legged beasts)
+        rec["seat"] = seat
+    return svg, rec
 
 
 ANIMAL_NAMES = tuple(ANIMALS) + ("dove", "rooster", "raven", "serpent", "great_fish", "fish")

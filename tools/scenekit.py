@@ -641,6 +641,210 @@ PIECES.update({"vine": vine, "drape": drape, "window": window, "wind": wind, "st
                "fleece": fleece, "camp": camp, "pillar": pillar, "beam": beam, "smoke": smoke})
 
 
+def well(pen, o):
+    """A village well: a round wall of stones with its dark mouth, a beam and a rope; (0, 0) its foot's middle."""
+    w = o.get("w", 56)
+    h = o.get("h", 30)
+    col = o.get("colour", "#b8a68a")
+    pen.fill(f"M{_n(-w / 2)} {_n(-h)} L{_n(-w / 2)} -3 Q0 4 {_n(w / 2)} -3 L{_n(w / 2)} {_n(-h)} Z", col)
+    for i, y in enumerate((-h * 0.66, -h * 0.33)):
+        pen.line(f"M{_n(-w / 2)} {_n(y)} Q0 {_n(y + 7)} {_n(w / 2)} {_n(y)}", darker(col, 0.25), w=1.0)
+        for k in range(5):
+            x = -w / 2 + (k + 0.5 + (i % 2) * 0.5) * w / 5.5
+            pen.line(f"M{_n(x)} {_n(y + 3.5 - (abs(x) / w) * 4)} l0 {_n(-h * 0.3)}", darker(col, 0.25), w=0.9)
+    pen.fill(ellipse_d(0, -h, w / 2, w * 0.14), lighter(col, 0.12))
+    pen.fill(ellipse_d(0, -h, w / 2 - 5, w * 0.14 - 3.5), "#2e261f", shade=False)
+    if o.get("beam", True):
+        wood = "#7a5a3a"
+        for x in (-w / 2 + 4, w / 2 - 4):
+            pen.fill(f"M{_n(x - 2.5)} {_n(-h - 2)} L{_n(x - 2)} {_n(-h - 36)} L{_n(x + 2)} {_n(-h - 36)} L{_n(x + 2.5)} {_n(-h - 2)} Z", wood)
+        pen.fill(f"M{_n(-w / 2)} {_n(-h - 38)} L{_n(w / 2)} {_n(-h - 38)} L{_n(w / 2)} {_n(-h - 34)} L{_n(-w / 2)} {_n(-h - 34)} Z", wood)
+        pen.line(f"M0 {_n(-h - 34)} L0 {_n(-h - 6)}", "#c9a66b", w=1.2)
+        top = -h - 38
+    else:
+        top = -h - w * 0.14
+    pen.mark((-w / 2, top), (w / 2, 2))
+
+
+def chariot(pen, o):
+    """A two-wheeled chariot seen from the side, its pole forward; "fire": true wraps it in flames.
+    (0, 0) the ground under its wheel; facing with flip."""
+    wood = o.get("colour", "#b8863b")
+    pen.fill("M-26 -22 L14 -22 Q20 -40 8 -50 L-22 -50 Q-28 -36 -26 -22 Z", wood)
+    pen.line("M-22 -44 L6 -44 M-24 -34 L12 -34", darker(wood, 0.3), w=1.0)
+    pen.line("M12 -26 Q34 -28 52 -36", INK, w=3.4)
+    pen.line("M12 -26 Q34 -28 52 -36", darker(wood, 0.15), w=2.0)
+    pen.fill(ellipse_d(-6, -17, 17, 17), darker(wood, 0.2))
+    pen.fill(ellipse_d(-6, -17, 13, 13), o.get("sky", "#f6c76a"), shade=False)
+    for k in range(6):
+        a = math.radians(k * 30)
+        pen.line(f"M{_n(-6 - 13 * math.cos(a))} {_n(-17 - 13 * math.sin(a))} L{_n(-6 + 13 * math.cos(a))} {_n(-17 + 13 * math.sin(a))}",
+                 darker(wood, 0.25), w=1.6)
+    pen.fill(ellipse_d(-6, -17, 3, 3), darker(wood, 0.3))
+    if o.get("fire"):
+        for x, y, k in ((-30, -44, 1.7), (-36, -26, 1.5), (-32, -8, 1.3), (-20, -2, 1.2), (10, -2, 1.2), (16, -44, 1.4), (40, -30, 1.1)):
+            fk.flame(pen, x, y, k)
+    pen.mark((-32, -78), (52, 0))
+
+
+def fruit_tree(pen, o):
+    """A leafy tree hung with round fruit (the garden's tree); (0, 0) its trunk's foot."""
+    col = o.get("colour", "#4f8a3a")
+    trunk = "#7a5a3a"
+    pen.fill("M-7 0 C-4 -16 -8 -30 -3 -50 L4 -50 C8 -30 4 -16 8 0 Z", trunk)
+    pen.line("M-1 -46 Q-12 -56 -22 -58 M2 -46 Q12 -58 22 -60", trunk, w=3)
+    _tree_crown(pen, 0, -72, 44, 30, col, o.get("seed", 6), lobes=8)
+    rnd = random.Random(o.get("seed", 6) + 1)
+    for i in range(o.get("n", 7)):
+        a = math.radians(i * 360 / o.get("n", 7) + rnd.uniform(-15, 15))
+        r = rnd.uniform(0.35, 0.8)
+        x, y = math.cos(a) * 38 * r, -72 + math.sin(a) * 24 * r
+        pen.fill(ellipse_d(x, y, 3.6, 3.4), o.get("fruit", "#c8452c"))
+    pen.mark((-46, -104), (46, 0))
+
+
+def curtain(pen, o):
+    """Hangings of a palace or the sanctuary: a row of swags along the top and a drape at each side,
+    tied back; (0, 0) the top's middle, w wide, h the drapes' length. "veil": true hangs one cloth across."""
+    w, h = o.get("w", 300), o.get("h", 200)
+    col = o.get("colour", "#6a3a8a")
+    col2 = o.get("colour2", "#e8e0cc")
+    if o.get("veil"):
+        pen.fill(f"M{_n(-w / 2)} 0 L{_n(w / 2)} 0 L{_n(w / 2)} {_n(h)} L{_n(-w / 2)} {_n(h)} Z", col)
+        for i in range(1, 8):
+            x = -w / 2 + i * w / 8
+            pen.line(f"M{_n(x)} 4 Q{_n(x + 3)} {_n(h / 2)} {_n(x)} {_n(h)}", darker(col, 0.2), w=1.2)
+        # embroidered rosettes in rows, as woven into the cloth: one path for the petals, one for the hearts
+        petals, hearts = "", ""
+        for r, y in enumerate((h * 0.3, h * 0.55, h * 0.8)):
+            for i in range(5):
+                x = -w / 2 + (i + 0.5 + (r % 2) * 0.5) * w / 5.5
+                petals += f"M{_n(x)} {_n(y - 4.5)} L{_n(x + 1.6)} {_n(y)} L{_n(x)} {_n(y + 4.5)} L{_n(x - 1.6)} {_n(y)} Z "
+                petals += f"M{_n(x - 4.5)} {_n(y)} L{_n(x)} {_n(y - 1.6)} L{_n(x + 4.5)} {_n(y)} L{_n(x)} {_n(y + 1.6)} Z "
+                hearts += f"M{_n(x - 1.2)} {_n(y - 1.2)} h2.4 v2.4 h-2.4 Z "
+        pen.flat(petals, col2, op=0.75)
+        pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
+    else:
+        dw = o.get("drape", 44)
+        for sgn in (-1, 1):
+            x0 = sgn * w / 2
+            x1 = sgn * (w / 2 - dw)
+            pen.fill(f"M{_n(x0)} 0 L{_n(x1)} 0 Q{_n(x1 + sgn * 8)} {_n(h * 0.45)} {_n(x0 + (x1 - x0) * 0.25)} {_n(h * 0.62)} "
+                     f"Q{_n(x0 + (x1 - x0) * 0.5)} {_n(h * 0.8)} {_n(x0 + (x1 - x0) * 0.6)} {_n(h)} L{_n(x0)} {_n(h)} Z", col)
+            pen.line(f"M{_n(x0 + (x1 - x0) * 0.5)} 4 Q{_n(x0 + (x1 - x0) * 0.55)} {_n(h * 0.4)} {_n(x0 + (x1 - x0) * 0.2)} {_n(h * 0.6)}",
+                     darker(col, 0.25), w=1.2)
+            ty = h * 0.6
+            pen.fill(ellipse_d(x0 + (x1 - x0) * 0.22, ty, 5, 3), "#e2b23a")
+    n = o.get("swags", 5)
+    sw = w / n
+    for i in range(n):
+        x = -w / 2 + i * sw
+        pen.fill(f"M{_n(x)} 0 L{_n(x + sw)} 0 Q{_n(x + sw / 2)} {_n(30)} {_n(x)} 0 Z", col2)
+        pen.line(f"M{_n(x + 4)} 4 Q{_n(x + sw / 2)} {_n(22)} {_n(x + sw - 4)} 4", darker(col2, 0.2), w=1.0)
+        pen.fill(ellipse_d(x, 3, 3.5, 3.5), "#e2b23a")
+    pen.mark((-w / 2, 0), (w / 2, h))
+
+
+def lampstand(pen, o):
+    """The sanctuary's golden lampstand of seven branches with their flames; (0, 0) its foot."""
+    gold = o.get("colour", "#e2b23a")
+    h = o.get("h", 70)
+    pen.fill(f"M-12 0 L12 0 L4 -8 L-4 -8 Z", gold)
+    pen.line(f"M0 -6 L0 {_n(-h)}", INK, w=4.2)
+    pen.line(f"M0 -6 L0 {_n(-h)}", gold, w=2.6)
+    for k in (1, 2, 3):
+        r = k * 9
+        d = f"M{_n(-r)} {_n(-h)} Q{_n(-r)} {_n(-h + r * 1.1 + 6)} 0 {_n(-h + r * 1.1 + 6)} Q{_n(r)} {_n(-h + r * 1.1 + 6)} {_n(r)} {_n(-h)}"
+        pen.line(d, INK, w=3.6)
+        pen.line(d, gold, w=2.0)
+    for x in (-27, -18, -9, 0, 9, 18, 27):
+        pen.fill(ellipse_d(x, -h - 1, 3, 1.6), gold)
+        fk.flame(pen, x, -h - 3, 0.5)
+    pen.mark((-30, -h - 12), (30, 0))
+
+
+def tomb(pen, o):
+    """A tomb cut in the rock of a hillside, its doorway dark; the round stone beside it rolled away
+    (or "shut": true across the door). (0, 0) the foot of the doorway."""
+    w, h = o.get("w", 150), o.get("h", 90)
+    rock_c = o.get("colour", "#b0a08a")
+    pen.fill(f"M{_n(-w / 2)} 0 Q{_n(-w / 2)} {_n(-h * 0.9)} {_n(-w * 0.1)} {_n(-h)} Q{_n(w * 0.4)} {_n(-h * 1.05)} {_n(w / 2)} {_n(-h * 0.4)} L{_n(w / 2)} 0 Z", rock_c)
+    pen.line(f"M{_n(-w * 0.35)} {_n(-h * 0.6)} q12 -4 20 2 M{_n(w * 0.25)} {_n(-h * 0.75)} q10 -2 16 4", darker(rock_c, 0.2), w=1.2)
+    dw, dh = o.get("door_w", 30), o.get("door_h", 40)
+    pen.fill(f"M{_n(-dw / 2)} 0 L{_n(-dw / 2)} {_n(-dh * 0.7)} Q0 {_n(-dh * 1.15)} {_n(dw / 2)} {_n(-dh * 0.7)} L{_n(dw / 2)} 0 Z", "#2a211b")
+    sr = o.get("stone_r", dh * 0.6)
+    sx = 0 if o.get("shut") else dw / 2 + sr + 2
+    pen.fill(ellipse_d(sx, -sr, sr * 0.9, sr), lighter(rock_c, 0.06))
+    pen.fill(ellipse_d(sx, -sr, sr * 0.55, sr * 0.62), darker(rock_c, 0.08), shade=False)
+    pen.mark((-w / 2, -h * 1.05), (max(w / 2, sx + sr), 0))
+
+
+def fire_rain(pen, o):
+    """Fire and brimstone falling from the sky: burning stones with trails, over w by h from (0, 0)."""
+    w, h = o.get("w", 120), o.get("h", 120)
+    rnd = random.Random(o.get("seed", 19))
+    trails, drops, cores = "", "", ""
+    for i in range(o.get("n", 9)):
+        x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
+        trails += f"M{_n(x + 8)} {_n(y - 16)} L{_n(x)} {_n(y)} "
+        drops += f"M{_n(x)} {_n(y + 3.5)} Q{_n(x - 4.5)} {_n(y)} {_n(x + 1)} {_n(y - 7)} Q{_n(x + 4.5)} {_n(y)} {_n(x)} {_n(y + 3.5)} Z "
+        cores += f"M{_n(x - 1.6)} {_n(y + 0.8)} a1.6 1.8 0 1 0 3.2 0 a1.6 1.8 0 1 0 -3.2 0 Z "
+    pen.line(trails, "#ffd27a", w=2.2, op=0.7)
+    pen.fill(drops, "#f08a24", outline=False, shade=False)
+    pen.flat(cores, "#fbd54a")
+    pen.mark((-w / 2 - 5, -16), (w / 2 + 9, h + 4))
+
+
+def ruin(pen, o):
+    """A flat-roofed house of mud brick fallen in: broken walls, a doorway, roof beams down; (0, 0) its foot's middle."""
+    w, h = o.get("w", 90), o.get("h", 56)
+    col = o.get("colour", "#c9a87a")
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(-w * 0.2)} {_n(-h)} L{_n(-w * 0.05)} {_n(-h * 0.7)} L{_n(w * 0.1)} {_n(-h * 0.78)} "
+             f"L{_n(w * 0.25)} {_n(-h * 0.45)} L{_n(w * 0.38)} {_n(-h * 0.5)} L{_n(w / 2)} {_n(-h * 0.2)} L{_n(w / 2)} 0 Z", col)
+    pen.fill(f"M{_n(-w * 0.36)} 0 L{_n(-w * 0.36)} {_n(-h * 0.5)} L{_n(-w * 0.2)} {_n(-h * 0.5)} L{_n(-w * 0.2)} 0 Z", "#3a2e24", shade=False)
+    for y in (0.25, 0.55, 0.85):
+        pen.line(f"M{_n(-w / 2 + 2)} {_n(-h * y)} l{_n(w * 0.12)} 0 M{_n(w * 0.05)} {_n(-h * y + 4)} l{_n(w * 0.12)} 0", darker(col, 0.2), w=1.0)
+    wood = "#6b4a2e"
+    pen.line(f"M{_n(-w * 0.15)} {_n(-h * 0.72)} L{_n(w * 0.32)} -2", INK, w=4.6)
+    pen.line(f"M{_n(-w * 0.15)} {_n(-h * 0.72)} L{_n(w * 0.32)} -2", wood, w=3.2)
+    pen.line(f"M{_n(w * 0.05)} {_n(-h * 0.5)} L{_n(w * 0.48)} -1", INK, w=4.2)
+    pen.line(f"M{_n(w * 0.05)} {_n(-h * 0.5)} L{_n(w * 0.48)} -1", darker(wood, 0.1), w=2.8)
+    pen.mark((-w / 2, -h), (w / 2, 0))
+
+
+def incense_altar(pen, o):
+    """The small golden altar of incense with a horn at each corner, its sweet smoke rising; (0, 0) its foot."""
+    gold = o.get("colour", "#e2b23a")
+    w, h = o.get("w", 30), o.get("h", 44)
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z", gold)
+    pen.fill(f"M{_n(-w / 2 - 3)} {_n(-h)} L{_n(w / 2 + 3)} {_n(-h)} L{_n(w / 2 + 3)} {_n(-h + 5)} L{_n(-w / 2 - 3)} {_n(-h + 5)} Z", darker(gold, 0.12))
+    pen.fill(f"M{_n(-w / 2 - 3)} -5 L{_n(w / 2 + 3)} -5 L{_n(w / 2 + 3)} 0 L{_n(-w / 2 - 3)} 0 Z", darker(gold, 0.12))
+    for x in (-w / 2, w / 2):
+        pen.fill(f"M{_n(x - 3)} {_n(-h)} Q{_n(x)} {_n(-h - 9)} {_n(x + 3)} {_n(-h)} Z", gold)
+    pen.line(f"M{_n(-w * 0.3)} {_n(-h * 0.6)} L{_n(w * 0.3)} {_n(-h * 0.6)} M{_n(-w * 0.3)} {_n(-h * 0.3)} L{_n(w * 0.3)} {_n(-h * 0.3)}", darker(gold, 0.3), w=1.0)
+    fk.flame(pen, 0, -h - 1, 0.5)
+    if o.get("smoke", True):
+        for i, (x, y, r) in enumerate(((1, -h - 14, 6), (-4, -h - 28, 8), (3, -h - 44, 10), (-2, -h - 62, 12))):
+            pen.flat(ellipse_d(x, y, r, r * 0.8), "#f4f0f8", op=0.7 - i * 0.12)
+    pen.mark((-w / 2 - 3, -h - 74), (w / 2 + 3, 0))
+
+
+def pyramids(pen, o):
+    """The pyramids of Egypt far off on the horizon, lit from the left; (0, 0) the foot of the big one."""
+    col = o.get("colour", "#e2c48a")
+    for dx, k in ((-o.get("w", 60) * 0.55, 0.7), (0, 1.0), (o.get("w", 60) * 0.5, 0.55)):
+        h = o.get("h", 44) * k
+        pen.fill(f"M{_n(dx - h * 1.05)} 0 L{_n(dx)} {_n(-h)} L{_n(dx + h * 1.05)} 0 Z", col)
+        pen.fill(f"M{_n(dx)} {_n(-h)} L{_n(dx + h * 1.05)} 0 L{_n(dx + h * 0.25)} 0 Z", darker(col, 0.16), outline=False, shade=False)
+    w = o.get("w", 60)
+    pen.mark((-w * 0.55 - o.get("h", 44) * 0.75, -o.get("h", 44)), (w * 0.5 + o.get("h", 44) * 0.6, 0))
+
+
+PIECES.update({"pyramids": pyramids})
+PIECES.update({"tomb": tomb, "fire_rain": fire_rain, "ruin": ruin, "incense_altar": incense_altar})
+PIECES.update({"well": well, "chariot": chariot, "fruit_tree": fruit_tree, "curtain": curtain, "lampstand": lampstand})
+
+
 def scenery(doc, spec, scale):
     name = spec["scenery"]
     if name not in PIECES:

@@ -30,6 +30,7 @@ int tw_reduced_motion();
 void tw_backdrop(int file, double width, double height);
 void tw_sound_on(int on);
 void tw_vibrate(int milliseconds);
+void tw_storage_persist();
 }
 
 namespace rt {
@@ -142,5 +143,7 @@ void WebPlatform::describeScreen(const AccessibleScreen& screen) {
 void WebPlatform::announce(std::string_view text) { tw_access_say(text.data(), static_cast<int>(text.size())); }
 
 bool WebPlatform::reducedMotion() const { return tw_reduced_motion() != 0; }
+
+void WebPlatform::askToKeepSaves() { tw_storage_persist(); }
 
 }  // namespace rt

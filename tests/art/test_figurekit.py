@@ -87,6 +87,26 @@ class FigureKit(unittest.TestCase):
         self.assertAlmostEqual(right["box"][2] - 160, 160 - left["box"][0], delta=1.0)
         self.assertAlmostEqual(right["box"][1], left["box"][1], delta=0.5)
 
+    def test_a_rider_sits_on_the_back_of_the_beast_it_rides(self):
+        import build_pictures
+        comp = build_pictures.load_compositions()
+        for beast in ("horse", "donkey"):
+            for facing in (1, -1):
+                for scale in (1.0, 1.4):
+                    with self.subTest(beast=beast, facing=facing, scale=scale):
+                        recs = []
+                        build_pictures.draw_items(Doc(320, 320), comp, [
+                            dict(animal=beast, x=150, y=290, facing=facing),
+                            dict(person="Jinete", on=beast, x=0, y=0, pose="sitting", facing=facing)], scale, recs)
+                        mount, rider = recs
+                        self.assertAlmostEqual(rider["seat"][0], mount["seat"][0], delta=0.01)
+                        self.assertAlmostEqual(rider["seat"][1], mount["seat"][1], delta=0.01)
+                        # the seat is on the beast's back: below its top, well above the ground it stands on
+                        self.assertGreater(mount["seat"][1], mount["box"][1])
+                        self.assertLess(mount["seat"][1], 290 - 30 * scale)
+                        # and the rider is drawn up there, not left standing on the ground
+                        self.assertLess(rider["box"][3], 290 - 5 * scale)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -23,7 +23,7 @@ if (missing.length) {
   console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
   process.exit(77);
 }
-const { findChromium, launch, openGame } = await import('./browser.mjs');
+const { findChromium, launch, openGame, storeSave } = await import('./browser.mjs');
 const chromiumPath = findChromium();
 if (!chromiumPath) {
   console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
@@ -377,7 +377,7 @@ test('less motion: the hint popup is drawn open at once while its steps run as a
 });
 
 test('the completion screen offers more games', async () => {
-  await game.read('localStorage.setItem("teselas/niveles.ini", "[niveles]\\nactual = 21\\nmonedas = 2100\\n"), true');
+  await storeSave(game, '[niveles]\nactual = 21\nmonedas = 2100\n');
   await game.page.reload();
   await untilTree('the menu', hasButton('Jugar'));
   await press('Jugar');
