@@ -3,7 +3,7 @@
 // switch stops what is playing; a phone buzzes where the browser lets it.
 mergeInto(LibraryManager.library, {
   $TWS__deps: ['$TW'],
-  $TWS: {
+  $TWSTAGE: {
     canvas: null,
     file: null, // the backdrop's image file, and its size in view pixels
     width: 0,
@@ -11,35 +11,35 @@ mergeInto(LibraryManager.library, {
     painted: '',
 
     setUp: function () {
-      if (TWS.canvas) return;
+      if (TWSTAGE.canvas) return;
       var c = document.createElement('canvas');
       c.id = 'backdrop';
       c.setAttribute('aria-hidden', 'true');
       // After the page's own elements, so the game's canvas stays the page's first; drawn beneath them.
       document.body.appendChild(c);
-      TWS.canvas = c;
+      TWSTAGE.canvas = c;
       window.addEventListener('resize', function () {
-        TWS.painted = '';
-        TWS.paint();
+        TWSTAGE.painted = '';
+        TWSTAGE.paint();
       });
     },
 
     // Copies of the image around the view's box on the page, each mirrored against its neighbour.
     paint: function () {
-      var file = TWS.file;
+      var file = TWSTAGE.file;
       if (!file || !TW.canvas) return;
       if (!file.ready) {
         TW.load(file);
-        setTimeout(TWS.paint, 50);
+        setTimeout(TWSTAGE.paint, 50);
         return;
       }
       var r = TW.canvas.getBoundingClientRect();
       var dpr = Math.min(window.devicePixelRatio || 1, 2);
       var w = Math.max(1, Math.round(window.innerWidth * dpr)), h = Math.max(1, Math.round(window.innerHeight * dpr));
       var key = [file.path, w, h, r.left, r.top, r.width, r.height].join(' ');
-      if (key === TWS.painted || !(r.width > 0) || !(r.height > 0)) return;
-      TWS.painted = key;
-      var c = TWS.canvas;
+      if (key === TWSTAGE.painted || !(r.width > 0) || !(r.height > 0)) return;
+      TWSTAGE.painted = key;
+      var c = TWSTAGE.canvas;
       if (c.width !== w || c.height !== h) {
         c.width = w;
         c.height = h;
@@ -49,8 +49,8 @@ mergeInto(LibraryManager.library, {
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, w, h);
       // The view's own raster of the image, copied: nothing is rasterised again for the backdrop.
-      var image = TW.raster(file, TWS.width, TWS.height, 255, 255, 255);
-      var tw = (r.width * TWS.width) / TW.VIEW_W * dpr, th = (r.height * TWS.height) / TW.VIEW_H * dpr;
+      var image = TW.raster(file, TWSTAGE.width, TWSTAGE.height, 255, 255, 255);
+      var tw = (r.width * TWSTAGE.width) / TW.VIEW_W * dpr, th = (r.height * TWSTAGE.height) / TW.VIEW_H * dpr;
       var ox = r.left * dpr, oy = r.top * dpr;
       for (var j = -Math.ceil(oy / th); j < Math.ceil((h - oy) / th); j++) {
         for (var i = -Math.ceil(ox / tw); i < Math.ceil((w - ox) / tw); i++) {
@@ -64,15 +64,15 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  tw_backdrop__deps: ['$TWS', '$TW'],
+  tw_backdrop__deps: ['$TWSTAGE', '$TW'],
   tw_backdrop: function (file, width, height) {
-    TWS.setUp();
+    TWSTAGE.setUp();
     var f = TW.files[file];
-    if (f !== TWS.file) TWS.painted = '';
-    TWS.file = f;
-    TWS.width = width;
-    TWS.height = height;
-    TWS.paint();
+    if (f !== TWSTAGE.file) TWSTAGE.painted = '';
+    TWSTAGE.file = f;
+    TWSTAGE.width = width;
+    TWSTAGE.height = height;
+    TWSTAGE.paint();
   },
 
   tw_sound_on__deps: ['$TW'],

@@ -96,10 +96,16 @@ export class Game {
     let state = null;
     while (Date.now() < end) {
       state = await this.dump().catch(() => null);
-      if (state && test(state)) return state;
+      // A state worth waiting for is one to act on: its screen shown, so input counts.
+      if (state && test(state) && (await this.shown())) return state;
       await new Promise((ok) => setTimeout(ok, 50));
     }
     throw new Error(`timed out waiting for ${what}; last state: ${state ? `${state.screen}, Nivel ${state.Nivel}, Monedas ${state.Monedas}` : 'none'}`);
+  }
+
+  // Whether the screen the game is on has been shown (before that, touches and keys do nothing).
+  shown() {
+    return this.read('!window.teselas?.inputReady || window.teselas.inputReady()').catch(() => false);
   }
 
   screen(name, timeout) {

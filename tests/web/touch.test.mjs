@@ -123,14 +123,13 @@ test('a touch before the first frame does nothing; the menu is seen first', asyn
     });
     const game = await openGame(p.context, null);
     await game.page.goto(server.url, { waitUntil: 'commit' });
-    await game.until('the game running', (s) => s.screen === 'room2', 30000);
+    await game.read(`new Promise((ok) => { const f = () => (window.teselas?.dump?.()?.screen === 'room2' ? ok(true) : setTimeout(f, 20)); f(); })`);
     assert.equal(await game.read('window.teselas.framesShown || 0'), 0, 'nothing shown yet');
     // Where Jugar will be: the page is still black.
     await fingers(game, 'touchStart', [[1, 240, 640]]);
     await fingers(game, 'touchEnd', []);
     await game.read("new Promise((ok) => setTimeout(() => ok(true), 300))");
     release();
-    await game.until('the menu shown', () => true);
     await game.read('new Promise((ok) => { const f = () => ((window.teselas.framesShown || 0) > 0 ? ok(true) : setTimeout(f, 20)); f(); })');
     await game.frames(20);
     assert.equal((await game.dump()).screen, 'room2', 'the menu stays until it is touched');
