@@ -14,7 +14,7 @@ namespace teselas {
 namespace {
 
 constexpr double kTileSize = 70, kSlotWidth = 48;  // the tile and slot images, in view pixels
-constexpr double kSlotLetterDrop = 2;               // the slot's letter sits a little below its centre
+constexpr double kSlotLetterDrop = 2;              // the slot's letter sits a little below its centre
 constexpr rt::Color kPaidColor{255, 214, 64};
 constexpr std::array<rt::Color, 6> kConfetti{
     {{231, 111, 81}, {244, 162, 97}, {233, 196, 106}, {42, 157, 143}, {72, 181, 196}, {246, 189, 96}}};

@@ -17,12 +17,12 @@ namespace teselas {
 // and the buzz are left: every movement is at its end.
 class Feedback : public rt::Presentation, public RuleListener {
  public:
-  static constexpr int kFlightFrames = 7;         // about 0.12 s at 60 frames a second
-  static constexpr int kShakeFrames = 24;         // 0.4 s
-  static constexpr int kCelebrationFrames = 72;   // 1.2 s
-  static constexpr int kPaidFlightFrames = 48;    // "+100" reaches the counter in 0.8 s
+  static constexpr int kFlightFrames = 7;        // about 0.12 s at 60 frames a second
+  static constexpr int kShakeFrames = 24;        // 0.4 s
+  static constexpr int kCelebrationFrames = 72;  // 1.2 s
+  static constexpr int kPaidFlightFrames = 48;   // "+100" reaches the counter in 0.8 s
   static constexpr int kBuzzMilliseconds = 120;
-  static constexpr double kShakeReach = 12;       // view pixels either side
+  static constexpr double kShakeReach = 12;  // view pixels either side
 
   explicit Feedback(Game& game);
 
@@ -51,7 +51,7 @@ class Feedback : public rt::Presentation, public RuleListener {
   std::array<const rt::WidgetType*, kSlots + 1> slotTypes_{};
   long visit_ = -1;
   std::vector<Flight> flights_;
-  int shakeAge_ = -1;  // -1: no row shaking
+  int shakeAge_ = -1;                  // -1: no row shaking
   std::optional<double> coinsBefore_;  // told a right row; the celebration starts on the next screen
   int celebrationAge_ = -1;
   double paid_ = 0;

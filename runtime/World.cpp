@@ -298,8 +298,7 @@ bool World::frame(const FrameInput& input) {
   ++frames_;
   for (Point p : input.taps) {
     if (ended_) break;
-    if (std::any_of(presentations_.begin(), presentations_.end(), [p](Presentation* s) { return s->tap(p); }))
-      continue;
+    if (std::any_of(presentations_.begin(), presentations_.end(), [p](Presentation* s) { return s->tap(p); })) continue;
     deliverTap(p);
   }
   // The Back key acts once per press, on the frame after the press began, however short it was; a

@@ -172,7 +172,7 @@ class World {
   std::vector<DrawnItem> drawing_, lastDrawn_, shown_, lastShown_;
   std::vector<Presentation*> presentations_;
   const WidgetType* drawingType_ = nullptr;  // the widget type whose draw handler runs
-  std::set<std::string> reported_;  // unknown names already reported
+  std::set<std::string> reported_;           // unknown names already reported
 };
 
 }  // namespace rt

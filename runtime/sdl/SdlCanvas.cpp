@@ -215,8 +215,10 @@ void SdlCanvas::drawBackdrop(std::string_view name) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   const double ox = offsetX_ / scale_, oy = offsetY_ / scale_;
   const double w = info->width, h = info->height;
-  const int firstX = -static_cast<int>(std::ceil(ox / w)), lastX = static_cast<int>(std::ceil((output_.w / scale_ - ox) / w));
-  const int firstY = -static_cast<int>(std::ceil(oy / h)), lastY = static_cast<int>(std::ceil((output_.h / scale_ - oy) / h));
+  const int firstX = -static_cast<int>(std::ceil(ox / w));
+  const int lastX = static_cast<int>(std::ceil((output_.w / scale_ - ox) / w));
+  const int firstY = -static_cast<int>(std::ceil(oy / h));
+  const int lastY = static_cast<int>(std::ceil((output_.h / scale_ - oy) / h));
   for (int j = firstY; j < lastY; ++j) {
     for (int i = firstX; i < lastX; ++i) {
       if (i == 0 && j == 0) continue;  // the view draws its own
