@@ -154,13 +154,14 @@
       element = document.createElement('button');
       element.type = 'button';
       element.addEventListener('click', press);
-      element.addEventListener('pointerup', release);
       element.addEventListener('keydown', keepKey);
       element.addEventListener('keyup', keepKey);
     } else {
       element = document.createElement('div');
       if (item.role === 'image') element.setAttribute('role', 'img');
     }
+    // Text and pictures take touches too (explore by touch finds them): a finger lifted there still taps the game.
+    element.addEventListener('pointerup', release);
     element.className = `a11y-item a11y-${item.role}`;
     element.dataset.key = item.key;
     element.dataset.role = item.role;
