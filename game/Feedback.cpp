@@ -5,9 +5,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/FeedbackTexts.h"
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
@@ -156,7 +156,7 @@ void Feedback::celebrate(std::vector<rt::DrawnItem>& items) {
     const double k = ease(static_cast<double>(age) / kPaidFlightFrames);
     rt::DrawnItem d;
     d.kind = rt::DrawnItem::Kind::Text;
-    d.name = feedback_text::PaidPrefix + wholeNumber(paid_);
+    d.name = game_.texts.get(text::FeedbackPaid, {{"n", wholeNumber(paid_)}});
     d.font = font::Nevis;
     d.color = kPaidColor;
     d.x = lerp(burst.x, coins->x + 50, k);

@@ -37,6 +37,7 @@ class GameWiring {
 
  private:
   std::unique_ptr<LevelTable> levels_;
+  std::unique_ptr<rt::Texts> texts_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<Feedback> feedback_;
   std::unique_ptr<SoundSwitch> soundSwitch_;

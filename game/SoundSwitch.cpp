@@ -1,6 +1,6 @@
 #include "game/SoundSwitch.h"
 
-#include "game/FeedbackTexts.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
@@ -18,7 +18,7 @@ bool SoundSwitch::tap(rt::Point p) {
   rt::Platform& platform = game_.world.platform();
   platform.setSoundOn(on_);
   platform.ini().open(kFile).writeNumber(kSection, kKey, on_ ? 1 : 0);
-  platform.announce(on_ ? feedback_text::SoundOn : feedback_text::SoundOff);
+  platform.announce(game_.texts.get(on_ ? text::SaidSoundOn : text::SaidSoundOff));
   return true;
 }
 
@@ -37,7 +37,7 @@ std::optional<rt::AccessibleItem> SoundSwitch::accessibleItem() const {
   rt::AccessibleItem item;
   item.role = rt::AccessibleItem::Role::Button;
   item.key = "sonido";
-  item.label = feedback_text::SoundSwitch;
+  item.label = game_.texts.get(text::SoundSwitch);
   item.box = kBox;
   item.pressed = on_;
   return item;

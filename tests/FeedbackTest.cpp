@@ -230,7 +230,7 @@ TEST(SoundSwitch, TheMenuSwitchSilencesEverySoundRemembersItAndKeepsTheEvents) {
   std::ifstream in(g.saveDir.path() / SoundSwitch::kFile);
   const std::string stored{std::istreambuf_iterator<char>(in), {}};
   EXPECT_NE(stored.find("[sonido]"), std::string::npos);
-  TestGame next(std::nullopt, stored);
+  TestGame next(std::nullopt, {}, stored);
   EXPECT_FALSE(next.platform.soundOn());
   next.play();
   next.tap(tileType(3));
@@ -239,7 +239,7 @@ TEST(SoundSwitch, TheMenuSwitchSilencesEverySoundRemembersItAndKeepsTheEvents) {
 
   // A new installation, or a file that says on, plays every sound unmarked.
   for (const char* settings : {"", "[sonido]\nactivado = 1\n"}) {
-    TestGame on(std::nullopt, std::string(settings));
+    TestGame on(std::nullopt, {}, std::string(settings));
     on.play();
     on.tap(tileType(3));
     EXPECT_TRUE(on.platform.soundOn());

@@ -2,8 +2,12 @@
 // by the SVG's bytes and the pixel size, so never stale; a damaged file is drawn anew and rewritten).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -89,6 +93,42 @@ TEST_F(CacheFixture, ImagesStayAcrossVisitsWithinTheirByteBound) {
   EXPECT_EQ(canvas->imageBytes(), 3u * 40 * 40 * 4);
 }
 
+// Past its bound the disk cache drops the least recently used entries, a hit counting as a use, down
+// to three quarters of the bound so that the next stores do not prune again at once.
+TEST(RasterCacheFolder, PastItsBoundTheLeastRecentlyUsedEntriesGo) {
+  teselas::testing::TempDir temp;
+  const fs::path folder = temp.path() / "cache";
+  auto image = [](std::uint32_t colour) {
+    rt::RasterImage i;
+    i.width = i.height = 8;
+    i.pixels.assign(64, colour);
+    return i;
+  };
+  auto key = [](int n) { return rt::rasterKey("image " + std::to_string(n), 8, 8); };
+  auto file = [&](int n) { return folder / key(n).fileName(); };
+  ASSERT_TRUE(rt::RasterCache(folder).store(key(0), image(0)));
+  const std::uintmax_t entry = fs::file_size(file(0));
+  const std::uintmax_t bound = 10 * entry;
+  rt::RasterCache cache(folder, bound);
+
+  // Ten entries fill the bound, each used a second after the one before, long ago.
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (int n = 0; n < 10; ++n) {
+    ASSERT_TRUE(cache.store(key(n), image(static_cast<std::uint32_t>(n))));
+    fs::last_write_time(file(n), longAgo + std::chrono::seconds(n));
+  }
+  ASSERT_EQ(cache.load(key(0)).pixels.size(), 64u);  // the oldest is used again
+  ASSERT_TRUE(cache.store(key(10), image(10)));      // one past the bound
+
+  std::uintmax_t total = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) total += e.file_size();
+  EXPECT_LE(total, bound / 4 * 3);
+  EXPECT_TRUE(fs::exists(file(0))) << "used again just now";
+  EXPECT_TRUE(fs::exists(file(10))) << "stored just now";
+  EXPECT_TRUE(fs::exists(file(9)));
+  EXPECT_FALSE(fs::exists(file(1))) << "the least recently used";
+}
+
 TEST_F(CacheFixture, TheDiskCacheServesTheNextRunAndIgnoresADamagedFile) {
   rt::CanvasOptions options;
   options.rasterCache = dir / "cache";
@@ -139,6 +179,53 @@ TEST_F(CacheFixture, TheDiskCacheServesTheNextRunAndIgnoresADamagedFile) {
   auto edited = rt::SdlCanvas::offscreen(assets, kProfile, 1, options);
   draw(*edited, {"a"});
   EXPECT_EQ(edited->rasterised(), 1);
+}
+
+// What else may lie in the cache folder: a FIFO or a link under an entry's name is no entry (and a
+// FIFO does not hang the start), and pruning removes only the cache's own files.
+TEST_F(CacheFixture, OnlyItsOwnRegularFilesAreEntriesAndOnlyThoseArePruned) {
+  const fs::path folder = dir / "cache";
+  fs::create_directories(folder);
+  const rt::RasterKey red = rt::rasterKey(square("#ff0000"), 40, 40);
+  const rt::RasterKey green = rt::rasterKey(square("#00ff00"), 40, 40);
+  rt::RasterImage image{40, 40, std::vector<std::uint32_t>(40 * 40, 0xff00ff00u)};
+  ASSERT_TRUE(rt::RasterCache(dir / "elsewhere").store(green, image));
+  ASSERT_EQ(::mkfifo((folder / red.fileName()).c_str(), 0644), 0);
+  fs::create_symlink(dir / "elsewhere" / green.fileName(), folder / green.fileName());
+
+  // In a child, so that a load that waits on the FIFO fails the test instead of hanging it.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rt::RasterCache cache(folder);
+    ::_exit(cache.load(red).empty() && cache.load(green).empty() ? 0 : 1);
+  }
+  int status = -1;
+  for (int waited = 0; waited < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) ::usleep(10000);
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "loading an entry waited on a FIFO";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a FIFO or a link was read as an entry";
+
+  // Room for one image: the second store prunes the older entry, and nothing that is not one.
+  fs::remove(folder / red.fileName());
+  fs::remove(folder / green.fileName());
+  const std::string big(64 * 1024, 'x');
+  const std::vector<std::string> foreign = {"notes.txt", "0123456789abcdef-1-2x3.png", red.fileName() + ".bak"};
+  for (const std::string& name : foreign) std::ofstream(folder / name) << big;
+  fs::create_symlink(dir / "elsewhere" / green.fileName(), folder / "0123456789abcdef-1-2x3.argb");
+  rt::RasterCache small(folder, 10000);
+  ASSERT_TRUE(small.store(red, image));
+  EXPECT_TRUE(fs::exists(folder / red.fileName())) << "pruned for files that are not its own";
+  fs::last_write_time(folder / red.fileName(), fs::last_write_time(folder / red.fileName()) - std::chrono::hours(1));
+  ASSERT_TRUE(small.store(green, image));
+  for (const std::string& name : foreign) EXPECT_TRUE(fs::exists(folder / name)) << name << " was pruned";
+  EXPECT_TRUE(fs::is_symlink(folder / "0123456789abcdef-1-2x3.argb"));
+  EXPECT_TRUE(fs::exists(dir / "elsewhere" / green.fileName()));
+  EXPECT_FALSE(fs::exists(folder / red.fileName())) << "its own older entry was kept";
+  EXPECT_TRUE(fs::exists(folder / green.fileName()));
 }
 
 }  // namespace

@@ -4,13 +4,25 @@
 'use strict';
 
 (function () {
+  // The page's words, from assets/texts.ini (texts.js); {name} is filled in from args.
+  var texts = window.teselasTexts || {};
+  function say(key, args) {
+    var text = texts['page/' + key] || texts['notices/' + key] || key;
+    return text.replace(/\{([^{}]+)\}/g, function (whole, name) {
+      return args && name in args ? args[name] : whole;
+    });
+  }
+
   var messageBox = document.getElementById('message');
   var messageText = document.getElementById('message-text');
   var restart = document.getElementById('restart');
 
+  var playHere = document.getElementById('play-here');
+
   function show(text, offerRestart) {
     messageText.textContent = text;
     restart.hidden = !offerRestart;
+    playHere.hidden = true;
     messageBox.hidden = false;
   }
 
@@ -19,11 +31,11 @@
   });
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    show('Este navegador no puede ejecutar Teselas: le falta WebAssembly. Prueba con un navegador actualizado.', false);
+    show(say('no webassembly'), false);
     return;
   }
   if (typeof DecompressionStream !== 'function') {
-    show('Este navegador es demasiado antiguo para Teselas. Prueba con un navegador actualizado.', false);
+    show(say('too old'), false);
     return;
   }
 
@@ -39,7 +51,7 @@
       history.go(history.state && history.state.teselas ? -2 : -1);
     }
     setTimeout(function () {
-      if (document.visibilityState !== 'hidden') show('El juego ha terminado.', true);
+      if (document.visibilityState !== 'hidden') show(say('ended'), true);
     }, 600);
   }
 
@@ -53,11 +65,61 @@
     }, 6000);
   }
 
+  // One page of the game plays at a time in this browser (tabs, windows, the installed app), or each
+  // would save its own progress over the other's. A second page waits, and says so if the first is
+  // still open; "Jugar aquí" takes the game over, and the page that had it stops and saves nothing
+  // more. Without Web Locks (an address that is not a secure origin) every page plays, as before.
+  var lockName = 'teselas-partida';
+  var holding = !navigator.locks;
+  var stopped = false;
+  function offerPlayHere(text) {
+    show(text, false);
+    playHere.hidden = false;
+  }
+  function withTheGame(start) {
+    if (!navigator.locks) return start();
+    var started = false;
+    var queued = new AbortController();
+    var shown = setTimeout(function () {
+      offerPlayHere(say('open elsewhere'));
+    }, 500);
+    function hold() {
+      clearTimeout(shown);
+      holding = true;
+      messageBox.hidden = true;
+      if (!started) {
+        started = true;
+        start();
+      }
+      return new Promise(function () {}); // held while the page lives
+    }
+    function lost(error) {
+      if (!holding) return; // our own queued request, given up for a takeover
+      holding = false;
+      stopped = true;
+      if (window.Module) Module.stopped = true;
+      offerPlayHere(say('taken over'));
+      console.info('Teselas: taken over by another page:', error && error.name);
+    }
+    navigator.locks.request(lockName, { signal: queued.signal }, hold).catch(lost);
+    playHere.addEventListener('click', function () {
+      queued.abort();
+      // A page that stopped starts again from the progress saved by the one that played.
+      var take = stopped
+        ? function () {
+            location.reload();
+            return new Promise(function () {});
+          }
+        : hold;
+      navigator.locks.request(lockName, { steal: true }, take).catch(lost);
+    });
+  }
+
   var indexFile = 'assets/index.txt';
   var packFile = 'assets/images.pack.gz';
   function missing(file) {
     return function () {
-      show('No se encuentra el archivo ' + file, true);
+      show(say('missing file', { file: file }), true);
       throw new Error(file);
     };
   }
@@ -111,11 +173,17 @@
             }),
           onGameEnd: leave,
           onFail: function (message) {
-            show('Teselas no puede seguir: ' + message, true);
+            show(say('cannot go on', { why: message }), true);
           },
           onNotice: notice,
+          // The words of the page side of the game (runtime/web/library.js).
+          text: say,
+          // Saves only while this page has the game (the store asks before every save).
+          saveGate: function () {
+            return holding ? '' : 'the game is open in another page, which saves';
+          },
           onAbort: function (what) {
-            show('Teselas no puede seguir: ' + what, true);
+            show(say('cannot go on', { why: what }), true);
           },
           print: function (text) {
             console.log(text);
@@ -124,15 +192,17 @@
             console.warn(text);
           },
         };
-        var script = document.createElement('script');
-        script.src = 'teselas.js';
-        script.onerror = function () {
-          show('No se encuentra el archivo teselas.js', true);
-        };
-        document.body.appendChild(script);
+        withTheGame(function () {
+          var script = document.createElement('script');
+          script.src = 'teselas.js';
+          script.onerror = function () {
+            show(say('missing file', { file: 'teselas.js' }), true);
+          };
+          document.body.appendChild(script);
+        });
       },
       function () {
-        show('No se encuentra el archivo ' + indexFile, true);
+        show(say('missing file', { file: indexFile }), true);
       }
     );
 })();

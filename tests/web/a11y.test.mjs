@@ -30,19 +30,26 @@ if (!chromiumPath) {
   process.exit(77);
 }
 
-// Each level's picture in words, as a level opens with it.
-const descriptions = new Map(
-  [...readFileSync(join(repo, 'assets', 'levels.ini'), 'utf8').matchAll(/^\[(\d+)\][^[]*?^descripcion = ([^\n]+)/gms)].map(
-    (m) => [Number(m[1]), m[2].trim()],
-  ),
-);
-
-// The answers, as a player who knows them would spell them.
-const answers = new Map(
-  [...readFileSync(join(repo, 'assets', 'levels.ini'), 'utf8').matchAll(/^\[(\d+)\][^[]*?^answer = (\w+)/gms)].map(
-    (m) => [Number(m[1]), m[2]],
-  ),
-);
+// An INI file's sections as objects of their keys.
+function iniSections(file) {
+  const sections = new Map();
+  let current = null;
+  for (const line of readFileSync(join(repo, 'assets', file), 'utf8').split('\n')) {
+    const header = line.match(/^\[(.+)\]\s*$/);
+    if (header) sections.set(header[1], (current = {}));
+    else if (current && /^[^#;].*=/.test(line)) current[line.slice(0, line.indexOf('=')).trim()] = line.slice(line.indexOf('=') + 1).trim();
+  }
+  return sections;
+}
+// The levels as a player who knows them would play them: what is said and pressed comes from here.
+const levelTable = iniSections('levels.ini');
+const level = (n) => levelTable.get(String(n));
+const answers = new Map([...levelTable].filter(([, l]) => l.answer).map(([n, l]) => [Number(n), l.answer]));
+const firstEndMarker = Math.min(...[...levelTable].filter(([n, l]) => /^\d+$/.test(n) && l.end === 'yes').map(([n]) => Number(n)));
+// The count words of the texts table, for "Cinco letras."
+const spoken = iniSections('texts.ini').get('spoken');
+const inWords = (n) => spoken[String(n)] ?? String(n);
+const capitalised = (text) => text[0].toUpperCase() + text.slice(1);
 
 let server;
 let phone;
@@ -156,42 +163,49 @@ test('the page is Spanish, its title names the screen, and the menu offers Jugar
 test('a level is solved with buttons found by their names alone, and the live region says so', async () => {
   await press('Jugar');
   const nodes = await untilTree('the game screen', hasButton('Pista'));
+  const first = answers.get(1);
   // The level opens with its picture's description.
-  await untilSaid(`Nivel 1. Cinco letras. ${descriptions.get(1)}.`);
+  await untilSaid(`Nivel 1. ${capitalised(inWords(first.length))} letras. ${level(1).descripcion}.`);
   assert.equal(await game.read('document.title'), 'Teselas: nivel 1');
   const names = nodes.filter((n) => n.role?.value === 'button').map(nameOf);
-  assert.deepEqual(names.slice(0, 6), ['Pista', 'Casilla 1, vacía', 'Casilla 2, vacía', 'Casilla 3, vacía', 'Casilla 4, vacía', 'Casilla 5, vacía']);
+  const emptyRow = [...first].map((_, i) => `Casilla ${i + 1}, vacía`);
+  assert.deepEqual(names.slice(0, 1 + first.length), ['Pista', ...emptyRow]);
   assert.equal(names.filter((n) => n.startsWith('Letra ')).length, 12);
   assert.ok(
-    nodes.some((n) => n.role?.value === 'image' && nameOf(n).startsWith('Un joven pastor')),
+    nodes.some((n) => n.role?.value === 'image' && nameOf(n) === level(1).descripcion),
     'the picture carries its description',
   );
   await scan('game');
 
-  await press('Letra D');
-  await untilSaid('Letra D en la casilla 1.');
-  await press('Casilla 1, D');
-  await untilSaid('Letra D devuelta.');
+  await press(`Letra ${first[0]}`);
+  await untilSaid(`Letra ${first[0]} en la casilla 1.`);
+  await press(`Casilla 1, ${first[0]}`);
+  await untilSaid(`Letra ${first[0]} devuelta.`);
+  // A full row that is not the word: letters of the pool the answer does not hold, one more left over.
+  const others = level(1).letters.split(' ').filter((l) => !first.includes(l));
+  assert.ok(others.length > first.length, 'level 1 has letters enough beside its answer');
+  const wrong = others.slice(0, first.length);
   // A pressed letter's button is out of the tree at once, before the frame that places it.
-  await press('Letra K');
-  assert.ok(!hasButton('Letra K')(await tree()), 'the pressed letter is gone from the tree');
-  // A full row that is not the word says so.
-  await untilTree('K in slot 1', hasButton('Casilla 1, K'));
-  for (const [i, letter] of [...'XPQT'].entries()) {
-    await press(`Letra ${letter}`);
-    await untilTree(`${letter} in slot ${i + 2}`, hasButton(`Casilla ${i + 2}, ${letter}`));
+  await press(`Letra ${wrong[0]}`);
+  assert.ok(!hasButton(`Letra ${wrong[0]}`)(await tree()) || others.indexOf(wrong[0]) !== others.lastIndexOf(wrong[0]),
+    'the pressed letter is gone from the tree');
+  await untilTree(`${wrong[0]} in slot 1`, hasButton(`Casilla 1, ${wrong[0]}`));
+  for (let i = 1; i < wrong.length; i++) {
+    await press(`Letra ${wrong[i]}`);
+    await untilTree(`${wrong[i]} in slot ${i + 1}`, hasButton(`Casilla ${i + 1}, ${wrong[i]}`));
   }
-  await untilSaid('Letra T en la casilla 5. Fila llena. No es la palabra correcta.');
+  await untilSaid(`Letra ${wrong.at(-1)} en la casilla ${wrong.length}. Fila llena. No es la palabra correcta.`);
   // A letter pressed on a full row stays in the pool, and so in the tree.
-  await press('Letra Z');
+  const spare = others[first.length];
+  await press(`Letra ${spare}`);
   await new Promise((r) => setTimeout(r, 400));
-  assert.ok(hasButton('Letra Z')(await tree()), 'a letter the full row did not take is still there');
-  for (const [i, letter] of [...'KXPQT'].entries()) await press(`Casilla ${i + 1}, ${letter}`);
-  await untilTree('the row empty again', hasButton('Casilla 5, vacía'));
-  await spell(answers.get(1));
+  assert.ok(hasButton(`Letra ${spare}`)(await tree()), 'a letter the full row did not take is still there');
+  for (const [i, letter] of wrong.entries()) await press(`Casilla ${i + 1}, ${letter}`);
+  await untilTree('the row empty again', hasButton(`Casilla ${first.length}, vacía`));
+  await spell(first);
   await untilTree('the answer screen', hasButton('Siguiente nivel'));
-  await untilSaid('¡Correcto! DAVID. Cien monedas más.');
-  assert.deepEqual(await buttons(), ['Casilla 1, D', 'Casilla 2, A', 'Casilla 3, V', 'Casilla 4, I', 'Casilla 5, D', 'Siguiente nivel']);
+  await untilSaid(`¡Correcto! ${first}. Cien monedas más.`);
+  assert.deepEqual(await buttons(), [...[...first].map((c, i) => `Casilla ${i + 1}, ${c}`), 'Siguiente nivel']);
   const s = await game.dump();
   assert.equal(s.Nivel, 2);
   assert.equal(s.Monedas, 200);
@@ -202,10 +216,15 @@ test('the hint card is read when it opens, and its close button takes its place'
   await press('Siguiente nivel');
   await untilTree('level 2', hasButton('Pista'));
   await press('Pista');
-  await untilSaid('Pista: Mateo, capítulo 12.');
   const nodes = await untilTree('the close button', hasButton('Cerrar pista'));
   assert.ok(!hasButton('Pista')(nodes), 'the hint button is away while the popup is open');
-  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Mateo, capítulo 12'));
+  // The card is read as the image shows it, its book as the level table writes it.
+  const card = nodes.find((n) => n.role?.value === 'image' && nameOf(n).startsWith('Pista: '));
+  assert.ok(card, 'the open card is an image with its words');
+  const book = level(2).pista.slice(0, level(2).pista.lastIndexOf(' '));
+  assert.ok(book in levelTable.get('books'), `${book} is one of the books`);
+  assert.ok(nameOf(card).startsWith(`Pista: ${book}, `), nameOf(card));
+  await untilSaid(`${nameOf(card)}.`);
   await scan('hint');
   await press('Cerrar pista');
   await untilSaid('Pista cerrada.');
@@ -275,16 +294,36 @@ test('Tab walks the buttons in reading order with a visible ring, and Enter pres
   assert.notEqual(ring.style, 'none');
   assert.ok(ring.width >= 3, `an outline of ${ring.width}px`);
 
-  // Focus on a tile and Enter: its letter goes in, once.
-  await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Letra M").focus(), true');
+  // Focus on a tile and Enter: its letter goes in, once. The letters are level 3's first three.
+  // Then a key held down: a letter left on two tiles or more, so that a repeat would place it twice.
+  const [one, two] = answers.get(3);
+  const left = level(3).letters.split(' ');
+  for (const placed of [one, two]) left.splice(left.indexOf(placed), 1);
+  const three = left.find((l) => left.indexOf(l) !== left.lastIndexOf(l));
+  assert.ok(three && answers.get(3).length > 3, 'level 3 has a letter on two tiles and a slot left after three letters');
+  const focus = (name) =>
+    game.read(`[...document.querySelectorAll("button")].find((b) => b.textContent === ${JSON.stringify(name)}).focus(), true`);
+  const before = await buttons();
+  await focus(`Letra ${one}`);
   await game.page.keyboard.press('Enter');
-  const nodes = await untilTree('M placed', hasButton('Casilla 1, M'));
+  let nodes = await untilTree(`${one} placed`, hasButton(`Casilla 1, ${one}`));
   assert.ok(hasButton('Casilla 2, vacía')(nodes), 'one press, one letter');
-  // The focus goes on to the next letter of the pool once the news has been said.
-  await untilFocus('Letra Y');
-  // Typed letters still play with the focus in the layer.
-  await game.page.keyboard.press('a');
-  await untilTree('A typed', hasButton('Casilla 2, A'));
+  // The pressed tile left the pool: once its news is said, the focus is on the tile after it.
+  await untilFocus(before[before.indexOf(`Letra ${one}`) + 1]);
+  // Space on a focused tile is its press too, and the game's own Space does not act on top of it.
+  await focus(`Letra ${two}`);
+  await game.page.keyboard.press(' ');
+  nodes = await untilTree(`${two} placed`, hasButton(`Casilla 2, ${two}`));
+  assert.ok(hasButton('Casilla 3, vacía')(nodes), 'one press, one letter');
+  // Typed letters still play with the focus in the layer; a key held down places its letter once.
+  const key = three.toLowerCase();
+  await game.page.keyboard.down(key);
+  await game.page.keyboard.down(key);
+  await game.page.keyboard.down(key);
+  await game.page.keyboard.up(key);
+  await untilTree(`${three} typed`, hasButton(`Casilla 3, ${three}`));
+  await game.frames(10);
+  assert.ok(hasButton('Casilla 4, vacía')(await tree()), 'a held key repeats nothing');
 
   // Escape is still the Back key.
   await game.page.keyboard.press('Escape');
@@ -304,7 +343,7 @@ async function untilFocus(name, timeout = 15000) {
   assert.equal(focused, name, 'the focus');
 }
 
-// What the live region said and where the focus was, every frame, until the region says the text.
+// Where the focus was in the frame the live region came to say the text: a button's name, or "".
 async function focusWhenSaid(text) {
   return game.read(`new Promise((ok) => {
     const f = () => {
@@ -318,24 +357,27 @@ async function focusWhenSaid(text) {
 
 test('with the keyboard the focus moves on where its button went, after the news is said', async () => {
   await untilTree('the menu', hasButton('Jugar'));
+  const word = answers.get(3);
+  const tiles = level(3).letters.split(' ');
   await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Jugar").focus(), true');
   await game.page.keyboard.press('Enter');
   // The level's news first, then the focus on its first letter.
-  const level = `Nivel 3. Cinco letras. ${descriptions.get(3)}.`;
-  assert.equal(await focusWhenSaid(level), '', 'no button read over the news');
-  await untilFocus('Letra I');
+  const opening = `Nivel 3. ${capitalised(inWords(word.length))} letras. ${level(3).descripcion}.`;
+  assert.equal(await focusWhenSaid(opening), '', 'no button read over the news');
+  await untilFocus(`Letra ${tiles[0]}`);
   // Enter on it: out of the tree at once, its news, then the next letter.
   await game.page.keyboard.press('Enter');
-  assert.ok(!hasButton('Letra I')(await tree()), 'the pressed letter left the tree');
-  await untilSaid('Letra I en la casilla 1.');
-  await untilFocus('Letra R');
-  // Typed letters spell the rest; the right answer is said before the focus reaches its button.
-  await press('Casilla 1, I');
-  await untilSaid('Letra I devuelta.');
-  await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Letra M").focus(), true');
-  for (const key of 'mari') await game.page.keyboard.press(key);
-  const saying = focusWhenSaid('¡Correcto! MARIA. Cien monedas más.');
-  await game.page.keyboard.press('a');
+  assert.ok(tiles.indexOf(tiles[0]) !== tiles.lastIndexOf(tiles[0]) || !hasButton(`Letra ${tiles[0]}`)(await tree()),
+    'the pressed letter left the tree');
+  await untilSaid(`Letra ${tiles[0]} en la casilla 1.`);
+  await untilFocus(`Letra ${tiles[1]}`);
+  await press(`Casilla 1, ${tiles[0]}`);
+  await untilSaid(`Letra ${tiles[0]} devuelta.`);
+  // Typed letters spell the word; the right answer is said before the focus reaches its button.
+  await game.read(`[...document.querySelectorAll("button")].find((b) => b.textContent === "Letra ${word[0]}").focus(), true`);
+  for (const key of word.slice(0, -1).toLowerCase()) await game.page.keyboard.press(key);
+  const saying = focusWhenSaid(`¡Correcto! ${word}. ${capitalised(inWords(100))} monedas más.`);
+  await game.page.keyboard.press(word.at(-1).toLowerCase());
   assert.equal(await saying, '', 'no button read before ¡Correcto!');
   await untilFocus('Siguiente nivel');
   await game.page.keyboard.press('Escape');
@@ -377,7 +419,7 @@ test('less motion: the hint popup is drawn open at once while its steps run as a
 });
 
 test('the completion screen offers more games', async () => {
-  await storeSave(game, '[niveles]\nactual = 21\nmonedas = 2100\n');
+  await storeSave(game, `[niveles]\nactual = ${firstEndMarker}\nmonedas = 2100\n`);
   await game.page.reload();
   await untilTree('the menu', hasButton('Jugar'));
   await press('Jugar');
