@@ -54,7 +54,7 @@ export async function launch(executablePath, device = phone) {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { context: browser, close };
+  return { context: browser, close, profile };
 }
 
 // A page of the game with a protocol session to read it by.
