@@ -4,7 +4,7 @@
 // the game needs before its first frame, C clears a 2D canvas (the fair floor for frames and a still
 // screen, since the game draws on a 2D canvas). Prints every file's bytes, the first frame of a first
 // visit and of a reload (also under 4x CPU throttling), the busiest frames, screen changes, the CPU
-// of a still menu, and memory over 20 levels.
+// of a still menu, memory over 20 levels, and Lighthouse's mobile score of game and floor B.
 //   node tests/web/bench.mjs [SITE_DIR]     (RUNS=N pairs, STILL_SECONDS=N)
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -402,6 +402,32 @@ async function touchToMovingFrame(server, rounds = 10) {
   }
 }
 
+// Lighthouse's mobile preset (its simulated slow phone and network), performance only, on a fresh
+// profile of the same Chromium; its score and LCP, CLS and TBT.
+function lighthouse(url) {
+  const bin = join(repo, 'tests', 'web', 'node_modules', '.bin', 'lighthouse');
+  const out = join(mkdtempSync(join(tmpdir(), 'teselas-lighthouse-')), 'report.json');
+  const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  // As root Chromium will not start with its sandbox.
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');
+  try {
+    execFileSync(bin, [url, '--quiet', '--only-categories=performance', '--form-factor=mobile', '--output=json', `--output-path=${out}`, `--chrome-flags=${flags.join(' ')}`], {
+      env: { ...process.env, CHROME_PATH: chromiumPath },
+      stdio: ['ignore', 'ignore', 'inherit'],
+    });
+    const report = JSON.parse(readFileSync(out, 'utf8'));
+    const a = report.audits;
+    return {
+      score: report.categories.performance.score,
+      lcp: a['largest-contentful-paint'].numericValue,
+      cls: a['cumulative-layout-shift'].numericValue,
+      tbt: a['total-blocking-time'].numericValue,
+    };
+  } finally {
+    rmSync(dirname(out), { recursive: true, force: true });
+  }
+}
+
 async function main() {
   statSync(join(site, 'sw.js'));
   if (!chromiumPath) throw new Error('no chromium on PATH (tools/install-deps.sh web)');
@@ -449,6 +475,8 @@ async function main() {
     });
     const cpuFloor = await stillCpu(floor, '?2d', (g) => firstFrame(g));
     const memory = await memoryWalk(server);
+    const lhGame = lighthouse(server.url);
+    const lhFloor = lighthouse(`${floor.url}${B}`);
     const moving = await touchToMovingFrame(server);
 
     const transfer = median(visits.map((v) => v.bytes));
@@ -476,6 +504,8 @@ async function main() {
     row(`renderer memory after level 1 / ${memory.length} (private, after GC); DOM nodes`, `${m1.mib.toFixed(1)} / ${m20.mib.toFixed(1)} MiB (${m20.mib - m1.mib >= 0 ? '+' : ''}${(m20.mib - m1.mib).toFixed(1)}); ${m1.nodes} / ${m20.nodes} nodes`, 'flat', '-', 'within 2 MiB, nodes constant', Math.abs(m20.mib - m1.mib) <= 2 && m20.nodes === m1.nodes);
     row(`a finger lifted from a tile or slot to the frame showing the letter on its way, median / worst of ${moving.length} (display frames)`, `${median(moving)} / ${Math.max(...moving)}`, '-', '-', 'the next frame', median(moving) <= 1);
     row('first visit: layout shift (CLS, worst) / largest paint (LCP, median)', `${cls.toFixed(3)} / ${ms(lcp)}`, '-', '-', 'CLS 0', cls === 0);
+    const lh = (r) => `${r.score.toFixed(2)}, LCP ${(r.lcp / 1000).toFixed(2)} s, CLS ${r.cls.toFixed(3)}, TBT ${ms(r.tbt)}`;
+    row('Lighthouse mobile preset: performance score, LCP, CLS, TBT', lh(lhGame), `B ${lh(lhFloor)}`, '-', '>= 0.9', lhGame.score >= 0.9);
     console.log(`  memory by level (MiB): ${memory.map((m) => m.mib.toFixed(1)).join(' ')}`);
     console.log(`  DOM nodes by level: ${memory.map((m) => m.nodes).join(' ')}`);
     console.log('');
