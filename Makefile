@@ -3,10 +3,11 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web fresh-debian clean
 
+# The Debian packages (and npm packages) of DEPS, the desktop set unless a target asks for more.
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(DEPS)
 
 configure: deps
 	@cmake --preset $(PRESET) -DTESELAS_WERROR=$(if $(CI),ON,OFF) >/dev/null
@@ -21,6 +22,8 @@ run: configure
 
 # The release suite also builds the browser site and plays it in headless Chromium (WEB=0: not).
 WEB ?= 1
+# Both package sets before anything is built, so a password is asked at most once.
+test: DEPS = desktop $(if $(filter release,$(PRESET)),$(if $(filter 1,$(WEB)),web))
 test: build $(if $(filter release,$(PRESET)),$(if $(filter 1,$(WEB)),web))
 	ctest --preset $(PRESET) -j $(JOBS)
 
@@ -63,6 +66,10 @@ serve: web
 
 bench-web: web
 	@node tests/web/bench.mjs build/web/site
+
+# The two commands on a fresh Debian 12 root made by debootstrap (slow; needs root): see the script.
+fresh-debian:
+	tools/fresh-debian.sh $(CASES)
 
 clean:
 	rm -rf build
