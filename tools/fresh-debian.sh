@@ -120,6 +120,8 @@ for c in $cases; do
     chroot "$root" sh -c 'apt-get update -qq && apt-get install -y -qq sudo >/dev/null' >"$log" 2>&1
     if [ "$c" = sudo ]; then groups="-G sudo"; else groups=""; fi
     chroot "$root" sh -c "useradd -m -s /bin/bash $groups player && echo player:teselas | chpasswd"
+    # Theirs, as a repository one clones from is (git refuses one of another owner).
+    chroot "$root" chown -R player /srv/teselas.git
   fi
   echo "== $c: git clone, make test (as $who)" | tee -a "$log"
   start=$(date +%s)
