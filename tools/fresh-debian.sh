@@ -53,14 +53,27 @@ unmount() {
 }
 trap unmount EXIT INT TERM
 
+# A command in the root as on a machine of its own: its own mount namespace whose root it is
+# (pivot_root, not chroot), since a chrooted process may not make the user namespaces that
+# Chromium's sandbox needs when it runs as a user.
+pivot='
+  root=$1; shift
+  mount --make-rprivate /
+  mount --rbind "$root" "$root"
+  mkdir -p "$root/.host"
+  cd "$root" && pivot_root . .host && exec sh -c "umount -l /.host && exec \"\$@\"" sh "$@"'
+inroot() {
+  unshare --mount --fork sh -c "$pivot" sh "$root" "$@"
+}
+
 # The commands a person types, in the root, as root or as user "player" (password "teselas"), on a
 # terminal of their own, so a sudo that asks for the password is answered (and counted) as a person would.
 session() {
   who=$1; shift
   if [ "$who" = root ]; then
-    set -- chroot "$root" sh -c "cd /root && $*"
+    set -- unshare --mount --fork sh -c "$pivot" sh "$root" sh -c "cd /root && $*"
   else
-    set -- chroot "$root" su - player -c "cd ~ && $*"
+    set -- unshare --mount --fork sh -c "$pivot" sh "$root" su - player -c "cd ~ && $*"
   fi
   env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root TERM=dumb LANG=C.UTF-8 python3 -c '
 import os, pty, sys
@@ -84,7 +97,7 @@ sys.exit(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]))' "$@"
 
 # The game's window, looked for under Xvfb while make run runs it; a screenshot of the screen.
 window_check() {
-  chroot "$root" su - "$1" -c "cd ~/teselas && xvfb-run -a -s '-screen 0 1024x900x24' sh -c '
+  inroot su - "$1" -c "cd ~/teselas && xvfb-run -a -s '-screen 0 1024x900x24' sh -c '
     make run >run.log 2>&1 & pid=\$!
     for i in \$(seq 1 120); do
       if xdotool search --name Teselas >/dev/null 2>&1; then sleep 2; import -window root window.png; echo window found after \$i half-seconds; kill \$pid; wait; exit 0; fi
