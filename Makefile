@@ -3,7 +3,8 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web fresh-debian clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web install package package-check \
+  fresh-debian clean
 
 # The Debian packages (and npm packages) of DEPS, the desktop set unless a target asks for more.
 deps:
@@ -66,6 +67,24 @@ serve: web
 
 bench-web: web
 	@node tests/web/bench.mjs build/web/site
+
+# Installing on a Linux desktop: PREFIX (/usr/local) and DESTDIR as usual; the program goes to bin/,
+# or games/ when PREFIX is /usr. make package: the Debian package in $(BUILD)/package/, checked by
+# lintian; make package-check: that package installed into a clean Debian 12 root and started there.
+PREFIX ?= /usr/local
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target teselas teselas_desktop
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: configure
+	@tools/install-deps.sh package
+	@cmake --build $(BUILD) -j $(JOBS) --target teselas teselas_desktop
+	@rm -rf $(BUILD)/package
+	@cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/package/*.deb
+
+package-check: package
+	tools/package-check.sh $(BUILD)/package/*.deb $(BUILD)/package-check
 
 # The two commands on a fresh Debian 12 root made by debootstrap (slow; needs root): see the script.
 fresh-debian:

@@ -139,8 +139,9 @@ RunIo desktopIo(const Options& options);
 Backend desktopBackend(const Options& options, const rt::GameProfile& profile, rt::AdService& ads,
                        const std::filesystem::path& executable);
 
-// The assets folder used without --assets: beside the program, then the build tree, then the
-// install prefix. Throws RunError (2) when none exists.
+// The assets folder used without --assets: the build tree's for the program built there, else the
+// install prefix's share/teselas/assets, then an assets folder beside the program. Throws RunError (2)
+// when none exists.
 std::filesystem::path findAssets(const std::filesystem::path& executable);
 
 }  // namespace teselas

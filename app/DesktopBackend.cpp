@@ -1,6 +1,7 @@
 // The desktop's backends (a window through SDL, or the offscreen one for --headless) and its files.
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "app/App.h"
 #include "runtime/IniFileStore.h"
@@ -15,11 +16,13 @@ namespace fs = std::filesystem;
 
 fs::path findAssets(const fs::path& executable) {
   const fs::path dir = executable.parent_path();
-  const fs::path candidates[] = {dir / "assets", TESELAS_ASSETS_BUILD_DIR, dir / "../share/teselas/assets",
-                                 TESELAS_ASSETS_INSTALL_DIR};
+  std::vector<fs::path> candidates = {dir / "../share/teselas/assets", dir / "assets"};
+  // The source tree's assets are an absolute path of the build machine: only the program built there
+  // reads them, never an installed copy (whoever can write that path later would feed it the files).
+  std::error_code ec;
+  if (fs::equivalent(dir, TESELAS_BUILD_DIR, ec)) candidates.insert(candidates.begin(), TESELAS_ASSETS_BUILD_DIR);
   std::string looked;
   for (const fs::path& c : candidates) {
-    std::error_code ec;
     if (fs::is_directory(c, ec)) return c.lexically_normal();
     looked += "\n  " + c.lexically_normal().string();
   }

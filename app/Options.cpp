@@ -15,7 +15,7 @@ constexpr std::string_view kUsage =
 constexpr std::string_view kOptions =
     "Options:\n"
     "  --save-dir DIR      folder of niveles.ini, where progress is kept\n"
-    "  --assets DIR        the game's assets folder (default: found next to the program)\n"
+    "  --assets DIR        the game's assets folder (default: the installed copy's own, below)\n"
     "  --headless          run without a window; frames are drawn offscreen\n"
     "  --script FILE       play the commands in FILE (- reads standard input)\n"
     "  --events FILE       write every event as one JSON object a line (- = standard output)\n"
@@ -115,7 +115,7 @@ OptionsResult parseOptions(int argc, const char* const* argv) {
 
 std::string usageText() { return std::string(kUsage) + std::string(kOptions); }
 
-std::string helpText(const std::string& defaultSaveDir) {
+std::string helpText(const std::string& defaultSaveDir, const std::string& defaultCacheDir) {
   return "Teselas " TESELAS_VERSION
          ": a picture-and-letters puzzle game in Spanish. Each level shows a person from the\n"
          "Bible and twelve letter tiles; tap the tiles to spell the person's name, or type it: Backspace\n"
@@ -123,7 +123,11 @@ std::string helpText(const std::string& defaultSaveDir) {
          "the phone's Back) leaves a level, and quits from the menu.\n\n" +
          usageText() + std::string(kHelpBody) +
          "\nProgress (the level reached and the coins) is saved in niveles.ini in\n  " + defaultSaveDir +
-         "\nor in the folder given by --save-dir.\n";
+         "\nor in the folder given by --save-dir. Pictures drawn for the screen are kept in\n  " + defaultCacheDir +
+         "\nto start faster next time. The game's pictures, fonts and sounds are read from the folder\n"
+         "given by --assets, or else from share/teselas/assets of the prefix the program is installed\n"
+         "under (/usr/share/teselas/assets for /usr/games/teselas); the program in its build folder\n"
+         "reads the source tree's assets.\n";
 }
 
 std::string versionText() { return "teselas " TESELAS_VERSION "\n"; }

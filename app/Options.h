@@ -28,8 +28,8 @@ OptionsResult parseOptions(int argc, const char* const* argv);
 
 // The option summary printed on a usage error, and the full text of --help.
 std::string usageText();
-// The help names the save folder used when --save-dir is not given.
-std::string helpText(const std::string& defaultSaveDir);
+// The help names the save folder used when --save-dir is not given, and the image cache's folder.
+std::string helpText(const std::string& defaultSaveDir, const std::string& defaultCacheDir);
 std::string versionText();
 
 }  // namespace teselas

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "game/GameWiring.h"
 #include "runtime/IniFileStore.h"
+#include "runtime/sdl/RasterCache.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
   }
   const Options& options = parsed.options;
   if (options.help) {
-    std::cout << helpText(rt::defaultSaveDir(GameWiring::profile().folder).string());
+    const std::string_view folder = GameWiring::profile().folder;
+    std::cout << helpText(rt::defaultSaveDir(folder).string(), rt::defaultCacheDir(folder).string());
     return 0;
   }
   if (options.version) {

@@ -5,26 +5,29 @@
 #                                      emscripten, Node and Chromium; the npm packages pinned in
 #                                      tests/web/package-lock.json, into tests/web/node_modules)
 #   tools/install-deps.sh desktop web  both in one go, so sudo asks at most once (make test)
+#   tools/install-deps.sh package      what make package and make package-check need
 # Not root: sudo when it runs without asking, or when this user may use it and can be asked here;
 # otherwise the root command for both sets is printed and nothing is done.
 set -eu
 cd "$(dirname "$0")/.."
 desktop_packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev librsvg2-bin desktop-file-utils appstream man-db"
 web_packages="cmake make python3 emscripten binaryen node-acorn libsimpleini-dev nlohmann-json3-dev
 python3-fonttools python3-brotli chromium librsvg2-bin pngquant"
 # A Node and npm of the user's own (18 or newer) serve as well as Debian's.
 command -v node >/dev/null 2>&1 || web_packages="$web_packages nodejs"
 command -v npm >/dev/null 2>&1 || web_packages="$web_packages npm"
+package_packages="dpkg-dev file lintian debootstrap"
 
-desktop="" web=""
+desktop="" web="" package=""
 [ $# -gt 0 ] || set -- desktop
 for set in "$@"; do
   case $set in
     desktop) desktop=1 ;;
     web) web=1 ;;
-    *) echo "install-deps: unknown set '$set' (known: desktop, web)" >&2; exit 64 ;;
+    package) package=1 ;;
+    *) echo "install-deps: unknown set '$set' (known: desktop, web, package)" >&2; exit 64 ;;
   esac
 done
 
@@ -33,17 +36,19 @@ missing_of() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || printf ' %s' "$p"
   done
 }
-missing=$(missing_of ${desktop:+$desktop_packages} ${web:+$web_packages} | tr ' ' '\n' | awk 'NF && !seen[$0]++' | tr '\n' ' ')
+missing=$(missing_of ${desktop:+$desktop_packages} ${web:+$web_packages} ${package:+$package_packages} | tr ' ' '\n' | awk 'NF && !seen[$0]++' | tr '\n' ' ')
 
 # Stops with what to run as root: both sets, so one command readies make run and make test alike.
 need_root() {
   desktop_missing=$(missing_of $desktop_packages)
   web_missing=$(missing_of $web_packages)
-  all=$(echo "$desktop_missing $web_missing" | tr ' ' '\n' | awk 'NF && !seen[$0]++' | tr '\n' ' ')
+  package_missing=$(missing_of ${package:+$package_packages})
+  all=$(echo "$desktop_missing $web_missing $package_missing" | tr ' ' '\n' | awk 'NF && !seen[$0]++' | tr '\n' ' ')
   cat >&2 <<MSG
 install-deps: Debian packages are missing, and installing them needs root: $1.
   the game (make run, make build):${desktop_missing:- nothing missing}
-  the browser build (make test, make web):${web_missing:- nothing missing}
+  the browser build (make test, make web):${web_missing:- nothing missing}${package:+
+  the Debian package (make package):${package_missing:- nothing missing}}
 As root (su -), run:
 
   apt-get update && apt-get install -y ${all% }

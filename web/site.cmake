@@ -22,8 +22,7 @@ target_compile_definitions(teselas PRIVATE
   TESELAS_STORE_HOST="${TESELAS_STORE_HOST}"
   TESELAS_AD_APP_ID="${TESELAS_AD_APP_ID}"
   TESELAS_AD_BANNER_ID="${TESELAS_AD_BANNER_ID}"
-  TESELAS_ASSETS_BUILD_DIR="assets"
-  TESELAS_ASSETS_INSTALL_DIR="assets")
+  TESELAS_ASSETS_BUILD_DIR="assets")
 set(WEB_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/library.js")
 set(WEB_ACCESS_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/access.js")
 target_link_options(teselas PRIVATE ${WEB_FLAGS}
