@@ -6,7 +6,8 @@
 # package and builds everything, so it is a make target of its own (make fresh-debian), not a test.
 #   tools/fresh-debian.sh [CASE...]    CASE: root, sudo or nosudo (default: all three)
 # Run as root, with debootstrap installed. FRESH_DIR (default /var/tmp/teselas-fresh) holds the roots
-# and a log per case; the packages downloaded are kept in FRESH_DIR/archives for the next cases.
+# and a log per case (the roots stay there to be looked into; the script unmounts what it mounted);
+# the packages downloaded are kept in FRESH_DIR/archives for the next cases and runs.
 set -eu
 jobs=${JOBS:-4}
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -111,6 +112,7 @@ for c in $cases; do
   case $c in root | sudo | nosudo) ;; *) echo "fresh-debian: unknown case '$c'" >&2; exit 64 ;; esac
   root=$dir/$c
   log=$dir/$c.log
+  : >"$log"
   rm -rf "$root"
   cp -a "$base" "$root"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
@@ -130,7 +132,7 @@ for c in $cases; do
     who=root
   else
     who=player
-    chroot "$root" sh -c 'apt-get update -qq && apt-get install -y -qq sudo >/dev/null' >"$log" 2>&1
+    chroot "$root" sh -c 'apt-get update -qq && apt-get install -y -qq sudo >/dev/null' >>"$log" 2>&1
     if [ "$c" = sudo ]; then groups="-G sudo"; else groups=""; fi
     chroot "$root" sh -c "useradd -m -s /bin/bash $groups player && echo player:teselas | chpasswd"
     # Theirs, as a repository one clones from is (git refuses one of another owner).
