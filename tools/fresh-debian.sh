@@ -74,7 +74,8 @@ session() {
   if [ "$who" = root ]; then
     set -- unshare --mount --fork sh -c "$pivot" sh "$root" sh -c "cd /root && $*"
   else
-    set -- unshare --mount --fork sh -c "$pivot" sh "$root" su - player -c "cd ~ && $*"
+    # su -c leaves the command no controlling terminal: script gives it one, as a login would.
+    set -- unshare --mount --fork sh -c "$pivot" sh "$root" su - player -c "script -qec 'cd ~ && $*' /dev/null"
   fi
   env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root TERM=dumb LANG=C.UTF-8 python3 -c '
 import os, pty, sys
@@ -116,6 +117,7 @@ for c in $cases; do
   rm -rf "$root"
   cp -a "$base" "$root"
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  echo "127.0.1.1 $(hostname)" >>"$root/etc/hosts"
   # This machine's own certificate authorities (a proxy's, say): its network needs them.
   if ls /usr/local/share/ca-certificates/*.crt >/dev/null 2>&1; then
     cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"

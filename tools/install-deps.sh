@@ -68,7 +68,7 @@ if [ -n "$missing" ]; then
   elif ! id -Gn | tr ' ' '\n' | grep -qxE 'sudo|admin|wheel'; then
     # Asking for a password would only end in "not in the sudoers file".
     need_root "$(id -un) may not use sudo"
-  elif [ ! -t 0 ]; then
+  elif ! (exec </dev/tty) 2>/dev/null; then
     need_root "sudo needs a password, and there is no terminal to ask for it"
   else
     echo "Installing needs root: sudo asks for $(id -un)'s password once."
