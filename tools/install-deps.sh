@@ -13,9 +13,10 @@ cd "$(dirname "$0")/.."
 desktop_packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick
 clang libclang-rt-14-dev librsvg2-bin desktop-file-utils appstream man-db"
-web_packages="cmake make python3 emscripten binaryen node-acorn libsimpleini-dev nlohmann-json3-dev
-python3-fonttools python3-brotli chromium librsvg2-bin pngquant"
-# A Node and npm of the user's own (18 or newer) serve as well as Debian's.
+web_packages="cmake make ca-certificates python3 emscripten binaryen node-acorn libsimpleini-dev
+nlohmann-json3-dev python3-fonttools python3-brotli chromium librsvg2-bin pngquant"
+# npm fetches over HTTPS (ca-certificates). A Node and npm of the user's own (18 or newer) serve as
+# well as Debian's.
 command -v node >/dev/null 2>&1 || web_packages="$web_packages nodejs"
 command -v npm >/dev/null 2>&1 || web_packages="$web_packages npm"
 package_packages="dpkg-dev file lintian debootstrap"
