@@ -3,8 +3,8 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web install package package-check \
-  fresh-debian clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web bench-saves test-kills install \
+	package package-check fresh-debian clean
 
 # The Debian packages (and npm packages) of DEPS, the desktop set unless a target asks for more.
 deps:
@@ -67,6 +67,14 @@ serve: web
 
 bench-web: web
 	@node tests/web/bench.mjs build/web/site
+
+# One save's time to disk in Chromium, IndexedDB against the origin-private file system.
+bench-saves: web
+	@node tests/web/save-bench.mjs
+
+# The browser killed 20 times, 0 to 15 s after the last of a few solves (slow: some 8 minutes).
+test-kills: web
+	TESELAS_KILLS=full node tests/web/saves.test.mjs
 
 # Installing on a Linux desktop: PREFIX (/usr/local) and DESTDIR as usual; the program goes to bin/,
 # or games/ when PREFIX is /usr. make package: the Debian package in $(BUILD)/package/, checked by

@@ -26,6 +26,7 @@ namespace {
 struct PageRun {
   std::string events;  // lines not yet handed over
   std::unique_ptr<teselas::App> app;
+  rt::WebSaveFiles* saves = nullptr;  // the run's, whose outcomes come between frames
   std::string dump;
 
   void flushEvents() {
@@ -35,14 +36,16 @@ struct PageRun {
   }
 };
 
-teselas::Backend webBackend(const teselas::Options&, const rt::GameProfile& profile, rt::AdService& ads) {
+teselas::Backend webBackend(PageRun& run, const rt::GameProfile& profile, rt::AdService& ads) {
   teselas::Backend b;
   char* index = tw_index_text();
   const std::string text = index ? index : "";
   std::free(index);
   b.assets =
       std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(rt::IndexedAssets("assets", text, "assets/index.txt")));
-  b.saveFiles = std::make_unique<rt::WebSaveFiles>(profile.folder);
+  auto saves = std::make_unique<rt::WebSaveFiles>(profile.folder);
+  run.saves = saves.get();
+  b.saveFiles = std::move(saves);
   b.ini = std::make_unique<rt::IniFileStore>(*b.saveFiles);
   b.platform = std::make_unique<rt::WebPlatform>(*b.assets, profile, *b.ini, ads);
   return b;
@@ -56,6 +59,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int teselas_frame(PageRun* run) {
   bool going = false;
   try {
+    // Saves that reached storage (or failed) since the last frame are reported before this one.
+    if (run->saves) run->saves->poll();
     going = run->app->frame();
   } catch (const std::exception& e) {
     tw_fail(e.what());
@@ -79,8 +84,11 @@ int main() {
   try {
     teselas::RunIo io;
     io.events = [page = run.get()](const std::string& line) { page->events += line + "\n"; };
+    auto backend = [page = run.get()](const teselas::Options&, const rt::GameProfile& profile, rt::AdService& ads) {
+      return webBackend(*page, profile, ads);
+    };
     run->app =
-        std::make_unique<teselas::App>(teselas::Options{}, std::move(io), webBackend, std::make_unique<rt::WebAds>());
+        std::make_unique<teselas::App>(teselas::Options{}, std::move(io), backend, std::make_unique<rt::WebAds>());
   } catch (const std::exception& e) {
     tw_fail(e.what());
     return 0;

@@ -7,6 +7,7 @@
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
 #include "screens/Navigation.h"
+#include "screens/SaveNotice.h"
 #include "screens/ScreenReader.h"
 #include "screens/Screens.h"
 
@@ -42,7 +43,12 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   checkAssets(world, *levels_);
 
   reader_ = std::make_unique<ScreenReader>(game);
-  world.addFrameListener([this] { reader_->frameEnded(); });
+  saveNotice_ = std::make_unique<SaveNotice>(game);
+  world.addOverlay([this] { saveNotice_->draw(); });
+  world.addFrameListener([this] {
+    const std::string_view news = saveNotice_->frameEnded();
+    reader_->frameEnded(news, saveNotice_->item());
+  });
 }
 
 GameWiring::~GameWiring() = default;

@@ -8,6 +8,7 @@
 
 namespace teselas {
 
+class SaveNotice;
 class ScreenReader;
 
 // Puts one run of the game together on a world: reads the level table, makes the shared state,
@@ -35,6 +36,7 @@ class GameWiring {
   std::unique_ptr<LevelTable> levels_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<ScreenReader> reader_;
+  std::unique_ptr<SaveNotice> saveNotice_;
 };
 
 }  // namespace teselas

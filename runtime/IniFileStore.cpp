@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "runtime/Number.h"
 #include "runtime/PosixSaveFiles.h"
@@ -150,6 +152,13 @@ class IniFileStore::File : public IniFile {
     if (batchDepth_ > 0 && --batchDepth_ == 0 && dirty_) save();
   }
   bool lastSaved() const override { return lastSaved_; }
+  void whenSaved(std::function<void(bool)> done) override {
+    if (finished_ == started_)
+      done(lastSaved_);
+    else
+      waiting_.push_back({started_, std::move(done)});
+  }
+  SaveStatus saveStatus() const override { return {failing_, problem_, files().temporary()}; }
   std::string readProblem() const override { return readProblem_; }
 
  private:
@@ -159,7 +168,7 @@ class IniFileStore::File : public IniFile {
     return parseIniNumber(value);
   }
 
-  SaveFiles& files() { return store_.saveFiles_; }
+  SaveFiles& files() const { return store_.saveFiles_; }
   std::string where(std::string_view name) const { return store_.saveFiles_.where(name); }
   std::string where() const { return where(name_); }
   std::string asideName() const { return name_ + ".too-large"; }
@@ -188,30 +197,56 @@ class IniFileStore::File : public IniFile {
     return std::move(read.bytes);
   }
 
+  // Each save is given a number; outcomes come in order, and one outcome ends every save up to its number.
   void save() {
     dirty_ = false;
-    lastSaved_ = false;
+    const long number = ++started_;
     // The stored values could not be read: they stay on storage, and these stay in memory.
-    if (!readProblem_.empty()) return;
-    std::string content;
-    if (!saveText(ini_, content)) return failed("the values cannot be put in INI form");
-    content = settled(content + tail_);
-    if (keepAside_) {
-      SaveFiles::WriteResult kept = files().copy(name_, asideName());
-      if (!kept.ok) return failed("the file cannot be kept as " + where(asideName()) + " first: " + kept.error);
-      keepAside_ = false;
+    if (!readProblem_.empty()) return finished(number, {false, "its stored values could not be read"}, false);
+    // A file being kept aside first: later saves wait for its outcome, so none replaces it unkept,
+    // then go as one with the newest values.
+    if (asideInFlight_) {
+      held_ = number;
+      return;
     }
-    SaveFiles::WriteResult written = files().replace(name_, content);
-    if (!written.ok) return failed(written.error);
-    lastSaved_ = true;
-    if (failing_) std::fprintf(stderr, "teselas: %s is saved again\n", where().c_str());
-    failing_ = false;
+    write(number);
   }
 
-  void failed(const std::string& why) {
-    failing_ = true;
-    std::fprintf(stderr, "teselas: cannot save %s: %s; the game goes on and tries again at its next save\n",
-                 where().c_str(), why.c_str());
+  void write(long number) {
+    std::string content;
+    if (!saveText(ini_, content)) return finished(number, {false, "the values cannot be put in INI form"}, true);
+    content = settled(content + tail_);
+    const bool aside = keepAside_;
+    keepAside_ = false;
+    asideInFlight_ = aside;
+    files().startReplace(name_, content, aside ? asideName() : "",
+                         [this, alive = std::weak_ptr<bool>(alive_), number, aside](const SaveFiles::WriteResult& r) {
+                           if (!alive.lock()) return;
+                           if (aside) {
+                             asideInFlight_ = false;
+                             if (!r.ok) keepAside_ = true;
+                           }
+                           finished(number, r, true);
+                           if (held_ > number && !asideInFlight_) write(held_);
+                         });
+  }
+
+  void finished(long number, const SaveFiles::WriteResult& r, bool say) {
+    finished_ = number;
+    lastSaved_ = r.ok;
+    if (r.ok) {
+      if (failing_) std::fprintf(stderr, "teselas: %s is saved again\n", where().c_str());
+    } else if (say) {
+      std::fprintf(stderr, "teselas: cannot save %s: %s; the game goes on and tries again at its next save\n",
+                   where().c_str(), r.error.c_str());
+    }
+    failing_ = !r.ok;
+    problem_ = r.problem;
+    while (!waiting_.empty() && waiting_.front().first <= number) {
+      std::function<void(bool)> done = std::move(waiting_.front().second);
+      waiting_.erase(waiting_.begin());
+      done(r.ok);
+    }
   }
 
   IniFileStore& store_;
@@ -224,6 +259,12 @@ class IniFileStore::File : public IniFile {
   bool dirty_ = false;
   bool lastSaved_ = true;
   bool failing_ = false;  // the last save did not reach storage
+  SaveProblem problem_ = SaveProblem::Other;
+  long started_ = 0, finished_ = 0;  // saves, numbered from 1
+  std::vector<std::pair<long, std::function<void(bool)>>> waiting_;  // by save number, in order
+  bool asideInFlight_ = false;
+  long held_ = 0;  // the last save waiting for the one that keeps the file aside
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // outcomes after the store is gone are dropped
 };
 
 IniFileStore::IniFileStore(SaveFiles& files) : saveFiles_(files) {}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/SaveFiles.h"
 #include "runtime/Types.h"
 
 namespace rt {
@@ -57,6 +59,13 @@ struct FrameInput {
   bool quit = false;  // the window was closed
 };
 
+// How the saves of a file stand, for telling the player.
+struct SaveStatus {
+  bool failing = false;  // the last save did not reach lasting storage
+  SaveProblem problem = SaveProblem::Other;  // why, while failing
+  bool temporary = false;  // what is saved goes when the browser window closes
+};
+
 // A number store in INI form; one per file name.
 class IniFile {
  public:
@@ -70,6 +79,10 @@ class IniFile {
   virtual void commitBatch() {}
   // Whether the last write outside a batch, or the last batch, reached lasting storage.
   virtual bool lastSaved() const { return true; }
+  // Calls done once the last save (the last write outside a batch, or the last batch) is over, with
+  // whether it reached lasting storage: at once when it is over, later on storage that answers later.
+  virtual void whenSaved(std::function<void(bool saved)> done) { done(lastSaved()); }
+  virtual SaveStatus saveStatus() const { return {}; }
   // Why the stored values could not be read, or "" when they could (or nothing was stored). A file
   // that could not be read is never written over: its values stay on storage for a later run.
   virtual std::string readProblem() const { return {}; }
@@ -147,6 +160,10 @@ class Platform {
   // The player asked for less motion: decorative animations are drawn at their end state. The rules
   // and their step counts do not change; a backend that cannot tell answers false.
   virtual bool reducedMotion() const { return false; }
+
+  // The player has progress worth keeping: a backend whose storage may be cleared to make room (a
+  // browser's) asks for it to be kept; others ignore it.
+  virtual void askToKeepSaves() {}
 };
 
 }  // namespace rt

@@ -8,7 +8,7 @@ namespace rt {
 
 // Save files in one folder of a POSIX file system. A replacement goes to a temporary file beside the
 // old one, reaches the disk, takes the old one's name by rename, and the folder is flushed after it.
-class PosixSaveFiles : public SaveFiles {
+class PosixSaveFiles : public BlockingSaveFiles {
  public:
   explicit PosixSaveFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 

@@ -1,5 +1,7 @@
 #include "runtime/Recording.h"
 
+#include <utility>
+
 namespace rt {
 
 namespace {
@@ -37,14 +39,14 @@ void RecordingAds::addBanner(const std::string& unitId, int type, double x, doub
 
 class RecordingIniStore::File : public IniFile {
  public:
-  File(std::string name, const EventSink& sink) : name_(std::move(name)), sink_(sink) {}
+  File(std::string name, const EventSink& sink) : name_(std::move(name)), sink_(&sink) {}
 
   void retarget(IniFile& inner) {
     inner_ = &inner;
     // An unreadable file is reported once, the first time the game opens it.
     if (!problemReported_ && !inner.readProblem().empty()) {
       problemReported_ = true;
-      sink_({"ini_unreadable", {{"file", name_}, {"reason", inner.readProblem()}}});
+      (*sink_)({"ini_unreadable", {{"file", name_}, {"reason", inner.readProblem()}}});
     }
   }
 
@@ -55,9 +57,7 @@ class RecordingIniStore::File : public IniFile {
   // Each write is reported once its fate is known: at once, or when its batch is committed.
   void writeNumber(std::string_view section, std::string_view key, double value) override {
     inner_->writeNumber(section, key, value);
-    pending_.push_back(
-        {"ini_write",
-         {{"file", name_}, {"section", std::string(section)}, {"key", std::string(key)}, {"value", value}}});
+    pending_.push_back({std::string(section), std::string(key), value});
     if (batchDepth_ == 0) reportPending();
   }
   void beginBatch() override {
@@ -69,24 +69,34 @@ class RecordingIniStore::File : public IniFile {
     if (batchDepth_ > 0 && --batchDepth_ == 0) reportPending();
   }
   bool lastSaved() const override { return inner_->lastSaved(); }
+  void whenSaved(std::function<void(bool)> done) override { inner_->whenSaved(std::move(done)); }
+  SaveStatus saveStatus() const override { return inner_->saveStatus(); }
   std::string readProblem() const override { return inner_->readProblem(); }
 
  private:
+  // Reported once the save they went into is over, which on some storage is a few frames later.
   void reportPending() {
-    const bool saved = inner_->lastSaved();
-    for (PlatformEvent& e : pending_) {
-      e.fields.emplace_back("saved", saved);
-      sink_(e);
-    }
-    pending_.clear();
+    if (pending_.empty()) return;
+    inner_->whenSaved([this, writes = std::exchange(pending_, {}), alive = std::weak_ptr<bool>(alive_)](bool saved) {
+      if (!alive.lock()) return;
+      for (const Write& w : writes)
+        (*sink_)({"ini_write",
+                  {{"file", name_}, {"section", w.section}, {"key", w.key}, {"value", w.value}, {"saved", saved}}});
+    });
   }
 
+  struct Write {
+    std::string section, key;
+    double value;
+  };
+
   std::string name_;
-  const EventSink& sink_;
+  const EventSink* sink_;
   IniFile* inner_ = nullptr;
-  std::vector<PlatformEvent> pending_;
+  std::vector<Write> pending_;  // written, not yet reported
   int batchDepth_ = 0;
   bool problemReported_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // saves over after this is gone report nothing
 };
 
 RecordingIniStore::RecordingIniStore(IniStore& inner, EventSink sink) : inner_(inner), sink_(std::move(sink)) {}

@@ -82,6 +82,7 @@ class RecordingPlatform : public Platform {
   void describeScreen(const AccessibleScreen& screen) override { inner_.describeScreen(screen); }
   void announce(std::string_view text) override { inner_.announce(text); }
   bool reducedMotion() const override { return inner_.reducedMotion(); }
+  void askToKeepSaves() override { inner_.askToKeepSaves(); }
 
  private:
   Platform& inner_;

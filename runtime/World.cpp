@@ -332,6 +332,7 @@ bool World::frame(const FrameInput& input) {
       else
         drawSelf(*w);
     }
+    for (const auto& overlay : overlays_) overlay();
   }
   // A still screen is not drawn again: the picture on the output is already this frame.
   if (redraw_ || drawing_ != lastDrawn_ || platform_.mustRedraw()) {

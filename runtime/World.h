@@ -111,6 +111,8 @@ class World {
   long framesRun() const { return frames_; }
   // Runs at the end of every frame, once it is drawn (the game tells a screen reader what changed).
   void addFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
+  // Draws in every frame's draw pass after every widget, so above them (presentation the rules never see).
+  void addOverlay(std::function<void()> draw) { overlays_.push_back(std::move(draw)); }
   long framesDrawn() const { return framesDrawn_; }
   const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
 
@@ -145,6 +147,7 @@ class World {
   bool redraw_ = true;
   long visits_ = 0;
   std::vector<std::function<void()>> frameListeners_;
+  std::vector<std::function<void()>> overlays_;
   std::vector<DrawnItem> drawing_, lastDrawn_;
   std::set<std::string> reported_;  // unknown names already reported
 };

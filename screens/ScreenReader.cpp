@@ -91,16 +91,18 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
   return text;
 }
 
-void ScreenReader::frameEnded() {
+void ScreenReader::frameEnded(std::string_view alsoSay, std::optional<rt::AccessibleItem> alsoShow) {
   rt::Platform& platform = game_.world.platform();
   rt::AccessibleScreen screen = describeScreen(game_);
+  if (alsoShow) screen.items.push_back(std::move(*alsoShow));
   if (screen != described_) {
     platform.describeScreen(screen);
     described_ = std::move(screen);
   }
 
   const Seen now = look();
-  const std::string text = !last_ || last_->visit != now.visit ? entered(now) : changed(*last_, now);
+  std::string text = !last_ || last_->visit != now.visit ? entered(now) : changed(*last_, now);
+  append(text, std::string(alsoSay));
   if (!text.empty()) platform.announce(text);
   last_ = now;
 }

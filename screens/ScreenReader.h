@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Platform.h"
 #include "state/Game.h"
@@ -16,7 +17,9 @@ class ScreenReader {
  public:
   explicit ScreenReader(Game& game) : game_(game) {}
 
-  void frameEnded();
+  // alsoSay: more news of the frame, said after the reader's own in the same announcement; alsoShow:
+  // one more thing on the screen, read after the rest.
+  void frameEnded(std::string_view alsoSay = {}, std::optional<rt::AccessibleItem> alsoShow = std::nullopt);
 
  private:
   // What the announcements are made from, as it stood after a frame.

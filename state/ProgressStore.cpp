@@ -43,4 +43,6 @@ void ProgressStore::SaveProgress(const GameState& state) {
   file.writeNumber(kSection, kCoinsKey, num(state.Monedas));
 }
 
+rt::SaveStatus ProgressStore::saveStatus() { return ini_.open(kFile).saveStatus(); }
+
 }  // namespace teselas

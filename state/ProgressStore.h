@@ -13,6 +13,8 @@ class ProgressStore {
   void LoadLevel(GameState& state, bool writeBack);
   void LoadCoins(GameState& state);
   void SaveProgress(const GameState& state);
+  // How the saves stand, for telling the player; reads nothing and writes nothing.
+  rt::SaveStatus saveStatus();
 
  private:
   rt::IniStore& ini_;

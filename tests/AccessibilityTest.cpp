@@ -16,7 +16,9 @@ namespace {
 
 using Role = rt::AccessibleItem::Role;
 
-constexpr const char* kNoeDescription = "Un arca con animales, un arco iris y una paloma con una rama de olivo";
+constexpr const char* kNoeDescription =
+    "Un anciano que recibe a la paloma con la hoja de olivo junto al arca, con animales que salen de dos en dos bajo el "
+    "arco iris";
 
 std::string roleName(Role r) { return r == Role::Button ? "button" : r == Role::Image ? "image" : "text"; }
 

@@ -48,6 +48,8 @@ class TestGame {
     if (save) std::ofstream(saveFile(), std::ios::binary) << *save;
     wiring_ = std::make_unique<GameWiring>(world);
   }
+  // The store over other save files than the folder's (storage that fails, or answers later).
+  explicit TestGame(rt::SaveFiles& saveFiles) : files(saveFiles) { wiring_ = std::make_unique<GameWiring>(world); }
 
   Game& game() { return wiring_->game(); }
   GameState& state() { return wiring_->game().state; }

@@ -20,7 +20,7 @@ using teselas::testing::TempDir;
 using teselas::testing::TestGame;
 
 // Save files in memory whose reads and replacements fail on demand.
-class FaultyFiles : public rt::SaveFiles {
+class FaultyFiles : public rt::BlockingSaveFiles {
  public:
   explicit FaultyFiles(std::optional<std::string> stored) : stored(std::move(stored)) {}
 
@@ -53,28 +53,30 @@ class FaultyFiles : public rt::SaveFiles {
   int reads = 0, replaces = 0;
 };
 
+// The ini_write events as "key=value saved|failed".
+std::vector<std::string> writesOf(const std::vector<rt::PlatformEvent>& events) {
+  std::vector<std::string> out;
+  for (const rt::PlatformEvent& e : events) {
+    if (e.event != "ini_write") continue;
+    std::string key;
+    double value = 0;
+    bool saved = false;
+    for (const auto& [name, v] : e.fields) {
+      if (name == "key") key = std::get<std::string>(v);
+      if (name == "value") value = std::get<double>(v);
+      if (name == "saved") saved = std::get<bool>(v);
+    }
+    out.push_back(key + "=" + std::to_string(static_cast<long>(value)) + (saved ? " saved" : " failed"));
+  }
+  return out;
+}
+
 // What the game sees through the store, with the events the program would print.
 struct StoreRun {
   explicit StoreRun(FaultyFiles& files)
       : ini(files), recording(ini, [this](const rt::PlatformEvent& e) { events.push_back(e); }), store(recording) {}
 
-  // The ini_write events as "key=value saved|failed".
-  std::vector<std::string> writes() const {
-    std::vector<std::string> out;
-    for (const rt::PlatformEvent& e : events) {
-      if (e.event != "ini_write") continue;
-      std::string key;
-      double value = 0;
-      bool saved = false;
-      for (const auto& [name, v] : e.fields) {
-        if (name == "key") key = std::get<std::string>(v);
-        if (name == "value") value = std::get<double>(v);
-        if (name == "saved") saved = std::get<bool>(v);
-      }
-      out.push_back(key + "=" + std::to_string(static_cast<long>(value)) + (saved ? " saved" : " failed"));
-    }
-    return out;
-  }
+  std::vector<std::string> writes() const { return writesOf(events); }
   size_t count(const std::string& event) const {
     size_t n = 0;
     for (const rt::PlatformEvent& e : events) n += e.event == event;
@@ -283,6 +285,154 @@ TEST(ProgressStoreFaults, TwoGamesSavingIntoOneFolderLeaveOneWholeSave) {
   EXPECT_GT(looks, 0);
   for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename(), "niveles.ini") << "left behind: " << entry.path();
+}
+
+// Storage whose saves are over only when the test says so, as a browser's are a few frames later.
+class LaterFiles : public rt::SaveFiles {
+ public:
+  struct Write {
+    std::string bytes, keepAs;
+    WriteDone done;
+  };
+  ReadResult read(std::string_view, std::size_t maxBytes) override {
+    if (!stored) return {};
+    if (stored->size() > maxBytes) return {ReadResult::Status::TooLarge, stored->substr(0, maxBytes), ""};
+    return {ReadResult::Status::Ok, *stored, ""};
+  }
+  void startReplace(std::string_view, std::string_view bytes, std::string_view keepAs, WriteDone done) override {
+    started.push_back({std::string(bytes), std::string(keepAs), std::move(done)});
+  }
+  std::string where(std::string_view name) const override { return "later/" + std::string(name); }
+  // Ends the oldest save still going with that outcome.
+  void finish(WriteResult r) {
+    Write w = std::move(started.at(ended++));
+    if (r.ok) {
+      if (!w.keepAs.empty()) kept = stored;
+      stored = w.bytes;
+    }
+    w.done(r);
+  }
+  size_t going() const { return started.size() - ended; }
+
+  std::optional<std::string> stored;
+  std::optional<std::string> kept;
+  std::vector<Write> started;
+  size_t ended = 0;
+};
+
+TEST(ProgressStoreFaults, ASaveThatEndsLaterIsReportedWhenItIsOverInTheOrderSavesWereMade) {
+  LaterFiles files;
+  files.stored = kSaved;
+  rt::IniFileStore ini(files);
+  std::vector<rt::PlatformEvent> events;
+  rt::RecordingIniStore recording(ini, [&](const rt::PlatformEvent& e) { events.push_back(e); });
+  teselas::ProgressStore store(recording);
+  teselas::GameState state;
+  auto writes = [&] { return writesOf(events); };
+  ::testing::internal::CaptureStderr();
+  for (double level : {5, 6}) {
+    state.Nivel = level;
+    state.Monedas = 100 * level;
+    store.SaveProgress(state);
+  }
+  EXPECT_EQ(files.going(), 2u) << "each save is started at once";
+  EXPECT_TRUE(writes().empty()) << "nothing is reported before its save is over";
+  EXPECT_FALSE(store.saveStatus().failing);
+
+  files.finish({false, "QuotaExceededError: full", rt::SaveProblem::NoSpace});
+  EXPECT_EQ(writes(), (std::vector<std::string>{"actual=5 failed", "monedas=500 failed"}));
+  EXPECT_TRUE(store.saveStatus().failing);
+  EXPECT_EQ(store.saveStatus().problem, rt::SaveProblem::NoSpace);
+
+  files.finish({true, ""});
+  EXPECT_EQ(writes(), (std::vector<std::string>{"actual=5 failed", "monedas=500 failed", "actual=6 saved",
+                                                "monedas=600 saved"}));
+  EXPECT_FALSE(store.saveStatus().failing);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "teselas: cannot save later/niveles.ini: QuotaExceededError: full; the game goes on and tries again at "
+            "its next save\n"
+            "teselas: later/niveles.ini is saved again\n");
+  EXPECT_NE(files.stored->find("actual = 6\nmonedas = 600\n"), std::string::npos) << *files.stored;
+}
+
+// A too-large file is kept aside by the first save; saves made while it is going wait for it, so
+// none can replace the file before it is kept, and a failed keep is tried again by the next save.
+TEST(ProgressStoreFaults, SavesMadeWhileALaterSaveKeepsTheFileAsideWaitForIt) {
+  LaterFiles files;
+  const std::string large = "[niveles]\nactual = 6\nmonedas = 900\n" + std::string(5 * 1024 * 1024, 'x');
+  files.stored = large;
+  rt::IniFileStore ini(files);
+  teselas::ProgressStore store(ini);
+  teselas::GameState state;
+  ::testing::internal::CaptureStderr();
+  store.LoadLevel(state, false);
+  auto save = [&](double level) {
+    state.Nivel = level;
+    state.Monedas = 100 * level;
+    store.SaveProgress(state);
+  };
+  save(7);
+  save(8);
+  save(9);
+  ASSERT_EQ(files.going(), 1u) << "the later saves wait";
+  EXPECT_EQ(files.started[0].keepAs, "niveles.ini.too-large");
+
+  files.finish({false, "cannot keep it", rt::SaveProblem::Other});
+  ASSERT_EQ(files.going(), 1u) << "the waiting saves go as one, the newest values";
+  EXPECT_EQ(files.started[1].keepAs, "niveles.ini.too-large") << "the keep is tried again";
+  EXPECT_NE(files.started[1].bytes.find("actual = 9"), std::string::npos);
+  EXPECT_EQ(files.stored, large);
+
+  files.finish({true, ""});
+  EXPECT_EQ(files.kept, large);
+  save(10);
+  ASSERT_EQ(files.going(), 1u);
+  EXPECT_EQ(files.started[2].keepAs, "") << "kept once, never again";
+  files.finish({true, ""});
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(files.stored->find("actual = 10"), std::string::npos);
+}
+
+// In the game: a failed save's notice is said with the solve's own news, stays drawn on the next
+// screens, and goes, said, once a save succeeds.
+TEST(ProgressStoreFaults, TheGameSaysWhenSavesFailAndWhenOneSucceedsAgain) {
+  FaultyFiles files(std::string("[niveles]\nactual = 1\nmonedas = 100\n"));
+  files.replaceErrors = {"No space left on device"};
+  TestGame g(files);
+  const std::string notice = "No se pudo guardar el progreso: no queda espacio libre.";
+  auto noticeDrawn = [&] {
+    const auto& drawn = g.world.lastDrawn();
+    return !drawn.empty() && drawn.back().name == notice;
+  };
+  auto said = [&](const std::string& text) {
+    for (const std::string& a : g.platform.announcements())
+      if (a.find(text) != std::string::npos) return true;
+    return false;
+  };
+  ::testing::internal::CaptureStderr();
+  g.play();
+  g.frames(2);
+  EXPECT_FALSE(noticeDrawn());
+  for (const char* tile : {"L3", "L8", "L6", "L10", "L9"}) ASSERT_TRUE(g.tap(tile));  // DAVID
+  g.frames(2);
+  EXPECT_EQ(g.world.screenName(), "room3");
+  EXPECT_TRUE(noticeDrawn());
+  EXPECT_TRUE(said("¡Correcto! DAVID.")) << "the reader's news first";
+  EXPECT_TRUE(said(notice));
+  const rt::AccessibleScreen& read = g.platform.screenDescribed();
+  ASSERT_FALSE(read.items.empty());
+  EXPECT_EQ(read.items.back().label, notice) << "found after everything else";
+  EXPECT_EQ(read.items.back().role, rt::AccessibleItem::Role::Text);
+  g.enter("room1");
+  g.frames(2);
+  EXPECT_TRUE(noticeDrawn()) << "it stays";
+  for (const char* tile : {"L3", "L7", "L4", "L1", "L10"}) ASSERT_TRUE(g.tap(tile));  // JONAS
+  g.frames(2);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g.state().Nivel, 3);
+  EXPECT_FALSE(noticeDrawn());
+  EXPECT_TRUE(said("Progreso guardado."));
+  EXPECT_NE(g.platform.screenDescribed().items.back().label, notice);
 }
 
 }  // namespace

@@ -198,4 +198,42 @@ TEST(ProgressStoreIoFaults, AFileThatCannotBeReadIsLeftAsItIs) {
   }
 }
 
+// A full disk in the middle of a run: the solve's save fails with ENOSPC, and the game says so at the
+// foot of every screen, drawn over the widgets, until the next save reaches the disk.
+TEST(ProgressStoreIoFaults, AFullDiskIsShownOnEveryScreenUntilASaveSucceeds) {
+  const std::string notice = "No se pudo guardar el progreso: no queda espacio libre.";
+  TempDir work;
+  const fs::path saveDir = work.path() / "save";
+  fs::create_directory(saveDir);
+  std::ofstream(saveDir / "niveles.ini") << kOldPair;
+  const std::string shot = (work.path() / "notice.png").string();
+  // Level 1 solved with the disk full, the next level entered, then level 2 (JONAS) solved.
+  const Outcome r = runGame(work.path(), saveDir,
+                            std::string(kSolveFirstLevel) + "dump\nscreenshot " + shot +
+                                "\nkey Return\nwait 2\ndump\nkey J\nkey O\nkey N\nkey A\nkey S\nwait 2\ndump\n",
+                            {"TESELAS_FAULT=enospc", "TESELAS_FAULT_STEP=2"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Json> states;
+  for (const Json& e : r.events)
+    if (e.value("event", "") == "state") states.push_back(e);
+  ASSERT_EQ(states.size(), 3u);
+  auto shows = [&](const Json& state) {
+    bool drawn = false, last = false;
+    for (const Json& d : state["drawn"]) {
+      last = d.value("text", "") == notice;
+      drawn = drawn || last;
+    }
+    return drawn && last;  // drawn after everything else
+  };
+  EXPECT_EQ(states[0]["screen"], "room3");
+  EXPECT_TRUE(shows(states[0])) << "on the answer screen";
+  EXPECT_EQ(states[1]["screen"], "room1");
+  EXPECT_TRUE(shows(states[1])) << "on the next level, before any save";
+  EXPECT_EQ(states[2]["screen"], "room3");
+  EXPECT_EQ(states[2]["Nivel"], 3);
+  EXPECT_FALSE(shows(states[2])) << "gone once a save succeeded";
+  EXPECT_EQ(storedPair(saveDir), "3/300");
+  EXPECT_TRUE(fs::file_size(shot) > 0);
+}
+
 }  // namespace

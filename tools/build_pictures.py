@@ -1,23 +1,35 @@
 #!/usr/bin/python3
 """Builds the level pictures and the hint cards from the composition files.
 
-  art/pictures.json  what each level picture shows: a scene (sky, ground bands), then items in
-                     drawing order: Twemoji graphics from art/twemoji/ and our own shapes.
-  art/hints.json     the book and chapter written on each level's hint card.
+  art/pictures/NN.json  what level NN's picture shows, one file per picture: a scene, then items in
+                        drawing order: people, animals and props of the figure kit, its scenery,
+                        and (in pictures not yet redrawn) Twemoji graphics and our older shapes.
+  art/scenes.json       what the pictures share: scenes (sky, ground bands), palettes, shapes.
+  art/hints.json        the book and chapter written on each level's hint card.
 
-Use: /usr/bin/python3 tools/build_pictures.py [--copy-twemoji DIR]
+Use: /usr/bin/python3 tools/build_pictures.py [--levels A-B[,C...]] [--hints] [--check]
+                                              [--copy-twemoji DIR]
+  --levels A-B        builds only those levels' pictures (and no hint card unless --hints)
+  --hints             builds the hint cards too when --levels is given
+  --check             runs the picture checks and writes nothing
+  --out DIR           writes the images into DIR instead of assets/images/ (to look before keeping)
   --copy-twemoji DIR  first copies every Twemoji graphic the compositions name from DIR (the svg/
                       folder of the @twemoji/svg package) into art/twemoji/, and removes unused ones.
-Needs Debian's python3-fonttools (the hint cards' words are drawn as outlines).
+The picture checks (tools/picture_checks.py) run over every picture before anything is written;
+a fault stops the build. Needs Debian's python3-fonttools for the hint cards' words.
 
 Which file a level needs: levels 1-25 use spr_N<n>_1 (picture) and spr_N<n>_5 (hint); levels
 26-60 use the five frames of spr_N<n>: frames 0-3 the picture, frame 4 the hint.
 """
+import glob
 import json
+import math
 import os
 import shutil
 import sys
 
+import figurekit
+import scenekit
 import svgkit
 from svgkit import (CARTER, FREDOKA, Doc, circle, el, ellipse, emoji, num, path, rrect, rrect_d, smooth,
                     text_path, text_width)
@@ -36,6 +48,24 @@ QUAD_SCALE = 156 / SIZE
 def load(name):
     with open(os.path.join(ART, name), encoding="utf-8") as f:
         return json.load(f)
+
+
+def load_compositions(art=None):
+    """The shared scenes, palettes and shapes with every art/pictures/NN.json under "pictures"."""
+    art = art or ART
+    with open(os.path.join(art, "scenes.json"), encoding="utf-8") as f:
+        comp = json.load(f)
+    comp["pictures"] = {}
+    figurekit.CAST.clear()
+    cast = os.path.join(art, "cast.json")
+    if os.path.exists(cast):
+        with open(cast, encoding="utf-8") as f:
+            figurekit.CAST.update({k: v for k, v in json.load(f).items() if not k.startswith("_")})
+    for file in sorted(glob.glob(os.path.join(art, "pictures", "*.json"))):
+        level = int(os.path.basename(file)[:-5])
+        with open(file, encoding="utf-8") as f:
+            comp["pictures"][str(level)] = json.load(f)
+    return comp
 
 
 # ---------------------------------------------------------------- level pictures
@@ -103,34 +133,97 @@ def figure(it):
     return [robe, head]
 
 
-def draw_items(doc, comp, items):
+def draw_items(doc, comp, items, scale=1.5, records=None):
+    """SVG of the items in drawing order; what each item drew is appended to records."""
     shapes, palettes = comp["shapes"], comp["palettes"]
+    records = [] if records is None else records
     out = []
     expanded = []
     for it in items:
         expanded.extend(figure(it) if "figure" in it else [it])
+    people = {}
     for it in expanded:
-        if "e" in it:
+        rec = None
+        if "person" in it:
+            spec = dict(it, who=it["person"])
+            if "on" in it:      # a rider: the seat goes onto the back of the last such animal drawn
+                mount = [r for r in records if r.get("kind") == "animal" and r["name"] == it["on"] and "seat" in r][-1]
+                _, probe = figurekit.person(doc, dict(spec, x=0, y=0), scale * it.get("size", 1.0))
+                spec["x"] = mount["seat"][0] + it.get("x", 0)
+                spec["y"] = mount["seat"][1] - probe["seat"][1] + it.get("y", 0)
+            svg, rec = figurekit.person(doc, spec, scale * it.get("size", 1.0))
+            rec["far"] = it.get("far", False)
+            rec["size"] = it.get("size", 1.0)
+            people[it["person"]] = rec
+            out.append(svg)
+        elif "animal" in it:
+            svg, rec = figurekit.animal(doc, it, scale * it.get("size", 1.0))
+            rec["far"] = it.get("far", False)
+            rec["variant"] = it.get("colour", "")
+            out.append(svg)
+        elif "scenery" in it:
+            svg, rec = scenekit.scenery(doc, it, scale)
+            out.append(svg)
+        elif "prop" in it:
+            # a prop on its own: lying on the ground, or put into a hand drawn earlier ("in": "Who.n")
+            spec = dict(it)
+            if "in" in it:
+                who, side = it["in"].rsplit(".", 1)
+                hand = people[who]["hands"][side]
+                spec.setdefault("x", hand[0])
+                spec.setdefault("y", hand[1])
+            pen = figurekit.Pen(doc, scale * it.get("s", 1.0))
+            pts = figurekit.prop_shape(pen, it["prop"], it)
+            pen.mark(*pts)
+            body = "".join(pen.parts)
+            rot = f" rotate({num(it['angle'])})" if it.get("angle") else ""
+            k = scale * it.get("s", 1.0)
+            sx = -k if it.get("flip") else k
+            out.append(f'<g transform="translate({num(spec["x"])} {num(spec["y"])}){rot} scale({num(sx)} {num(k)})">{body}</g>')
+            x0, y0, x1, y1 = pen.bbox()
+            a = math.radians(it.get("angle", 0))
+            corners = []
+            for px, py in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
+                px, py = px * sx, py * k
+                corners.append((spec["x"] + px * math.cos(a) - py * math.sin(a),
+                                spec["y"] + px * math.sin(a) + py * math.cos(a)))
+            box = (min(c[0] for c in corners), min(c[1] for c in corners),
+                   max(c[0] for c in corners), max(c[1] for c in corners))
+            rec = dict(kind="prop", name=it["prop"], box=box, variant=it.get("colour", ""))
+            if "in" in it:
+                rec["grip"] = (spec["x"], spec["y"])
+                rec["hand"] = people[it["in"].rsplit(".", 1)[0]]["hands"][it["in"].rsplit(".", 1)[1]]
+                rec["held_by"] = it["in"]
+        elif "e" in it:
             out.append(emoji(it["e"], it["x"], it["y"], it["s"], rot=it.get("rot", 0),
                              flip=it.get("flip", False), opacity=it.get("op"),
                              recolor=colours(palettes, it.get("recolor"))))
+            h = it["s"] / 2
+            rec = dict(kind=it.get("role", "graphic"), name="twemoji:" + it["e"],
+                       box=(it["x"] - h, it["y"] - h, it["x"] + h, it["y"] + h))
         elif "shape" in it:
             out.append(shape_item(shapes, it))
+            rec = dict(kind=it.get("role", "graphic"), name="shape:" + it["shape"], box=None)
         elif "band" in it:
             out.append(path(band(it["band"]), fill=fill_of(doc, it["fill"]), opacity=it.get("op")))
         else:
-            raise ValueError(f"item without e, shape or band: {it}")
+            raise ValueError(f"item without person, animal, prop, scenery, e, shape or band: {it}")
+        if rec is not None:
+            rec["item"] = it
+            records.append(rec)
     return out
 
 
-def picture_body(doc, comp, paint):
-    """The framed picture as SVG text in the 320 x 320 box."""
+def picture_body(doc, comp, paint, records=None):
+    """The framed picture as SVG text in the 320 x 320 box; what it drew goes into records."""
     scene = comp["scenes"][paint["scene"]]
     x0, y0, x1, y1 = INNER
     wood = doc.linear([(0, "#e7b86a"), (0.5, "#c98b45"), (1, "#9a6230")], 0, 0, 1, 1)
     parts = [rrect(2, 5, 316, 314, 30, fill="#000000", opacity=0.22)]
     parts.append(rrect(x0, y0, x1 - x0, y1 - y0, INNER_R, fill=fill_of(doc, scene["sky"])))
-    parts.extend(draw_items(doc, comp, scene.get("items", []) + paint.get("items", [])))
+    # a scene's own items are drawn in pixels; the picture's items at the picture's scale
+    parts.extend(draw_items(doc, comp, scene.get("items", []), 1.0, records))
+    parts.extend(draw_items(doc, comp, paint.get("items", []), paint.get("scale", 1.5), records))
     # The frame is drawn last, as a ring, so it covers whatever strays over the picture's edge.
     ring = rrect_d(1, 1, 318, 314, 30) + " " + rrect_d(x0, y0, x1 - x0, y1 - y0, INNER_R)
     parts.append(path(ring, fill=wood, fill_rule="evenodd", stroke="#6e421c", stroke_width=2))
@@ -140,16 +233,16 @@ def picture_body(doc, comp, paint):
     return "".join(parts)
 
 
-def build_picture(comp, name, paint):
+def build_picture(comp, name, paint, records=None):
     doc = Doc(SIZE, SIZE)
-    doc.add(picture_body(doc, comp, paint))
+    doc.add(picture_body(doc, comp, paint, records))
     return doc
 
 
-def build_quadrant(comp, paint, k):
+def build_quadrant(comp, paint, k, records=None):
     doc = Doc(SIZE, SIZE)
     qx, qy = QUADRANTS[k]
-    body = picture_body(doc, comp, paint)
+    body = picture_body(doc, comp, paint, records)
     doc.add(f'<g transform="translate({qx} {qy}) scale({num(QUAD_SCALE)})">{body}</g>')
     return doc
 
@@ -223,7 +316,7 @@ def mixed_path(text, size, cx, base):
         k = size * (1.08 if f == FREDOKA else 1)
         d.append(text_path(t, k, x, base, font=f, anchor="start", places=1))
         x += text_width(t, k, f)
-    return "".join(d)
+    return svgkit.relative_path("".join(d), 1)
 
 
 def fitted_text(text, size, max_w):
@@ -262,6 +355,14 @@ def build_hint(book, chapter):
             rrect(160 - rw / 2 + 5, top + 5, rw - 10, h - 10, 7, fill="none", stroke="#f0b27a",
                   stroke_width=1.2, opacity=0.8))
     doc.add(path(mixed_path(chapter, csize, 160, mid + csize * 0.36), fill="#fff4dc"))
+    return doc
+
+
+def build_spare_frame():
+    """An unshown frame of a level's picture set: the picture's frame around plain parchment."""
+    doc = Doc(SIZE, SIZE)
+    doc.add(rrect(1, 1, 318, 314, 30, fill="#e7b86a", stroke="#6e421c", stroke_width=2),
+            rrect(10, 10, 300, 296, INNER_R, fill="#f6e4bb", stroke="#5b3716", stroke_width=2.5))
     return doc
 
 
@@ -314,35 +415,92 @@ def copy_twemoji(src, comp):
     print(f"{len(codes)} Twemoji graphics in art/twemoji/")
 
 
-def main():
-    comp = load("pictures.json")
+def draw_level(comp, level):
+    """[(file name, doc)] of a level's pictures and the records of what each picture drew:
+    [(picture label, paint, records)]."""
+    paint = comp["pictures"][str(level)]
+    pictures, _ = image_names(level)
+    files, drawn = [], []
+    if "frames" in paint:          # several pictures shown together as a 2 x 2 board
+        for k, (name, frame) in enumerate(zip(pictures, paint["frames"])):
+            recs = []
+            files.append((name, build_quadrant(comp, frame, k, recs)))
+            drawn.append((f"level {level} picture {k + 1}", dict(frame, legacy=paint.get("legacy", False)), recs))
+    else:
+        recs = []
+        doc = build_picture(comp, pictures[0], paint, recs)
+        files.append((pictures[0], doc))
+        # The game shows frame 0 alone (only level 47 shows frames 1-3): the other frames are a
+        # plain card of the same size, so a picture's bytes are not carried four times.
+        files.extend((name, build_spare_frame()) for name in pictures[1:])
+        drawn.append((f"level {level}", paint, recs))
+    return files, drawn
+
+
+def parse_levels(text):
+    out = set()
+    for part in text.split(","):
+        a, _, b = part.partition("-")
+        out.update(range(int(a), int(b or a) + 1))
+    return out
+
+
+def main(argv=None):
+    import picture_checks
+    args = list(sys.argv[1:] if argv is None else argv)
+    comp = load_compositions()
     hints = load("hints.json")
-    if len(sys.argv) == 3 and sys.argv[1] == "--copy-twemoji":
-        copy_twemoji(sys.argv[2], comp)
-    elif len(sys.argv) != 1:
-        sys.exit(__doc__)
-    written = 0
-    for key, paint in comp["pictures"].items():
-        level = int(key)
-        pictures, _ = image_names(level)
-        if "frames" in paint:          # several pictures shown together as a 2 x 2 board
-            for k, (name, frame) in enumerate(zip(pictures, paint["frames"])):
-                build_quadrant(comp, frame, k).save(name)
-                written += 1
+    levels, with_hints, check_only = None, True, False
+    while args:
+        a = args.pop(0)
+        if a == "--copy-twemoji" and args:
+            copy_twemoji(args.pop(0), comp)
+        elif a == "--levels" and args:
+            levels = parse_levels(args.pop(0))
+            with_hints = False
+        elif a == "--hints":
+            with_hints = True
+        elif a == "--check":
+            check_only = True
+        elif a == "--out" and args:
+            svgkit.IMAGES = os.path.abspath(args.pop(0))
         else:
-            for name in pictures:
-                build_picture(comp, name, paint).save(name)
-                written += 1
-    for key, (book, chapter) in hints.items():
-        level = int(key)
-        pictures, hint = image_names(level)
-        build_hint(book, chapter).save(hint)
-        written += 1
-        if key not in comp["pictures"] and level >= FIRST_MULTI:   # an end marker among the frames
-            for name in pictures:
-                build_neutral_card().save(name)
-                written += 1
-    print(f"{written} images written to assets/images/")
+            sys.exit(__doc__)
+    # every picture is drawn and checked before anything is written
+    built, drawn = {}, []
+    for key in comp["pictures"]:
+        files, d = draw_level(comp, int(key))
+        built[int(key)] = files
+        drawn.extend(d)
+    problems, notes = picture_checks.check(drawn)
+    for n in notes:
+        print("note:", n)
+    if problems:
+        print("\n".join(problems))
+        sys.exit(f"{len(problems)} picture faults: nothing written")
+    if check_only:
+        print(f"pictures OK: {len(drawn)} pictures checked")
+        return
+    written = 0
+    for level, files in built.items():
+        if levels is not None and level not in levels:
+            continue
+        for name, doc in files:
+            doc.save(name)
+            written += 1
+    if with_hints:
+        for key, (book, chapter) in hints.items():
+            level = int(key)
+            if levels is not None and level not in levels:
+                continue
+            pictures, hint = image_names(level)
+            build_hint(book, chapter).save(hint)
+            written += 1
+            if key not in comp["pictures"] and level >= FIRST_MULTI:   # an end marker among the frames
+                for name in pictures:
+                    build_neutral_card().save(name)
+                    written += 1
+    print(f"{written} images written to {os.path.relpath(svgkit.IMAGES, svgkit.ROOT)}/")
 
 
 if __name__ == "__main__":

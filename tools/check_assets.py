@@ -10,9 +10,11 @@ What it checks:
   - sprites.ini names existing images with two-number origins; full-screen images sit at 0 0;
   - fonts.ini has the five fonts, each a TrueType/OpenType file; the two sounds are WAV files
     of about the right length;
-  - no hint card reference spells its level's answer; a book is shortened (in one set of short
-    forms) exactly where its name would give the answer away; every Twemoji graphic in art/ is credited;
-  - the whole folder stays under 3 MB.
+  - every hint card's book is written in full; a book bearing the level's answer only where no other
+    book tells the story; every Twemoji graphic in art/ is credited;
+  - the whole folder stays under 3 MB;
+  - the picture checks of tools/picture_checks.py over the compositions in art/ (people and props
+    inside the frame, props in hands, one scale, no look-alikes, no graphic out of its time).
 """
 import configparser
 import json
@@ -40,22 +42,26 @@ FULL_SCREEN = ["spr_Mascara", "spr_Fondo1", "spr_Fondo2", "spr_Fondo3", "spr_Fon
 FONTS = ["Carter", "Nevis", "Nevis2", "Nevis3", "NevisChica"]
 SOUNDS = {"sound0": (0.02, 0.12), "Burbuja": (0.1, 0.4)}
 
-# The books as the hint cards write them, and the one set of short forms (those of the Biblia de
-# Jerusalén, the only usual set that shortens Job) for the books whose name is the level's answer.
+# The books as the hint cards write them: always in full, one way everywhere (the Catholic canon,
+# whose Eclesiástico and Macabeos recall Nehemías and Daniel by name).
 BOOKS = {
     "Génesis", "Éxodo", "Levítico", "Números", "Deuteronomio", "Josué", "Jueces", "Rut", "1 Samuel",
-    "2 Samuel", "1 Reyes", "2 Reyes", "1 Crónicas", "2 Crónicas", "Esdras", "Nehemías", "Ester", "Job",
-    "Salmo", "Salmos", "Proverbios", "Eclesiastés", "Cantares", "Isaías", "Jeremías", "Lamentaciones",
-    "Ezequiel", "Daniel", "Oseas", "Joel", "Amós", "Abdías", "Jonás", "Miqueas", "Nahúm", "Habacuc",
-    "Sofonías", "Hageo", "Zacarías", "Malaquías", "Mateo", "Marcos", "Lucas", "Juan", "Hechos",
-    "Romanos", "1 Corintios", "2 Corintios", "Gálatas", "Efesios", "Filipenses", "Colosenses",
-    "1 Tesalonicenses", "2 Tesalonicenses", "1 Timoteo", "2 Timoteo", "Tito", "Filemón", "Hebreos",
-    "Santiago", "1 Pedro", "2 Pedro", "1 Juan", "2 Juan", "3 Juan", "Judas", "Apocalipsis",
+    "2 Samuel", "1 Reyes", "2 Reyes", "1 Crónicas", "2 Crónicas", "Esdras", "Nehemías", "Tobías", "Judit",
+    "Ester", "1 Macabeos", "2 Macabeos", "Job", "Salmo", "Proverbios", "Eclesiastés", "Cantares",
+    "Sabiduría", "Eclesiástico", "Isaías", "Jeremías", "Lamentaciones", "Baruc", "Ezequiel", "Daniel", "Oseas",
+    "Joel", "Amós", "Abdías", "Jonás", "Miqueas", "Nahúm", "Habacuc", "Sofonías", "Hageo", "Zacarías",
+    "Malaquías", "Mateo", "Marcos", "Lucas", "Juan", "Hechos", "Romanos", "1 Corintios", "2 Corintios",
+    "Gálatas", "Efesios", "Filipenses", "Colosenses", "1 Tesalonicenses", "2 Tesalonicenses", "1 Timoteo",
+    "2 Timoteo", "Tito", "Filemón", "Hebreos", "Santiago", "1 Pedro", "2 Pedro", "1 Juan", "2 Juan", "3 Juan",
+    "Judas", "Apocalipsis",
 }
-SHORT_BOOKS = {"Jb": "Job", "Jr": "Jeremías", "Dn": "Daniel", "Jon": "Jonás", "Ez": "Ezequiel",
-               "Is": "Isaías", "Ne": "Nehemías", "Est": "Ester", "Sal": "Salmos", "Za": "Zacarías",
-               "Ml": "Malaquías", "Jl": "Joel", "Mt": "Mateo", "Mc": "Marcos", "Lc": "Lucas",
-               "Jn": "Juan", "St": "Santiago", "Jds": "Judas", "Rt": "Rut", "Am": "Amós", "Os": "Oseas"}
+# A card whose book bears the level's answer would give it away: it cites another book's chapter that
+# tells or recalls the story (Mateo 12 for Jonás, Santiago 5 for Job). Only where no other book does
+# may it cite the person's own book; these are those levels, and why.
+OWN_BOOK = {
+    19: "no other book tells of the valley of dry bones",
+    40: "no other book tells of Ester before the king",
+}
 
 # nanosvg ignores or cannot draw these
 FORBIDDEN = re.compile(r"<(text|tspan|filter|mask|clipPath|image|style|use|foreignObject|pattern)\b")
@@ -189,21 +195,23 @@ class Checker:
             return
         with open(path, encoding="utf-8") as fh:
             hints = json.load(fh)
-        short_of = {full: short for short, full in SHORT_BOOKS.items()}
         for key, (book, chapter) in hints.items():
-            answer = levels.get(int(key), {}).get("answer", "").strip()
-            full = SHORT_BOOKS.get(book, book)
-            if full not in BOOKS:
-                self.fail(f"hint of level {key}: {book!r} is neither a book of the Bible nor its short form")
-            elif answer and full in short_of and answer in plain(full).replace(" ", ""):
-                if book == full:
-                    self.fail(f"hint of level {key}: write {short_of[full]!r} for {full}, which names the answer")
-            elif book != full:
-                self.fail(f"hint of level {key}: spell {full} in full, its name does not give the answer away")
-            if answer and answer in plain(book + " " + chapter).replace(" ", ""):
+            level = int(key)
+            answer = levels.get(level, {}).get("answer", "").strip()
+            if book not in BOOKS:
+                self.fail(f"hint of level {key}: {book!r} is not a book of the Bible written in full")
+            if not re.fullmatch(r"\d+(–\d+)?", chapter):
+                self.fail(f"hint of level {key}: chapter {chapter!r} is not a chapter or a range like 6–9")
+            if not answer:
+                continue
+            if answer in plain(book).replace(" ", ""):
+                if level not in OWN_BOOK:
+                    self.fail(f"hint of level {key}: {book} names the answer; cite another book's chapter that "
+                              "tells or recalls the story")
+            elif level in OWN_BOOK:
+                self.fail(f"hint of level {key}: listed as citing its own book, but {book} is not it")
+            if answer in plain(chapter).replace(" ", ""):
                 self.fail(f"hint of level {key} ({book} {chapter}) spells the answer {answer}")
-            if answer and answer in plain(book + " " + chapter).split():
-                self.fail(f"hint of level {key} ({book} {chapter}) names the answer {answer}")
 
     def check_ui(self):
         for name, size in UI.items():
@@ -284,9 +292,25 @@ class Checker:
         return total
 
 
+def check_pictures(checker):
+    """The compositions drawn in memory and checked as the builder checks them."""
+    sys.path.insert(0, os.path.join(ROOT, "tools"))
+    import build_pictures
+    import picture_checks
+    comp = build_pictures.load_compositions()
+    drawn = []
+    for key in comp["pictures"]:
+        drawn.extend(build_pictures.draw_level(comp, int(key))[1])
+    problems, _ = picture_checks.check(drawn)
+    for p in problems:
+        checker.fail(p)
+
+
 def main():
     assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
     c = Checker(assets)
+    if os.path.isdir(os.path.join(ROOT, "art", "pictures")):
+        check_pictures(c)
     c.scan_images()
     levels = c.check_levels()
     c.check_ui()

@@ -184,10 +184,78 @@ def text_path(text, size, x, y, font=CARTER, anchor="middle", tracking=0.0, plac
     for c in text:
         g = cmap[ord(c)]
         pen = SVGPathPen(gs, ntos=num if places == 2 else (lambda v: f"{v:.{places}f}".rstrip("0").rstrip(".") or "0"))
-        gs[g].draw(TransformPen(pen, (k, 0, 0, -k, pen_x, y)))
+        placed = _accented(f, g)
+        if placed:
+            for name, dx, dy in placed:
+                gs[name].draw(TransformPen(pen, (k, 0, 0, -k, pen_x + dx * k, y - dy * k)))
+        else:
+            gs[g].draw(TransformPen(pen, (k, 0, 0, -k, pen_x, y)))
         parts.append(pen.getCommands())
         pen_x += hmtx[g][0] * k + tracking * size
     return "".join(parts)
+
+
+ACCENTS = {"acute", "grave", "circumflex", "dieresis", "tilde", "ring", "caron", "breve", "macron",
+           "acutecomb", "gravecomb", "tildecomb", "dieresiscomb", "uni0301", "uni0300", "uni0303", "uni0308"}
+_accent_cache = {}
+
+
+def _mass_x(glyphs, name):
+    """The x of a glyph outline's centre of area (shoelace over its flattened contours)."""
+    from fontTools.pens.recordingPen import RecordingPen
+    rec = RecordingPen()
+    glyphs[name].draw(rec)
+    area = cx = 0.0
+    contour = []
+
+    def close():
+        nonlocal area, cx
+        for (x0, y0), (x1, y1) in zip(contour, contour[1:] + contour[:1]):
+            a = x0 * y1 - x1 * y0
+            area += a
+            cx += (x0 + x1) * a
+        contour.clear()
+    for op, args in rec.value:
+        if op == "moveTo":
+            close()
+        contour.extend(args)
+        if op in ("closePath", "endPath"):
+            close()
+    close()
+    return cx / (3 * area) if area else 0.0
+
+
+def _top_centre(glyphs, name):
+    """The middle of a letter's top: where an accent over it should stand."""
+    from fontTools.pens.recordingPen import RecordingPen
+    rec = RecordingPen()
+    glyphs[name].draw(rec)
+    pts = [p for _, args in rec.value for p in args if p]
+    top = max(y for _, y in pts)
+    bottom = min(y for _, y in pts)
+    near = [x for x, y in pts if y > top - (top - bottom) * 0.2]
+    return (min(near) + max(near)) / 2
+
+
+def _accented(font, glyph):
+    """[(component, dx, dy)] of an accented letter with its accent centred by its mass over the top
+    of its letter, or None for any other glyph. Carter One places its precomposed accents by their
+    boxes, and its acute is a slanted stroke heavy at its lower left: placed that way it leans over
+    the left half of the letter, against the capital before it (the accent of Génesis, Números)."""
+    key = (id(font), glyph)
+    if key in _accent_cache:
+        return _accent_cache[key]
+    out = None
+    g = font["glyf"][glyph] if "glyf" in font else None
+    if g is not None and g.isComposite() and len(g.components) == 2 and g.components[1].glyphName in ACCENTS:
+        base, mark = g.components
+        if not hasattr(base, "firstPt") and not hasattr(mark, "firstPt") and not hasattr(mark, "transform"):
+            gs = font.getGlyphSet()
+            want = _top_centre(gs, base.glyphName) + base.x
+            have = _mass_x(gs, mark.glyphName) + mark.x
+            out = [(base.glyphName, base.x, base.y), (mark.glyphName, mark.x + (want - have), mark.y)]
+    _accent_cache[key] = out
+    return out
 
 
 def glyph_bounds(char, font=CARTER):
@@ -229,7 +297,9 @@ _ARGS = {"m": 2, "l": 2, "h": 1, "v": 1, "c": 6, "s": 4, "q": 4, "t": 2, "a": 7,
 
 
 def _fmt(v, places):
-    t = f"{round(v, places):.{places}f}".rstrip("0").rstrip(".")
+    t = f"{round(v, places):.{places}f}"
+    if "." in t:        # only a fraction's trailing zeros go ("30" keeps its zero)
+        t = t.rstrip("0").rstrip(".")
     if t in ("-0", "", "-"):
         t = "0"
     if t.startswith("0."):
@@ -282,6 +352,70 @@ def _shorten_path(d, places):
         argi += 1
         i = m.end()
     return _join(tokens)
+
+
+_CMD = re.compile(r"([MLHVCSQTZAmlhvcsqtza])|([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)")
+
+
+def relative_path(d, places=1):
+    """Path data rewritten with relative commands after its first point, numbers rounded to places
+    decimals (each step taken between rounded points, so the drawing does not drift) and no spare
+    characters: about half as long as absolute data and much kinder to gzip. Arcs and paths that
+    already use relative commands are only shortened."""
+    toks = [(m.group(1), m.group(2)) for m in _CMD.finditer(d)]
+    if any(c and (c.islower() or c in "Aa") for c, _ in toks):
+        return _shorten_path(d, places)
+    q = 10 ** places
+    rnd = lambda v: round(float(v) * q)          # integer units of 10^-places
+    out = []
+    cx = cy = sx = sy = 0                       # current and subpath start points, rounded
+    cmd = None
+    nums = []
+
+    def emit(letter, vals):
+        out.append(letter)
+        out.extend(_fmt(v / q, places) for v in vals)
+
+    def flush():
+        nonlocal cx, cy, sx, sy
+        if cmd is None:
+            return
+        n = {"M": 2, "L": 2, "H": 1, "V": 1, "C": 6, "S": 4, "Q": 4, "T": 2, "Z": 0}[cmd]
+        if n == 0:
+            out.append("z")
+            cx, cy = sx, sy
+            return
+        for i in range(0, len(nums), n):
+            v = [rnd(x) for x in nums[i:i + n]]
+            c = cmd if i == 0 or cmd != "M" else "L"
+            if c == "M":
+                if not out:
+                    emit("M", v)
+                else:
+                    emit("m", [v[0] - cx, v[1] - cy])
+                cx, cy = v
+                sx, sy = cx, cy
+            elif c == "H":
+                emit("h", [v[0] - cx])
+                cx = v[0]
+            elif c == "V":
+                emit("v", [v[0] - cy])
+                cy = v[0]
+            else:
+                rel = [(v[k] - (cx if k % 2 == 0 else cy)) for k in range(n)]
+                emit(c.lower(), rel)
+                cx, cy = v[-2], v[-1]
+    for c, v in toks:
+        if c:
+            flush()
+            cmd, nums = c, []
+            if c in "Zz":
+                flush()
+                cmd = None
+        else:
+            nums.append(v)
+    flush()
+    return _join(out)
 
 
 def _shorten(v, places=2):

@@ -25,6 +25,7 @@ target_compile_definitions(teselas PRIVATE
   TESELAS_ASSETS_BUILD_DIR="assets")
 set(WEB_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/library.js")
 set(WEB_ACCESS_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/access.js")
+set(WEB_STORAGE_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/storage.js")
 target_link_options(teselas PRIVATE ${WEB_FLAGS}
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
@@ -33,11 +34,12 @@ target_link_options(teselas PRIVATE ${WEB_FLAGS}
   -sDYNAMIC_EXECUTION=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump
   "--js-library=${WEB_LIBRARY}"
-  "--js-library=${WEB_ACCESS_LIBRARY}")
+  "--js-library=${WEB_ACCESS_LIBRARY}"
+  "--js-library=${WEB_STORAGE_LIBRARY}")
 set_target_properties(teselas PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${TESELAS_SITE_DIR}"
-  LINK_DEPENDS "${WEB_LIBRARY};${WEB_ACCESS_LIBRARY}")
+  LINK_DEPENDS "${WEB_LIBRARY};${WEB_ACCESS_LIBRARY};${WEB_STORAGE_LIBRARY}")
 
 # The page's own files and the assets, laid out again whenever they change (the tool skips what has not).
 add_custom_target(site ALL

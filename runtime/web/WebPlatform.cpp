@@ -27,6 +27,7 @@ void tw_open_url(const char* url);
 void tw_access_screen(const char* json);
 void tw_access_say(const char* text, int length);
 int tw_reduced_motion();
+void tw_storage_persist();
 }
 
 namespace rt {
@@ -129,5 +130,7 @@ void WebPlatform::describeScreen(const AccessibleScreen& screen) {
 void WebPlatform::announce(std::string_view text) { tw_access_say(text.data(), static_cast<int>(text.size())); }
 
 bool WebPlatform::reducedMotion() const { return tw_reduced_motion() != 0; }
+
+void WebPlatform::askToKeepSaves() { tw_storage_persist(); }
 
 }  // namespace rt

@@ -42,6 +42,8 @@ class WebPlatform : public Platform {
   void describeScreen(const AccessibleScreen& screen) override;
   void announce(std::string_view text) override;
   bool reducedMotion() const override;
+  // navigator.storage.persist(), once.
+  void askToKeepSaves() override;
 
  private:
   // The page's number for a file, told the file's path the first time.

@@ -3,43 +3,23 @@
 #include <cstdlib>
 
 extern "C" {
-// 0 nothing stored, 1 stored (*bytes malloc'd, *length set), 2 the storage failed (*bytes: the reason).
+// 0 nothing stored, 1 stored (*bytes malloc'd, *length set).
 int tw_storage_read(const char* key, char** bytes, int* length);
-// null when stored, else the reason, malloc'd.
-char* tw_storage_write(const char* key, const char* bytes, int length);
-void tw_notice(const char* text);
+// Starts a save; outcomes are handed out by tw_storage_finished in the order the saves were started.
+void tw_storage_write(const char* key, const char* bytes, int length, const char* keepAs);
+// 1 when one more save is over, 0 when none; *problem -1 when it reached storage, else a
+// SaveProblem, with *reason malloc'd.
+int tw_storage_finished(int* problem, char** reason);
+int tw_storage_temporary();
 }
 
 namespace rt {
 
-namespace {
-
-std::string taken(char* text) {
-  std::string out = text ? text : "";
-  std::free(text);
-  return out;
-}
-
-}  // namespace
-
-void WebSaveFiles::noticeOnce() {
-  if (noticed_) return;
-  noticed_ = true;
-  tw_notice("Este navegador no deja guardar: el progreso no se conservará al cerrar la página.");
-}
-
 SaveFiles::ReadResult WebSaveFiles::read(std::string_view name, std::size_t maxBytes) {
   char* bytes = nullptr;
   int length = 0;
-  const int status = tw_storage_read(key(name).c_str(), &bytes, &length);
   ReadResult r;
-  if (status == 0) return r;
-  if (status == 2) {
-    r.status = ReadResult::Status::Failed;
-    r.error = taken(bytes);
-    noticeOnce();
-    return r;
-  }
+  if (tw_storage_read(key(name).c_str(), &bytes, &length) == 0) return r;
   r.bytes.assign(bytes, static_cast<std::size_t>(length));
   std::free(bytes);
   r.status = ReadResult::Status::Ok;
@@ -50,20 +30,32 @@ SaveFiles::ReadResult WebSaveFiles::read(std::string_view name, std::size_t maxB
   return r;
 }
 
-SaveFiles::WriteResult WebSaveFiles::replace(std::string_view name, std::string_view bytes) {
-  char* error = tw_storage_write(key(name).c_str(), bytes.data(), static_cast<int>(bytes.size()));
-  if (!error) return {true, ""};
-  noticeOnce();
-  return {false, taken(error)};
+void WebSaveFiles::startReplace(std::string_view name, std::string_view bytes, std::string_view keepAs,
+                                WriteDone done) {
+  waiting_.push_back(std::move(done));
+  tw_storage_write(key(name).c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                   keepAs.empty() ? "" : key(keepAs).c_str());
 }
 
-SaveFiles::WriteResult WebSaveFiles::copy(std::string_view name, std::string_view copyName) {
-  ReadResult present = read(name, static_cast<std::size_t>(-1));
-  if (present.status == ReadResult::Status::Failed) return {false, present.error};
-  if (present.status == ReadResult::Status::Missing) return {false, "nothing is stored under " + key(name)};
-  return replace(copyName, present.bytes);
+void WebSaveFiles::poll() {
+  int problem = -1;
+  char* reason = nullptr;
+  while (tw_storage_finished(&problem, &reason)) {
+    WriteResult r;
+    r.ok = problem < 0;
+    if (!r.ok) r.problem = static_cast<SaveProblem>(problem);
+    if (reason) r.error = reason;
+    std::free(reason);
+    reason = nullptr;
+    if (waiting_.empty()) continue;
+    WriteDone done = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    done(r);
+  }
 }
 
 std::string WebSaveFiles::where(std::string_view name) const { return "the browser's storage, " + key(name); }
+
+bool WebSaveFiles::temporary() const { return tw_storage_temporary() != 0; }
 
 }  // namespace rt

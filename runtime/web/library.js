@@ -560,42 +560,6 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
   },
 
-  // Save files as local storage entries, a byte a character, so any bytes read back exactly.
-  tw_storage_read__deps: ['$TW', 'malloc'],
-  tw_storage_read: function (key, bytes, length) {
-    var text;
-    try {
-      text = window.localStorage.getItem(UTF8ToString(key));
-    } catch (e) {
-      HEAP32[bytes >> 2] = TW.newString(String(e && e.name ? e.name + ': ' + e.message : e));
-      return 2;
-    }
-    if (text === null) return 0;
-    var p = _malloc(text.length + 1);
-    for (var i = 0; i < text.length; i++) HEAPU8[p + i] = text.charCodeAt(i) & 255;
-    HEAP32[bytes >> 2] = p;
-    HEAP32[length >> 2] = text.length;
-    return 1;
-  },
-
-  tw_storage_write__deps: ['$TW', 'malloc'],
-  tw_storage_write: function (key, bytes, length) {
-    var parts = [];
-    for (var i = 0; i < length; i += 8192)
-      parts.push(String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(length, i + 8192))));
-    try {
-      window.localStorage.setItem(UTF8ToString(key), parts.join(''));
-      return 0;
-    } catch (e) {
-      return TW.newString(String(e && e.name ? e.name + ': ' + e.message : e));
-    }
-  },
-
-  tw_notice__deps: ['$TW'],
-  tw_notice: function (text) {
-    if (Module.onNotice) Module.onNotice(UTF8ToString(text));
-  },
-
   tw_ad__deps: ['$TW'],
   tw_ad: function (call, id, type, x, y) {
     var name = UTF8ToString(call);

@@ -23,7 +23,7 @@ if (missing.length) {
   console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
   process.exit(77);
 }
-const { findChromium, launch, openGame } = await import('./browser.mjs');
+const { findChromium, launch, openGame, storeSave } = await import('./browser.mjs');
 const chromiumPath = findChromium();
 if (!chromiumPath) {
   console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
@@ -171,10 +171,10 @@ test('the hint card is read when it opens, and its close button takes its place'
   await press('Siguiente nivel');
   await untilTree('level 2', hasButton('Pista'));
   await press('Pista');
-  await untilSaid('Pista: Jonás, capítulos 1 y 2.');
+  await untilSaid('Pista: Mateo, capítulo 12.');
   const nodes = await untilTree('the close button', hasButton('Cerrar pista'));
   assert.ok(!hasButton('Pista')(nodes), 'the hint button is away while the popup is open');
-  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Jonás, capítulos 1 y 2'));
+  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Mateo, capítulo 12'));
   await scan('hint');
   await press('Cerrar pista');
   await untilSaid('Pista cerrada.');
@@ -296,7 +296,7 @@ test('less motion: the hint popup is drawn open at once while its steps run as a
 });
 
 test('the completion screen offers more games', async () => {
-  await game.read('localStorage.setItem("teselas/niveles.ini", "[niveles]\\nactual = 21\\nmonedas = 2100\\n"), true');
+  await storeSave(game, '[niveles]\nactual = 21\nmonedas = 2100\n');
   await game.page.reload();
   await untilTree('the menu', hasButton('Jugar'));
   await press('Jugar');

@@ -143,3 +143,33 @@ export class Game {
 
 // The tile sprite of a letter: spr_A ... spr_Z, spr_N2 for Ñ.
 export const tileSprite = (letter) => (letter === 'Ñ' ? 'spr_N2' : `spr_${letter}`);
+
+// The game's save file in the page's IndexedDB (runtime/web/storage.js), written in one lasting
+// transaction or read back as text (null when there is none).
+const saveKey = 'teselas/niveles.ini';
+export function storeSave(game, text) {
+  return game.read(`new Promise((ok, fail) => {
+    const r = indexedDB.open('teselas', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('files');
+    r.onerror = () => fail(r.error);
+    r.onsuccess = () => {
+      const tx = r.result.transaction('files', 'readwrite', { durability: 'strict' });
+      tx.objectStore('files').put(new TextEncoder().encode(${JSON.stringify(text)}), ${JSON.stringify(saveKey)});
+      tx.oncomplete = () => { r.result.close(); ok(true); };
+      tx.onabort = () => fail(tx.error);
+    };
+  })`);
+}
+
+export function storedSave(game) {
+  return game.read(`new Promise((ok, fail) => {
+    const r = indexedDB.open('teselas', 1);
+    r.onupgradeneeded = () => r.result.createObjectStore('files');
+    r.onerror = () => fail(r.error);
+    r.onsuccess = () => {
+      const get = r.result.transaction('files').objectStore('files').get(${JSON.stringify(saveKey)});
+      get.onsuccess = () => { r.result.close(); ok(get.result ? new TextDecoder().decode(get.result) : null); };
+      get.onerror = () => fail(get.error);
+    };
+  })`);
+}

@@ -1,0 +1,60 @@
+#include "screens/SaveNotice.h"
+
+#include "screens/SaveTexts.h"
+
+namespace teselas {
+
+namespace {
+
+constexpr double kTop = 730;  // the band over the foot of the view, just below the letter tiles
+constexpr double kBandHeight = 800 - kTop;
+constexpr double kViewHeight = 800;  // spr_Mascara covers the whole view
+constexpr int kTemporaryFrames = 6 * 60;
+constexpr rt::Color kWhite{255, 255, 255};
+
+}  // namespace
+
+void SaveNotice::draw() {
+  if (shown_.empty()) return;
+  rt::SpriteDraw band;
+  band.sprite = "spr_Mascara";
+  band.y = kTop;
+  band.yscale = kBandHeight / kViewHeight;
+  game_.world.drawSprite(band);
+  // Two lines of the small font fill the band.
+  game_.world.drawText(shown_, font::NevisChica, kWhite, 240, kTop + 2);
+}
+
+std::optional<rt::AccessibleItem> SaveNotice::item() const {
+  if (shown_.empty()) return std::nullopt;
+  return rt::AccessibleItem{rt::AccessibleItem::Role::Text, "aviso", std::string(shown_), {0, kTop, 480, kBandHeight}};
+}
+
+std::string_view SaveNotice::frameEnded() {
+  const rt::SaveStatus status = game_.store.saveStatus();
+  std::string_view say;
+  if (status.failing) {
+    const std::string_view text = saveText::failed(status.problem);
+    if (text != shown_) say = text;
+    failing_ = true;
+    shown_ = text;
+  } else {
+    if (failing_) say = saveText::SavedAgain;
+    failing_ = false;
+    if (status.temporary && !toldTemporary_) {
+      toldTemporary_ = true;
+      temporaryFrames_ = kTemporaryFrames;
+      say = saveText::Temporary;
+    }
+    shown_ = temporaryFrames_ > 0 ? saveText::Temporary : "";
+  }
+  if (temporaryFrames_ > 0) --temporaryFrames_;
+  // Something worth keeping now: the first solve of the run.
+  if (!askedToKeep_ && game_.world.screenName() == screen::Answer) {
+    askedToKeep_ = true;
+    game_.world.platform().askToKeepSaves();
+  }
+  return say;
+}
+
+}  // namespace teselas

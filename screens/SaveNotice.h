@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "runtime/Platform.h"
+#include "state/Game.h"
+
+namespace teselas {
+
+// Tells the player how saving goes, on every screen: while saves fail, a notice at the foot of the
+// view says that progress could not be saved and why, until a save succeeds; in a window whose
+// storage goes with it, a notice says so once, for a few seconds. Each is said to a screen reader as
+// it appears. After the first solve of a run, asks the device to keep the saves. It only looks; the
+// rules never see it.
+class SaveNotice {
+ public:
+  explicit SaveNotice(Game& game) : game_(game) {}
+
+  // In the draw pass, above every widget.
+  void draw();
+  // After each frame: what to say of saving now ("" for nothing), to be said with the frame's news.
+  std::string_view frameEnded();
+  // The notice as a screen reader finds it, after everything else on the screen, while it is shown.
+  std::optional<rt::AccessibleItem> item() const;
+
+ private:
+  Game& game_;
+  std::string_view shown_;     // the notice drawn now (one of saveText's), "" for none
+  bool failing_ = false;       // a save is known to have failed, and none succeeded since
+  bool toldTemporary_ = false;
+  int temporaryFrames_ = 0;    // left to show the private-window notice
+  bool askedToKeep_ = false;
+};
+
+}  // namespace teselas

@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Every name the kit offers draws: each pose, age, outfit, headwear, expression, prop, animal and
+piece of scenery, facing either way, gives finite path data and a box round what it drew, and a
+held prop's grip lands on its hand. A name that breaks (a typo in a table, a pose whose limbs
+cannot be solved) fails here, not in an artist's picture."""
+import math
+import os
+import re
+import sys
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import figurekit as fk  # noqa: E402
+import scenekit  # noqa: E402
+from svgkit import Doc  # noqa: E402
+
+NUMBER = re.compile(r"nan|inf", re.I)
+
+
+def sane(test, svg, box, what):
+    test.assertIsNone(NUMBER.search(svg), f"{what}: not a number in {svg[:80]}")
+    test.assertTrue(all(math.isfinite(v) for v in box), what)
+    test.assertLess(box[0], box[2], what)
+    test.assertLess(box[1], box[3], what)
+
+
+class FigureKit(unittest.TestCase):
+    def test_every_pose_age_and_facing_draws_a_whole_person(self):
+        for pose in fk.POSES:
+            for age in ("child", "young", "adult", "old"):
+                for facing in (1, -1):
+                    with self.subTest(pose=pose, age=age, facing=facing):
+                        svg, rec = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose=pose, age=age,
+                                                                 facing=facing), 1.2)
+                        sane(self, svg, rec["box"], pose)
+                        # the figure stands on its ground point: nothing drawn far below it
+                        self.assertLess(rec["box"][3], 280 + 8, pose)
+
+    def test_every_outfit_headwear_and_face_draws(self):
+        for outfit in fk.OUTFIT_DEFAULTS:
+            for head in fk.HEADWEAR:
+                svg, rec = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, clothes=outfit, headwear=head,
+                                                         beard="full", cloak="#805030"), 1.0)
+                sane(self, svg, rec["box"], f"{outfit} {head}")
+        for face in fk.EXPRESSIONS:
+            for hair in fk.HAIRS:
+                svg, rec = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, face=face, hair=hair), 1.0)
+                sane(self, svg, rec["box"], f"{face} {hair}")
+
+    def test_every_prop_sits_in_the_hand_that_holds_it(self):
+        for prop in fk.PROPS:
+            for side, pose in (("near", "holding_one"), ("far", "pointing")):
+                for facing in (1, -1):
+                    with self.subTest(prop=prop, side=side, facing=facing):
+                        svg, rec = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose=pose, facing=facing,
+                                                                 hold={side: {"prop": prop, "angle": 30}}), 1.2)
+                        sane(self, svg, rec["box"], prop)
+                        (held,) = rec["props"]
+                        self.assertLess(math.dist(held["grip"], held["hand"]), 0.5)
+                        hand = rec["hands"][side[0]]
+                        self.assertLess(math.dist(held["hand"], hand), 0.5)
+
+    def test_every_animal_and_piece_of_scenery_draws(self):
+        for name in fk.ANIMAL_NAMES:
+            for facing in (1, -1):
+                svg, rec = fk.animal(Doc(320, 320), dict(animal=name, x=160, y=280, facing=facing), 0.6)
+                sane(self, svg, rec["box"], name)
+                if name not in ("great_fish", "fish"):     # those swim round their point
+                    self.assertLess(rec["box"][3], 280 + 6, name)
+        for name in scenekit.PIECES:
+            svg, rec = scenekit.scenery(Doc(320, 320), dict(scenery=name, x=160, y=200), 1.0)
+            sane(self, svg, rec["box"], name)
+
+    def test_unknown_names_say_what_there_is(self):
+        for spec, word in ((dict(pose="flying"), "poses"), (dict(clothes="suit"), "clothes"),
+                           (dict(headwear="cap"), "headwear"), (dict(face="wink"), "expressions"),
+                           (dict(hold={"near": {"prop": "phone"}}), "props")):
+            with self.subTest(spec=spec):
+                with self.assertRaisesRegex(KeyError, word):
+                    fk.person(Doc(320, 320), dict(who="x", x=160, y=280, **spec), 1.0)
+
+    def test_a_facing_left_figure_mirrors_a_facing_right_one(self):
+        _, right = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose="pointing"), 1.0)
+        _, left = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose="pointing", facing=-1), 1.0)
+        self.assertAlmostEqual(right["box"][2] - 160, 160 - left["box"][0], delta=1.0)
+        self.assertAlmostEqual(right["box"][1], left["box"][1], delta=0.5)
+
+    def test_a_rider_sits_on_the_back_of_the_beast_it_rides(self):
+        import build_pictures
+        comp = build_pictures.load_compositions()
+        for beast in ("horse", "donkey"):
+            for facing in (1, -1):
+                for scale in (1.0, 1.4):
+                    with self.subTest(beast=beast, facing=facing, scale=scale):
+                        recs = []
+                        build_pictures.draw_items(Doc(320, 320), comp, [
+                            dict(animal=beast, x=150, y=290, facing=facing),
+                            dict(person="Jinete", on=beast, x=0, y=0, pose="sitting", facing=facing)], scale, recs)
+                        mount, rider = recs
+                        self.assertAlmostEqual(rider["seat"][0], mount["seat"][0], delta=0.01)
+                        self.assertAlmostEqual(rider["seat"][1], mount["seat"][1], delta=0.01)
+                        # the seat is on the beast's back: below its top, well above the ground it stands on
+                        self.assertGreater(mount["seat"][1], mount["box"][1])
+                        self.assertLess(mount["seat"][1], 290 - 30 * scale)
+                        # and the rider is drawn up there, not left standing on the ground
+                        self.assertLess(rider["box"][3], 290 - 5 * scale)
+
+
+if __name__ == "__main__":
+    unittest.main()

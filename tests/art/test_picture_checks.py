@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""The picture checks catch what they are for: each bad fixture below draws one fault and must be
+reported naming its picture and element; the good fixture passes; the builder writes nothing while
+a fault stands."""
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import build_pictures  # noqa: E402
+import picture_checks  # noqa: E402
+import svgkit  # noqa: E402
+
+COMP = {"scenes": {"plain": {"sky": "#9fd8f7", "items": [{"band": [240, 240], "fill": "#8cc265"}]}},
+        "palettes": {}, "shapes": {}}
+DAVID = {"person": "David", "x": 110, "y": 280, "age": "young", "pose": "holding_one", "hair": "curly",
+         "hair_colour": "auburn", "clothes": "tunic", "hold": {"near": {"prop": "crook"}}}
+SAUL = {"person": "Saúl", "x": 220, "y": 280, "pose": "standing", "beard": "full", "headwear": "crown",
+        "clothes": "royal"}
+
+
+def picture(*items, scale=1.2, **extra):
+    return dict({"scene": "plain", "scale": scale, "items": list(items)}, **extra)
+
+
+def faults(*pictures):
+    drawn = []
+    for i, paint in enumerate(pictures, 1):
+        recs = []
+        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
+        drawn.append((f"level {i}", paint, recs))
+    return picture_checks.check(drawn)[0]
+
+
+class PictureChecks(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # a stand-in graphic so the fixtures need no file of art/twemoji/
+        cls.tmp = tempfile.TemporaryDirectory()
+        for code in ("1f3c6", "1f333"):
+            with open(os.path.join(cls.tmp.name, code + ".svg"), "w") as f:
+                f.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 36 36"><circle cx="18" cy="18" r="9"/></svg>')
+        cls.saved = svgkit.TWEMOJI
+        svgkit.TWEMOJI = cls.tmp.name
+        svgkit._emoji_cache.clear()
+
+    @classmethod
+    def tearDownClass(cls):
+        svgkit.TWEMOJI = cls.saved
+        svgkit._emoji_cache.clear()
+        cls.tmp.cleanup()
+
+    def test_a_good_picture_passes(self):
+        self.assertEqual(faults(picture(DAVID, SAUL, {"animal": "sheep", "x": 50, "y": 280},
+                                        {"e": "1f333", "x": 300, "y": 100, "s": 90, "role": "scenery"})), [])
+
+    def test_each_bad_fixture_is_named(self):
+        cases = [
+            ("a prop put beside the hand, not in it",
+             picture(DAVID, {"prop": "sling", "in": "David.f", "x": 160, "y": 120}),
+             ["level 1: prop 'sling' floats", "hand 'David.f'"]),
+            ("a person half out of the frame",
+             picture(dict(DAVID, x=12)), ["level 1: person 'David' runs off the frame"]),
+            ("a held prop out of the frame",
+             picture(dict(SAUL, y=150, pose="arms_raised", hold={"far": {"prop": "spear"}})),
+             ["prop 'spear' held by 'Saúl' runs off the frame"]),
+            ("an animal cut by the frame",
+             picture({"animal": "lion", "x": 300, "y": 280}), ["level 1: animal 'lion' runs off the frame"]),
+            ("a denylisted graphic",
+             picture(DAVID, {"e": "1f3c6", "x": 200, "y": 100, "s": 40}), ["twemoji:1f3c6 (sports trophy)"]),
+            ("two people drawn alike",
+             picture(DAVID, dict(DAVID, person="Jonatán", x=220)), ["'Jonatán' is drawn exactly like 'David'"]),
+            ("a man of size 3",
+             picture(dict(SAUL, size=3.0, y=300)), ["'Saúl' of size 3.0"]),
+        ]
+        for what, paint, expected in cases:
+            with self.subTest(what):
+                got = "\n".join(faults(paint))
+                for text in expected:
+                    self.assertIn(text, got)
+
+    def test_people_of_one_picture_share_one_scale(self):
+        recs = []
+        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, picture(DAVID, SAUL), recs)
+        people = [r for r in recs if r["kind"] == "person"]
+        people[1]["scale"] *= 1.3       # as if Saúl were drawn from another picture's scale
+        got = "\n".join(picture_checks.check([("level 9", {}, recs)])[0])
+        self.assertIn("level 9: person 'Saúl' drawn at scale", got)
+
+    def test_a_prop_in_five_pictures_must_vary(self):
+        got = "\n".join(faults(*[picture(dict(DAVID, person=f"p{i}", main=f"#80{i}0{i}0", x=110))
+                                 for i in range(5)]))
+        self.assertIn("crook appears in 5 pictures", got)
+        varied = [picture(dict(DAVID, person=f"p{i}", main=f"#80{i}0{i}0",
+                               hold={"near": {"prop": "crook", "colour": f"#6{i}4a2a"}})) for i in range(5)]
+        self.assertEqual(faults(*varied), [])
+
+    def test_legacy_pictures_only_get_notes(self):
+        recs = []
+        paint = picture({"e": "1f3c6", "x": 200, "y": 100, "s": 40}, legacy=True)
+        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
+        problems, notes = picture_checks.check([("level 3", paint, recs)])
+        self.assertEqual(problems, [])
+        self.assertEqual(notes, ["level 3 (not yet on the figure kit): 1 faults"])
+
+    def test_the_builder_writes_nothing_while_a_fault_stands(self):
+        with tempfile.TemporaryDirectory() as art, tempfile.TemporaryDirectory() as images:
+            os.makedirs(os.path.join(art, "pictures"))
+            with open(os.path.join(art, "scenes.json"), "w") as f:
+                json.dump(COMP, f)
+            with open(os.path.join(art, "hints.json"), "w") as f:
+                json.dump({}, f)
+            with open(os.path.join(art, "pictures", "01.json"), "w") as f:
+                json.dump(picture(dict(DAVID, x=12)), f)
+            saved = build_pictures.ART, svgkit.IMAGES
+            build_pictures.ART, svgkit.IMAGES = art, images
+            try:
+                with self.assertRaises(SystemExit):
+                    build_pictures.main(["--levels", "1"])
+                self.assertEqual(os.listdir(images), [])
+                with open(os.path.join(art, "pictures", "01.json"), "w") as f:
+                    json.dump(picture(DAVID), f)
+                build_pictures.main(["--levels", "1"])
+                self.assertEqual(os.listdir(images), ["spr_N1_1.svg"])
+            finally:
+                build_pictures.ART, svgkit.IMAGES = saved
+
+
+if __name__ == "__main__":
+    unittest.main()

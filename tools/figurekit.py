@@ -1,0 +1,1714 @@
+"""The figure kit: people, animals and held props drawn as SVG from a skeleton and a few names.
+
+Units: a figure is built in body units, an adult standing about 100 tall, the ground at y = 0 and
+x growing in the direction the figure faces; the picture places it with a scale (pixels per unit).
+Every drawn element is also recorded (kind, bounding box, grip and hand points, look) so that the
+picture checks can test what was drawn, not what was meant.
+
+A person:  person(doc, spec, scale)  with spec keys
+  who        the person's name (the checks tell people apart by it)
+  x, y       ground point under the hips, picture pixels;   facing  1 right, -1 left
+  pose       a name of POSES;  tweak  {joint: value} overriding the pose (see POSES for the keys)
+  age        baby, child, young, adult, old;   skin  a name of SKIN or a colour
+  hair, hair_colour, beard, beard_colour, face (an expression of EXPRESSIONS)
+  clothes    a name of OUTFITS (tunic, robe, ...) and colours: main, trim, belt, cloak, head
+  headwear   headcloth, veil, headscarf, crown, turban, mitre, helmet, roman_helmet, hood, none
+  hold       {"near": prop, "far": prop}: a prop is {"prop": name, ...options} held at that hand
+"""
+import math
+import re
+
+from svgkit import num, relative_path, smooth
+
+
+COARSE_SPAN = 26     # body units: shapes larger than this are written in whole units
+
+
+def _c(d):
+    """Path data in relative steps of a tenth of a body unit (whole units for big shapes, where a
+    tenth of a pixel shows nowhere), with no spare characters."""
+    return relative_path(d, 0 if _span(d) > COARSE_SPAN else 1)
+
+# ---------------------------------------------------------------- colours
+
+INK = "#3a2418"            # the one outline colour
+LINE = 1.5                 # outline width in picture pixels, the same for every figure
+
+
+def _rgb(c):
+    c = c.lstrip("#")
+    if len(c) == 3:
+        c = "".join(ch * 2 for ch in c)
+    return [int(c[i:i + 2], 16) for i in (0, 2, 4)]
+
+
+def _hex(rgb):
+    return "#" + "".join(f"{max(0, min(255, int(round(v)))):02x}" for v in rgb)
+
+
+def mix(a, b, t):
+    ra, rb = _rgb(a), _rgb(b)
+    return _hex([x + (y - x) * t for x, y in zip(ra, rb)])
+
+
+def lighter(c, t=0.18):
+    return mix(c, "#ffffff", t)
+
+
+def darker(c, t=0.2):
+    return mix(c, "#2a1608", t)
+
+
+SKIN = {"olive": "#d6a476", "tan": "#c48c5c", "bronze": "#b07848", "umber": "#98643c",
+        "light_olive": "#e0b48a", "dark": "#7e5132"}
+HAIR = {"black": "#2b1d16", "dark": "#4a2e1e", "brown": "#6b4226", "auburn": "#8a3f22",
+        "red": "#a8522a", "grey": "#a49a90", "white": "#ece8e0", "sandy": "#9a6a3a"}
+
+# ---------------------------------------------------------------- geometry helpers
+
+
+def _pt(p):
+    return f"{num(p[0])} {num(p[1])}"
+
+
+def _add(a, b, k=1.0):
+    return (a[0] + b[0] * k, a[1] + b[1] * k)
+
+
+def _dirv(angle, facing):
+    """Unit vector of a limb angle: 0 straight down, 90 forward (the way the figure faces),
+    180 straight up, -90 backward."""
+    r = math.radians(angle)
+    return (facing * math.sin(r), math.cos(r))
+
+
+def _len(v):
+    return math.hypot(v[0], v[1])
+
+
+def _unit(v):
+    n = _len(v) or 1.0
+    return (v[0] / n, v[1] / n)
+
+
+def capsule(a, b, ra, rb):
+    """Path data of a tapered limb from a (radius ra) to b (radius rb) with round ends."""
+    u = _unit((b[0] - a[0], b[1] - a[1]))
+    n = (-u[1], u[0])
+    k = 0.5523 * 2 * 0.9
+    p1 = _add(a, n, ra)
+    p2 = _add(b, n, rb)
+    p3 = _add(b, n, -rb)
+    p4 = _add(a, n, -ra)
+    c = lambda p, r: _add(p, u, r * k)
+    d = lambda p, r: _add(p, u, -r * k)
+    return (f"M{_pt(p1)} L{_pt(p2)} C{_pt(c(p2, rb))} {_pt(c(p3, rb))} {_pt(p3)} "
+            f"L{_pt(p4)} C{_pt(d(p4, ra))} {_pt(d(p1, ra))} {_pt(p1)} Z")
+
+
+def _meet(p1, d1, p2, d2):
+    """Where the line through p1 along d1 meets the line through p2 along d2 (None if parallel)."""
+    den = d1[0] * d2[1] - d1[1] * d2[0]
+    if abs(den) < 1e-6:
+        return None
+    t = ((p2[0] - p1[0]) * d2[1] - (p2[1] - p1[1]) * d2[0]) / den
+    return (p1[0] + d1[0] * t, p1[1] + d1[1] * t)
+
+
+def limb(a, b, c, ra, rb, rc):
+    """One outline round a two-segment tapered limb a-b-c (radii ra, rb, rc): no seam at the joint,
+    so it is drawn once with its outline."""
+    u1 = _unit((b[0] - a[0], b[1] - a[1]))
+    u2 = _unit((c[0] - b[0], c[1] - b[1]))
+    n1, n2 = (-u1[1], u1[0]), (-u2[1], u2[0])
+    k = 0.5523 * 2 * 0.9
+    sides = []
+    for sgn in (1, -1):
+        p_a = _add(a, n1, sgn * ra)
+        p_b1 = _add(b, n1, sgn * rb)
+        p_b2 = _add(b, n2, sgn * rb)
+        p_c = _add(c, n2, sgn * rc)
+        m = _meet(p_a, u1, p_c, u2)
+        inner = m is not None and _len((m[0] - b[0], m[1] - b[1])) < rb * 2.5 and \
+            ((m[0] - p_a[0]) * u1[0] + (m[1] - p_a[1]) * u1[1]) > 0 and \
+            ((p_c[0] - m[0]) * u2[0] + (p_c[1] - m[1]) * u2[1]) > 0
+        sides.append((p_a, [m] if inner else [p_b1, p_b2], p_c))
+    (a1, mid1, c1), (a2, mid2, c2) = sides
+    d = f"M{_pt(a1)}"
+    for p in mid1:
+        d += f" L{_pt(p)}"
+    d += f" L{_pt(c1)} C{_pt(_add(c1, u2, rc * k))} {_pt(_add(c2, u2, rc * k))} {_pt(c2)}"
+    for p in reversed(mid2):
+        d += f" L{_pt(p)}"
+    d += f" L{_pt(a2)} C{_pt(_add(a2, u1, -ra * k))} {_pt(_add(a1, u1, -ra * k))} {_pt(a1)} Z"
+    return d
+
+
+class Oval(str):
+    """Path data of an unrotated ellipse that remembers its centre and radii, so that drawn alone it
+    is written as the shorter <ellipse> element."""
+    geometry = None
+
+
+def ellipse_d(cx, cy, rx, ry, rot=0.0):
+    """An ellipse as path data (so it can join other subpaths of one silhouette)."""
+    d = _ellipse_path(cx, cy, rx, ry, rot)
+    if rot % 180 == 0:
+        d = Oval(d)
+        d.geometry = (cx, cy, rx, ry)
+    return d
+
+
+def _ellipse_path(cx, cy, rx, ry, rot=0.0):
+    pts = []
+    for i in range(4):
+        a = math.radians(rot + 90 * i)
+        pts.append((cx + rx * math.cos(a) * math.cos(math.radians(rot)) * 0 + 0, 0))
+    # four-arc approximation
+    k = 0.5523
+    cr, sr = math.cos(math.radians(rot)), math.sin(math.radians(rot))
+
+    def p(x, y):
+        return (cx + x * cr - y * sr, cy + x * sr + y * cr)
+    q = [p(rx, 0), p(0, ry), p(-rx, 0), p(0, -ry)]
+    c = [(p(rx, k * ry), p(k * rx, ry)), (p(-k * rx, ry), p(-rx, k * ry)),
+         (p(-rx, -k * ry), p(-k * rx, -ry)), (p(k * rx, -ry), p(rx, -k * ry))]
+    d = f"M{_pt(q[0])}"
+    for i in range(4):
+        d += f" C{_pt(c[i][0])} {_pt(c[i][1])} {_pt(q[(i + 1) % 4])}"
+    return d + " Z"
+
+
+def rounded_poly(points, r):
+    """Closed path through the points with every corner rounded by about r."""
+    n = len(points)
+    out = []
+    for i in range(n):
+        p0, p1, p2 = points[i - 1], points[i], points[(i + 1) % n]
+        v1 = _unit((p0[0] - p1[0], p0[1] - p1[1]))
+        v2 = _unit((p2[0] - p1[0], p2[1] - p1[1]))
+        l1 = min(r, _len((p0[0] - p1[0], p0[1] - p1[1])) / 2)
+        l2 = min(r, _len((p2[0] - p1[0], p2[1] - p1[1])) / 2)
+        a = _add(p1, v1, l1)
+        b = _add(p1, v2, l2)
+        out.append((a, p1, b))
+    d = f"M{_pt(out[0][0])} Q{_pt(out[0][1])} {_pt(out[0][2])}"
+    for a, p, b in out[1:]:
+        d += f" L{_pt(a)} Q{_pt(p)} {_pt(b)}"
+    return d + " Z"
+
+
+def hull(points):
+    """Convex hull (clockwise on screen)."""
+    pts = sorted(set((round(x, 2), round(y, 2)) for x, y in points))
+    if len(pts) < 3:
+        return pts
+
+    def cross(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+    lower, upper = [], []
+    for p in pts:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(pts):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    return lower[:-1] + upper[:-1]
+
+
+def ik(s, t, a, b, bend):
+    """Elbow (or knee) of a two-segment limb from s reaching for t; bend +1 or -1 picks the side."""
+    dx, dy = t[0] - s[0], t[1] - s[1]
+    d = max(1e-6, min(a + b - 1e-3, math.hypot(dx, dy)))
+    ang = math.atan2(dy, dx)
+    cos_a = (a * a + d * d - b * b) / (2 * a * d)
+    off = math.acos(max(-1.0, min(1.0, cos_a)))
+    e_ang = ang + bend * off
+    return (s[0] + a * math.cos(e_ang), s[1] + a * math.sin(e_ang))
+
+
+# ---------------------------------------------------------------- drawing context
+
+SHADE_SPAN = 14      # body units: shapes smaller than this are filled flat
+
+
+def _span(d):
+    """The larger side of the box of path data's numbers (a rough measure, enough to pick shading)."""
+    nums = [float(v) for v in re.findall(r"-?(?:\d+\.?\d*|\.\d+)", d)]
+    if len(nums) < 4:
+        return 0.0
+    xs, ys = nums[0::2], nums[1::2]
+    return max(max(xs) - min(xs), max(ys) - min(ys))
+
+
+class Pen:
+    """Collects SVG for one figure in body units; shading gradients are shared per document."""
+
+    def __init__(self, doc, scale):
+        self.doc = doc
+        self.scale = scale
+        self.lw = LINE / scale
+        self.parts = []
+        self.points = []   # every drawn point, for the bounding box
+
+    def shade(self, colour, d=None):
+        """A soft light-to-shadow gradient of the colour for big shapes; small ones stay flat."""
+        if d is not None and (d == "" or _span(d) < SHADE_SPAN):
+            return colour
+        cache = self.doc.__dict__.setdefault("_kit_shades", {})
+        if colour not in cache:
+            gid = f"k{len(cache)}"
+            # x1, y1 and the first offset are the defaults (0); percentages, as nanosvg reads the box
+            self.doc.defs.append(f'<linearGradient id="{gid}" x2="100%" y2="35%"><stop stop-color="{lighter(colour, 0.14)}"/>'
+                                 f'<stop offset="1" stop-color="{darker(colour, 0.16)}"/></linearGradient>')
+            cache[colour] = f"url(#{gid})"
+        return cache[colour]
+
+    def _w(self, w):
+        return num(w) if w >= 0.1 else f"{w:.3f}".rstrip("0")
+
+    def _oval(self, d, fill, st):
+        cx, cy, rx, ry = d.geometry
+        r1 = lambda v: f"{v:.1f}".rstrip("0").rstrip(".")
+        if abs(rx - ry) < 0.05:
+            return f'<circle cx="{r1(cx)}" cy="{r1(cy)}" r="{r1(rx)}" fill="{fill}"{st}/>'
+        return f'<ellipse cx="{r1(cx)}" cy="{r1(cy)}" rx="{r1(rx)}" ry="{r1(ry)}" fill="{fill}"{st}/>'
+
+    def fill(self, d, colour, outline=True, shade=True, extra=""):
+        st = ("" if outline else ' stroke="none"') + extra
+        if isinstance(d, Oval):
+            f = self.shade(colour, None if max(d.geometry[2:]) * 2 >= SHADE_SPAN else "") if shade else colour
+            self.parts.append(self._oval(d, f, st))
+            return
+        d = _c(d)
+        f = self.shade(colour, d) if shade else colour
+        self.parts.append(f'<path d="{d}" fill="{f}"{st}/>')
+
+    def silhouette(self, d, colour, shade=True):
+        """Several subpaths filled as one shape with one outline round them all."""
+        d = _c(d)
+        self.parts.append(f'<path d="{d}" fill="{INK}" stroke-width="{self._w(self.lw * 2)}"/>')
+        f = self.shade(colour, d) if shade else colour
+        self.parts.append(f'<path d="{d}" fill="{f}" stroke="none"/>')
+
+    def line(self, d, colour=INK, w=None, op=None):
+        o = f' opacity="{num(op)}"' if op is not None else ""
+        c = "" if colour == INK else f' stroke="{colour}"'
+        w = w or self.lw
+        sw = "" if abs(w - self.lw) < 1e-6 else f' stroke-width="{self._w(w)}"'
+        self.parts.append(f'<path d="{_c(d)}" fill="none"{c}{sw}{o}/>')
+
+    def flat(self, d, colour, op=None):
+        o = f' opacity="{num(op)}"' if op is not None else ""
+        if isinstance(d, Oval):
+            self.parts.append(self._oval(d, colour, ' stroke="none"' + o))
+            return
+        self.parts.append(f'<path d="{_c(d)}" fill="{colour}" stroke="none"{o}/>')
+
+    def mark(self, *pts, r=0.0):
+        for p in pts:
+            self.points.append((p[0] - r, p[1] - r))
+            self.points.append((p[0] + r, p[1] + r))
+
+    def bbox(self):
+        xs = [p[0] for p in self.points]
+        ys = [p[1] for p in self.points]
+        return (min(xs), min(ys), max(xs), max(ys))
+
+
+def place(pen, x, y, flip=False):
+    """The pen's drawing moved to picture pixels (x, y) at its scale, and its box with it."""
+    k = pen.scale
+    body = "".join(pen.parts)
+    # the outline's colour, width and joins are set once for the whole figure
+    g = (f'<g transform="translate({num(x)} {num(y)}) scale({num(k)})" stroke="{INK}" '
+         f'stroke-width="{pen._w(pen.lw)}" stroke-linejoin="round" stroke-linecap="round">{body}</g>')
+    x0, y0, x1, y1 = pen.bbox()
+    return g, (x + x0 * k, y + y0 * k, x + x1 * k, y + y1 * k)
+
+
+# ---------------------------------------------------------------- bodies
+
+AGES = {
+    #          head r, neck, torso, thigh, shin, upper arm, forearm, shoulder half-width, hip half-width
+    "child": dict(R=10, neck=1.5, torso=19, thigh=14, shin=13, upper=11.5, fore=10, sw=8, hw=6, limb=2.5),
+    "young": dict(R=10.4, neck=2.5, torso=27, thigh=21, shin=20, upper=15.5, fore=14, sw=11, hw=8.5, limb=3.2),
+    "adult": dict(R=10.6, neck=2.5, torso=28, thigh=22, shin=21, upper=16, fore=14.5, sw=12, hw=9, limb=3.5),
+    "old":   dict(R=10.6, neck=2, torso=27, thigh=21, shin=20.5, upper=15.5, fore=14, sw=11.5, hw=9, limb=3.3),
+}
+
+# Poses: absolute limb angles (0 down, 90 forward, 180 up, -90 back) as [upper, lower] for the near
+# arm an, far arm af, near leg ln, far leg lf; lean of the torso (+ forward); head tilt (+ nods down).
+# A hand may instead be given a target hn / hf: [forward, down] in units from the neck.
+POSES = {
+    "standing":   dict(lean=0, an=[6, 12], af=[-6, -2], ln=[3, 0], lf=[-3, -1]),
+    "walking":    dict(lean=4, an=[-22, -8], af=[24, 45], ln=[22, 4], lf=[-16, -34]),
+    "running":    dict(lean=16, an=[-50, 30], af=[55, 125], ln=[62, -8], lf=[-28, -95], head=-4),
+    "kneeling":   dict(lean=4, an=[10, 30], af=[-4, 10], ln=[0, -90], lf=[-6, -92]),
+    "kneeling_one": dict(lean=4, an=[10, 30], af=[-4, 10], ln=[88, 2], lf=[-4, -92]),
+    "sitting":    dict(lean=0, an=[14, 70], af=[8, 60], ln=[88, 4], lf=[84, 0]),
+    "sitting_ground": dict(lean=-4, an=[24, 80], af=[30, 96], ln=[112, 38], lf=[104, 30]),
+    "lying":      dict(lean=-88, an=[92, 90], af=[86, 92], ln=[88, 90], lf=[92, 92], head=0),
+    "asleep":     dict(lean=-82, an=[96, 60], af=[70, 96], ln=[104, 66], lf=[96, 80], head=0, face="sleep"),
+    "praying":    dict(lean=2, hn=[9, 16], hf=[10, 15], ln=[3, 0], lf=[-3, -1], face="prayer", head=4),
+    "praying_kneeling": dict(lean=4, hn=[9, 15], hf=[10, 14], ln=[0, -90], lf=[-6, -92], face="prayer", head=-6),
+    "arms_raised": dict(lean=-3, an=[-160, -172], af=[158, 170], ln=[4, 0], lf=[-4, -1], head=-8),
+    "pointing":   dict(lean=2, an=[8, 14], af=[82, 88], ln=[5, 0], lf=[-5, -2]),
+    "holding_one": dict(lean=0, an=[14, 82], af=[-6, -2], ln=[3, 0], lf=[-3, -1]),
+    "holding_two": dict(lean=2, hn=[15, 18], hf=[15, 12], ln=[3, 0], lf=[-3, -1]),
+    "carrying_shoulder": dict(lean=6, hn=[-1, -3], hf=[7, 2], ln=[10, 0], lf=[-10, -10]),
+    "reaching":   dict(lean=10, an=[-14, 0], af=[118, 116], ln=[8, 0], lf=[-12, -8], head=-6),
+    "falling":    dict(lean=-30, an=[150, 120], af=[-150, -170], ln=[40, 10], lf=[70, 60], face="fear"),
+    "throwing":   dict(lean=-4, an=[-150, -170], af=[60, 80], ln=[20, 2], lf=[-18, -30]),
+    "sling":      dict(lean=-2, af=[165, 200], an=[72, 84], ln=[16, 2], lf=[-14, -20]),
+    "welcoming":  dict(lean=4, an=[40, 80], af=[60, 110], ln=[3, 0], lf=[-3, -1]),
+}
+
+EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise")
+HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
+BEARDS = ("none", "short", "full", "long", "very_long")
+HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
+            "roman_helmet", "hood", "wreath")
+OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags")
+
+
+class Skeleton:
+    """Joint positions (body units, ground y = 0 at the lowest point) of a pose."""
+
+    def __init__(self, age, pose, facing=1):
+        self.age = age
+        self.b = AGES[age]
+        self.f = facing
+        self.p = pose
+        self.solve()
+
+    def solve(self):
+        b, f, p = self.b, self.f, self.p
+        lean = p.get("lean", 0)
+        up = (f * math.sin(math.radians(lean)), -math.cos(math.radians(lean)))
+        fwd = (f * math.cos(math.radians(lean)), math.sin(math.radians(lean)))   # across the chest
+        self.up, self.fwd = up, fwd
+        pelvis = (0.0, 0.0)
+        neck = _add(pelvis, up, b["torso"])
+        self.pelvis, self.neck = pelvis, neck
+        self.head = _add(neck, up, b["neck"] + b["R"] * 0.9)
+        self.head = _add(self.head, fwd, p.get("head_fwd", 0.6))
+        # shoulders a little below the neck; the near one toward the back in the three-quarter view
+        sh = _add(neck, up, -2.5)
+        self.sh_n = _add(sh, fwd, -b["sw"] * 0.55)
+        self.sh_f = _add(sh, fwd, b["sw"] * 0.5)
+        self.hip_n = _add(pelvis, fwd, -b["hw"] * 0.35)
+        self.hip_f = _add(pelvis, fwd, b["hw"] * 0.35)
+        for side, sh in (("n", self.sh_n), ("f", self.sh_f)):
+            if "h" + side in p:
+                tx, ty = p["h" + side]
+                target = _add(_add(neck, fwd, tx), up, -ty)
+                elbow = ik(sh, target, b["upper"], b["fore"], 1 if f > 0 else -1)
+                if elbow[1] < sh[1] - 1 and p.get("elbow_up") is None:
+                    elbow = ik(sh, target, b["upper"], b["fore"], -1 if f > 0 else 1)
+                hand = target
+                if _len((hand[0] - sh[0], hand[1] - sh[1])) > b["upper"] + b["fore"]:
+                    u = _unit((hand[0] - sh[0], hand[1] - sh[1]))
+                    hand = _add(sh, u, b["upper"] + b["fore"] - 0.01)
+            else:
+                ua, fa = p["a" + side]
+                elbow = _add(sh, _dirv(ua, f), b["upper"])
+                hand = _add(elbow, _dirv(fa, f), b["fore"])
+            setattr(self, "el_" + side, elbow)
+            setattr(self, "ha_" + side, hand)
+        for side, hip in (("n", self.hip_n), ("f", self.hip_f)):
+            ta, sa = p["l" + side]
+            knee = _add(hip, _dirv(ta, f), b["thigh"])
+            ankle = _add(knee, _dirv(sa, f), b["shin"])
+            setattr(self, "kn_" + side, knee)
+            setattr(self, "an_" + side, ankle)
+            setattr(self, "shin_" + side, sa)
+        # ground: the lowest drawn point rests on y = 0
+        low = [self.an_n[1] + 3.2, self.an_f[1] + 3.2, self.kn_n[1] + b["limb"] + 0.8,
+               self.kn_f[1] + b["limb"] + 0.8, pelvis[1] + b["hw"] * 0.9, self.head[1] + b["R"],
+               self.neck[1] + 5]
+        dy = -max(low)
+        for k, v in list(vars(self).items()):
+            if isinstance(v, tuple) and len(v) == 2 and k not in ("up", "fwd"):
+                setattr(self, k, (v[0], v[1] + dy))
+
+
+def make_pose(name, tweak=None):
+    if name not in POSES:
+        raise KeyError(f"unknown pose {name!r}; poses: {', '.join(sorted(POSES))}")
+    p = {k: (list(v) if isinstance(v, list) else v) for k, v in POSES[name].items()}
+    for k, v in (tweak or {}).items():
+        p[k] = v
+        if k.startswith("h") and len(k) == 2:       # a hand target replaces the arm angles
+            p.pop("a" + k[1], None)
+        if k.startswith("a") and len(k) == 2:
+            p.pop("h" + k[1], None)
+    return p
+
+
+# ---------------------------------------------------------------- hands and feet
+
+def hand_d(c, direction, r, kind, f):
+    """A hand at c pointing along direction, as one outline: an open hand with a thumb, a fist round
+    a grip, or a pointing finger."""
+    u = _unit(direction)
+    n = (-u[1], u[0])
+    side = -f   # the thumb on the upper side
+    at = lambda a, b: (c[0] + u[0] * a * r + n[0] * b * r * side, c[1] + u[1] * a * r + n[1] * b * r * side)
+    if kind == "fist":
+        shape = [(-0.5, -0.85), (0.55, -0.95), (1.05, -0.45), (1.05, 0.4), (0.75, 0.95), (0.2, 1.05), (-0.3, 1.25),
+                 (-0.75, 0.95), (-0.6, 0.3)]
+    elif kind == "point":
+        shape = [(-0.5, -0.85), (0.5, -0.9), (0.8, -0.55), (2.3, -0.4), (2.35, 0.05), (0.9, 0.15), (0.7, 0.85),
+                 (0.1, 1.0), (-0.2, 1.3), (-0.7, 0.9), (-0.6, 0.3)]
+    else:
+        shape = [(-0.5, -0.8), (0.7, -0.85), (1.45, -0.55), (1.7, 0.0), (1.45, 0.6), (0.7, 0.82), (0.95, 1.35),
+                 (0.55, 1.45), (0.0, 0.95), (-0.55, 0.85)]
+    return rounded_poly([at(a, b) for a, b in shape], r * 0.45)
+
+
+def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
+    a = math.radians(shin_angle)
+    # the foot points forward, square to the shin
+    u = (f * math.cos(a), -math.sin(a))
+    toe = _add(ankle, u, r * 2.2)
+    heel = _add(ankle, u, -r * 0.4)
+    sole_n = (u[1] * f * -1 * -1, -u[0] * f * -1 * -1)
+    down = _unit((math.sin(a) * f, math.cos(a)))      # along the shin, toward the sole
+    d = capsule(heel, toe, r * 0.95, r * 0.8)
+    pen.fill(d, skin)
+    if sandal:      # no sandal on a bare foot
+        pen.line(f"M{_pt(_add(heel, down, r * 1.05))} L{_pt(_add(toe, down, r * 0.95))}", sandal, w=r * 0.7)
+        strap = _add(ankle, u, r * 1.1)
+        pen.line(f"M{_pt(_add(strap, down, -r * 0.9))} L{_pt(_add(strap, down, r * 0.7))}", sandal, w=r * 0.5)
+    pen.mark(toe, heel, _add(toe, down, r * 1.3), r=r)
+    del sole_n
+
+
+# ---------------------------------------------------------------- faces
+
+def draw_head(pen, sk, o):
+    """The head of a person: o holds age, skin, hair, hair_colour, beard, beard_colour, face,
+    headwear, head colours; faces three-quarters toward the figure's facing."""
+    b, f = sk.b, sk.f
+    R = b["R"]
+    c = sk.head
+    skin = o["skin"]
+    tilt = o.get("head_tilt", 0) + sk.p.get("head", 0) + sk.p.get("lean", 0) * 0.6
+    hair = o["hair"]
+    hc = o["hair_colour"]
+    head = o["headwear"]
+    parts_before = len(pen.parts)
+
+    # hair or cloth behind the head
+    if head in ("veil", "headscarf", "hood", "headcloth"):
+        drape_len = {"veil": 2.6, "hood": 2.4, "headcloth": 2.2, "headscarf": 1.7}[head]
+        col = o["head_colour"]
+        back = [(-f * R * 1.15, -R * 0.6), (-f * R * 1.5, R * drape_len), (f * R * 0.25, R * drape_len * 0.9),
+                (f * R * 0.9, R * 0.6), (f * R * 0.2, -R * 1.1)]
+        pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.5), darker(col, 0.08))
+        pen.mark(*[_add(c, p) for p in back])
+    elif hair in ("long",):
+        back = [(-f * R * 1.05, -R * 0.7), (-f * R * 1.25, R * 2.0), (f * R * 0.1, R * 1.9), (f * R * 0.6, -R * 0.8)]
+        pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.6), hc)
+    elif hair == "bun":
+        pen.fill(ellipse_d(c[0] - f * R * 0.95, c[1] - R * 0.35, R * 0.42, R * 0.42), hc)
+
+    g0 = len(pen.parts)
+    # the head itself, one outline with the jaw and chin toward the face, the ear over it
+    prof = [(0.0, -1.0), (0.62, -0.8), (0.93, -0.22), (0.95, 0.3), (0.78, 0.78), (0.38, 1.06), (-0.05, 1.0),
+            (-0.55, 0.78), (-0.9, 0.32), (-0.93, -0.3), (-0.62, -0.82)]
+    pts = [(c[0] + f * x * R, c[1] + y * R) for x, y in prof]
+    pen.fill(f"M{_pt(pts[0])} " + smooth(pts + [pts[0]], closed=False) + " Z", skin)
+    ear = (c[0] - f * R * 0.3, c[1] + R * 0.05)
+    pen.fill(ellipse_d(ear[0], ear[1], R * 0.2, R * 0.28, 0), skin)
+    pen.line(f"M{_pt((ear[0] + f * 0.3 * R * 0.3, ear[1] - R * 0.1))} q{num(-f * R * 0.12)} {num(R * 0.1)} 0 {num(R * 0.2)}",
+             darker(skin, 0.35), w=pen.lw * 0.8)
+    pen.mark(_add(c, (-R, -R)), _add(c, (R, R * 1.1)))
+
+    # hair on top
+    if head in ("none", "crown", "wreath") or head not in HEADWEAR:
+        if hair in ("short", "curly", "long", "bun", "receding"):
+            top = [(-f * R * 1.0, R * 0.25), (-f * R * 1.05, -R * 0.5), (-f * R * 0.3, -R * 1.12),
+                   (f * R * 0.55, -R * 1.05), (f * R * 0.95, -R * 0.35), (f * R * 0.55, -R * 0.62),
+                   (-f * R * 0.05, -R * 0.55), (-f * R * 0.45, -R * 0.1), (-f * R * 0.6, R * 0.3)]
+            if hair == "receding":
+                top = [(-f * R * 1.0, R * 0.25), (-f * R * 1.02, -R * 0.55), (-f * R * 0.55, -R * 0.98),
+                       (-f * R * 0.2, -R * 0.7), (-f * R * 0.55, R * 0.28)]
+            pts = [_add(c, p) for p in top]
+            pen.fill(rounded_poly(pts, R * 0.35), hc)
+            if hair == "curly":
+                for i in range(5):
+                    a = math.radians(200 + i * 32)
+                    q = _add(c, (f * math.cos(a) * R * 0.92 * -1, math.sin(a) * R * 0.98))
+                    pen.fill(ellipse_d(q[0], q[1], R * 0.3, R * 0.3), hc)
+        elif hair == "bald":
+            side = [(-f * R * 0.98, R * 0.3), (-f * R * 1.0, -R * 0.35), (-f * R * 0.55, -R * 0.25), (-f * R * 0.55, R * 0.3)]
+            pen.fill(rounded_poly([_add(c, p) for p in side], R * 0.2), hc)
+
+    _face(pen, c, R, f, o, skin)
+
+    # beard over the jaw
+    beard = o["beard"]
+    if beard != "none":
+        bc = o["beard_colour"]
+        length = {"short": 0.25, "full": 0.55, "long": 1.3, "very_long": 4.2}[beard]
+        # from the ear down the jaw to the chin, up the face side to the mouth's corner, leaving
+        # the cheeks, eyes and mouth clear
+        pts = [(-f * R * 0.42, -R * 0.12), (-f * R * 0.78, R * 0.45), (-f * R * 0.35, R * (0.95 + length * 0.6)),
+               (f * R * 0.35, R * (1.05 + length)), (f * R * 0.98, R * (0.75 + length * 0.3)), (f * R * 0.98, R * 0.5),
+               (f * R * 0.78, R * 0.42), (f * R * 0.5, R * 0.72), (f * R * 0.2, R * 0.55), (-f * R * 0.05, R * 0.25),
+               (-f * R * 0.22, -R * 0.05)]
+        pts = [_add(c, p) for p in pts]
+        pen.fill(rounded_poly(pts, R * 0.25), bc)
+        pen.mark(*pts)
+        # the moustache and the mouth over the beard
+        mo = _add(c, (f * R * 0.5, R * 0.43))
+        pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
+                 f"Q{_pt(_add(mo, (0, R * 0.04)))} {_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Z", darker(bc, 0.1), outline=False)
+        _mouth(pen, _add(c, (f * R * 0.47, R * 0.6)), R * 0.8, o["face"], f)
+    # headwear over everything
+    _headwear(pen, c, R, f, o)
+    if tilt:
+        inner = "".join(pen.parts[parts_before:])
+        del pen.parts[parts_before:]
+        pen.parts.append(f'<g transform="rotate({num(tilt * f)} {_pt(_add(c, (0, R)))})">{inner}</g>')
+    del g0
+
+
+def _eye(pen, p, R, kind, f, far=False):
+    k = 0.85 if far else 1.0
+    if kind in ("closed", "sleep", "prayer"):
+        pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.02)))} q{num(R * 0.16 * k)} {num(R * 0.14)} "
+                 f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
+    elif kind == "happy":
+        pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, R * 0.04)))} q{num(R * 0.16 * k)} {num(-R * 0.2)} "
+                 f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
+    elif kind == "wide":
+        pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.19), "#fbf6ee", shade=False, outline=True)
+        pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] + R * 0.02, R * 0.08 * k, R * 0.1), INK)
+    elif kind == "sad":
+        pen.flat(ellipse_d(p[0], p[1] + R * 0.03, R * 0.085 * k, R * 0.1), INK)
+        pen.line(f"M{_pt(_add(p, (-R * 0.18 * k, -R * 0.06)))} l{num(R * 0.36 * k)} {num(R * 0.0)}", INK,
+                 w=pen.lw * 0.9)
+    else:
+        pen.flat(ellipse_d(p[0], p[1], R * 0.105 * k, R * 0.135), INK)
+        pen.flat(ellipse_d(p[0] + f * R * 0.035, p[1] - R * 0.045, R * 0.035, R * 0.035), "#ffffff")
+
+
+def _mouth(pen, m, R, face, f):
+    if face == "joy":
+        pen.fill(f"M{_pt(_add(m, (-R * 0.28, -R * 0.04)))} q{num(R * 0.28)} {num(R * 0.4)} {num(R * 0.56)} 0 Z",
+                 "#8c3a2c", shade=False)
+    elif face in ("fear", "surprise"):
+        pen.fill(ellipse_d(m[0], m[1] + R * 0.02, R * 0.1, R * 0.14), "#7a3024", shade=False)
+    elif face == "grief":
+        pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.08)))} q{num(R * 0.2)} {num(-R * 0.16)} {num(R * 0.4)} 0", INK,
+                 w=pen.lw * 0.9)
+    elif face == "anger":
+        pen.line(f"M{_pt(_add(m, (-R * 0.22, R * 0.06)))} q{num(R * 0.22)} {num(-R * 0.12)} {num(R * 0.44)} 0", INK,
+                 w=pen.lw)
+    elif face in ("sleep", "prayer"):
+        pen.line(f"M{_pt(_add(m, (-R * 0.12, 0)))} l{num(R * 0.24)} 0", INK, w=pen.lw * 0.8)
+    else:
+        pen.line(f"M{_pt(_add(m, (-R * 0.2, -R * 0.02)))} q{num(R * 0.2)} {num(R * 0.14)} {num(R * 0.4)} 0", INK,
+                 w=pen.lw * 0.9)
+
+
+def _face(pen, c, R, f, o, skin):
+    face = o["face"]
+    if face not in EXPRESSIONS:
+        raise KeyError(f"unknown expression {face!r}; expressions: {', '.join(EXPRESSIONS)}")
+    fc = _add(c, (f * R * 0.3, 0))
+    near = _add(fc, (-f * R * 0.3, -R * 0.02))
+    far = _add(fc, (f * R * 0.3, -R * 0.04))
+    eye = {"calm": "dot", "joy": "happy", "fear": "wide", "grief": "sad", "anger": "dot", "sleep": "sleep",
+           "prayer": "prayer", "surprise": "wide"}[face]
+    if o["age"] == "baby" and face == "calm":
+        eye = "dot"
+    _eye(pen, near, R, eye, f)
+    _eye(pen, far, R, eye, f, far=True)
+    # brows
+    bw = pen.lw * 1.1
+    brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
+    lift = {"fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05}.get(face, 0)
+    slope = {"anger": 0.09, "grief": -0.07, "fear": -0.06}.get(face, 0)
+    for p, s, inward in ((near, 1, f), (far, 0.85, -f)):
+        y = p[1] - R * 0.27 + lift * R
+        inner = (p[0] + inward * R * 0.17 * s, y + slope * R)
+        outer = (p[0] - inward * R * 0.17 * s, y - slope * R)
+        if slope:
+            pen.line(f"M{_pt(outer)} L{_pt(inner)}", brow_c, w=bw * (1.3 if face == "anger" else 1.0))
+        else:
+            pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * 0.07))} {_pt(inner)}", brow_c, w=bw)
+    # nose, a small curve toward the facing side
+    n0 = _add(fc, (f * R * 0.12, R * 0.06))
+    pen.line(f"M{_pt(n0)} q{num(f * R * 0.16)} {num(R * 0.16)} 0 {num(R * 0.2)}", darker(skin, 0.38), w=pen.lw * 0.9)
+    # cheeks: a soft warm shade, not paint
+    pen.flat(ellipse_d(near[0] - f * R * 0.05, near[1] + R * 0.3, R * 0.16, R * 0.1), "#d9785a", op=0.22)
+    if o["age"] == "old":
+        pen.line(f"M{_pt(_add(far, (f * R * 0.16, R * 0.02)))} l{num(f * R * 0.1)} {num(-R * 0.05)} "
+                 f"M{_pt(_add(far, (f * R * 0.16, R * 0.1)))} l{num(f * R * 0.1)} {num(R * 0.03)}",
+                 darker(skin, 0.3), w=pen.lw * 0.6)
+        pen.line(f"M{_pt(_add(c, (-f * R * 0.1, -R * 0.62)))} q{num(f * R * 0.3)} {num(-R * 0.06)} {num(f * R * 0.6)} 0",
+                 darker(skin, 0.25), w=pen.lw * 0.6)
+    if face == "grief":
+        t = _add(near, (f * R * 0.02, R * 0.2))
+        pen.fill(f"M{_pt(t)} q{num(R * 0.1)} {num(R * 0.2)} 0 {num(R * 0.26)} q{num(-R * 0.1)} {num(-R * 0.06)} 0 {num(-R * 0.26)} Z",
+                 "#9fd3f0", shade=False, outline=False)
+    if o["beard"] == "none":
+        _mouth(pen, _add(fc, (f * R * 0.1, R * 0.5)), R, face, f)
+
+
+def _headwear(pen, c, R, f, o):
+    head = o["headwear"]
+    col = o.get("head_colour", "#e8dcc0")
+    if head not in HEADWEAR:
+        raise KeyError(f"unknown headwear {head!r}; headwear: {', '.join(HEADWEAR)}")
+    if head in ("veil", "headscarf", "hood", "headcloth"):
+        front = [(-f * R * 1.18, R * 0.7), (-f * R * 1.2, -R * 0.5), (-f * R * 0.45, -R * 1.3), (f * R * 0.6, -R * 1.25),
+                 (f * R * 1.12, -R * 0.55), (f * R * 0.95, -R * 0.32), (f * R * 0.3, -R * 0.62), (-f * R * 0.35, -R * 0.35),
+                 (-f * R * 0.62, R * 0.35), (-f * R * 0.7, R * 1.2)]
+        if head == "headcloth":
+            front[4] = (f * R * 1.16, -R * 0.3)
+            front[5] = (f * R * 0.98, -R * 0.12)
+        pts = [_add(c, p) for p in front]
+        pen.fill(rounded_poly(pts, R * 0.4), col)
+        pen.mark(*pts)
+        if head == "headcloth":       # the cord round the head
+            cord = o.get("cord_colour", "#3a2a22")
+            pen.line(f"M{_pt(_add(c, (-f * R * 1.08, -R * 0.42)))} Q{_pt(_add(c, (f * R * 0.1, -R * 0.98)))} "
+                     f"{_pt(_add(c, (f * R * 1.02, -R * 0.56)))}", cord, w=R * 0.22)
+            # stripes of the cloth
+            pen.line(f"M{_pt(_add(c, (-f * R * 1.25, R * 0.9)))} L{_pt(_add(c, (-f * R * 1.1, -R * 0.2)))}",
+                     darker(col, 0.25), w=pen.lw * 0.9)
+        else:
+            pen.line(f"M{_pt(_add(c, (-f * R * 0.5, -R * 0.9)))} Q{_pt(_add(c, (f * R * 0.2, -R * 1.05)))} "
+                     f"{_pt(_add(c, (f * R * 0.85, -R * 0.55)))}", darker(col, 0.2), w=pen.lw * 0.8)
+    elif head == "crown":
+        gold = o.get("head_colour", "#e2b23a")
+        y0 = c[1] - R * 0.72
+        pts = [(c[0] - R * 0.85, y0 + R * 0.1), (c[0] - R * 0.9, y0 - R * 0.55), (c[0] - R * 0.5, y0 - R * 0.25),
+               (c[0] - R * 0.15, y0 - R * 0.75), (c[0] + R * 0.2, y0 - R * 0.25), (c[0] + R * 0.55, y0 - R * 0.7),
+               (c[0] + R * 0.88, y0 - R * 0.2), (c[0] + R * 0.86, y0 + R * 0.12)]
+        pen.fill(rounded_poly(pts, R * 0.08), gold)
+        for i, x in enumerate((-0.45, 0.05, 0.5)):
+            pen.fill(ellipse_d(c[0] + x * R, y0 - R * 0.02, R * 0.1, R * 0.1), ("#c0392b", "#2e86c1", "#27ae60")[i],
+                     shade=False, outline=False)
+        pen.mark(*pts)
+    elif head == "wreath":
+        pen.line(f"M{_pt(_add(c, (-R * 0.95, -R * 0.2)))} Q{_pt(_add(c, (0, -R * 1.4)))} {_pt(_add(c, (R * 0.95, -R * 0.2)))}",
+                 "#5f8a3a", w=R * 0.28)
+    elif head in ("turban", "mitre"):
+        h = 1.2 if head == "mitre" else 0.9
+        pts = [(-R * 1.0, -R * 0.25), (-R * 1.08, -R * (0.6 + h * 0.3)), (-R * 0.5, -R * (0.9 + h * 0.45)),
+               (R * 0.5, -R * (0.92 + h * 0.45)), (R * 1.08, -R * (0.6 + h * 0.3)), (R * 1.0, -R * 0.25)]
+        pts = [_add(c, p) for p in pts]
+        pen.fill(rounded_poly(pts, R * 0.4), col)
+        for k in (0.55, 0.95):
+            pen.line(f"M{_pt(_add(c, (-R * 1.0, -R * k)))} Q{_pt(_add(c, (0, -R * (k + 0.25))))} "
+                     f"{_pt(_add(c, (R * 1.0, -R * k)))}", darker(col, 0.18), w=pen.lw * 0.8)
+        if head == "mitre":     # the gold plate on the forehead
+            p = _add(c, (f * R * 0.35, -R * 0.55))
+            pen.fill(ellipse_d(p[0], p[1], R * 0.28, R * 0.14), "#e2b23a", shade=False)
+        pen.mark(*pts)
+    elif head in ("helmet", "roman_helmet"):
+        metal = o.get("head_colour", "#b8863b" if head == "helmet" else "#9aa3a8")
+        d = (f"M{_pt(_add(c, (-R * 1.05, R * 0.1)))} Q{_pt(_add(c, (-R * 1.1, -R * 1.35)))} {_pt(_add(c, (0, -R * 1.3)))} "
+             f"Q{_pt(_add(c, (R * 1.1, -R * 1.35)))} {_pt(_add(c, (R * 1.05, R * 0.1)))} "
+             f"L{_pt(_add(c, (R * 0.8, -R * 0.35)))} L{_pt(_add(c, (-R * 0.8, -R * 0.35)))} Z")
+        pen.fill(d, metal)
+        # cheek guard on the back side
+        pen.fill(rounded_poly([_add(c, (-f * R * 1.05, -R * 0.1)), _add(c, (-f * R * 0.55, -R * 0.1)),
+                               _add(c, (-f * R * 0.6, R * 0.75)), _add(c, (-f * R * 0.95, R * 0.7))], R * 0.15), metal)
+        crest = o.get("crest", "#b03a2e" if head == "roman_helmet" else None)
+        if crest:
+            pen.fill(f"M{_pt(_add(c, (-R * 0.9, -R * 1.15)))} Q{_pt(_add(c, (0, -R * 2.0)))} {_pt(_add(c, (R * 0.9, -R * 1.15)))} "
+                     f"Q{_pt(_add(c, (0, -R * 1.45)))} {_pt(_add(c, (-R * 0.9, -R * 1.15)))} Z", crest)
+        pen.mark(_add(c, (-R * 1.1, -R * 2.0)), _add(c, (R * 1.1, R * 0.8)))
+
+
+# ---------------------------------------------------------------- clothes
+
+def _hem_points(sk, frac, flare):
+    """Points of the hem on each leg: frac of the way from hip (0) to ankle (1)."""
+    b = sk.b
+    out = []
+    for side in ("n", "f"):
+        hip, knee, ankle = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
+        total = b["thigh"] + b["shin"]
+        at = frac * total
+        if at <= b["thigh"]:
+            a, bb, t = hip, knee, at / b["thigh"]
+        else:
+            a, bb, t = knee, ankle, (at - b["thigh"]) / b["shin"]
+        p = (a[0] + (bb[0] - a[0]) * t, a[1] + (bb[1] - a[1]) * t)
+        u = _unit((bb[0] - a[0], bb[1] - a[1]))
+        n = (-u[1], u[0])
+        out += [_add(p, n, flare), _add(p, n, -flare)]
+    return out
+
+
+def _bent(sk):
+    """True when the thighs leave the torso's line (sitting, kneeling on one knee, running): a
+    garment then follows the lap instead of spanning the corner in front of the chest."""
+    for side in ("n", "f"):
+        hip, knee = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side)
+        th = _unit((knee[0] - hip[0], knee[1] - hip[1]))
+        down = (-sk.up[0], -sk.up[1])
+        if th[0] * down[0] + th[1] * down[1] < 0.6:      # more than about 53 degrees off
+            return True
+    return False
+
+
+def cloth_parts(sk, length, flare, width=1.0):
+    """The garment as one outline, or for a bent body as two that overlap: the upper body, and the
+    skirt from the hips over the lap to the hem."""
+    if not _bent(sk):
+        return [body_cloth(sk, length, flare, width)]
+    b = sk.b
+    top = hull([_add(sk.sh_n, sk.fwd, -3.6 * width), _add(sk.sh_f, sk.fwd, 3.6 * width),
+                _add(_add(sk.neck, sk.up, 1.0), sk.fwd, 2.5), _add(_add(sk.neck, sk.up, 1.0), sk.fwd, -2.5),
+                _add(_add(sk.neck, sk.up, -8), sk.fwd, b["sw"] * 0.75 * width),
+                _add(_add(sk.pelvis, sk.up, -1), sk.fwd, -b["hw"] * 1.15 * width),
+                _add(_add(sk.pelvis, sk.up, -1), sk.fwd, b["hw"] * 1.15 * width)])
+    skirt = [_add(_add(sk.pelvis, sk.up, 5), sk.fwd, -b["hw"] * 1.1 * width),
+             _add(_add(sk.pelvis, sk.up, 5), sk.fwd, b["hw"] * 1.1 * width)]
+    for side in ("n", "f"):
+        knee = getattr(sk, "kn_" + side)
+        skirt += [_add(knee, (0, -1), b["limb"] * 1.9), _add(knee, (0, 1), b["limb"] * 1.9)]
+    skirt += _hem_points(sk, length, flare)
+    return [top, hull(skirt)]
+
+
+def body_cloth(sk, length, flare, width=1.0):
+    """The outline of a garment from the shoulders to a hem (length: fraction of the leg)."""
+    b = sk.b
+    pts = [_add(sk.sh_n, sk.fwd, -3.6 * width), _add(sk.sh_f, sk.fwd, 3.6 * width),
+           _add(_add(sk.neck, sk.up, 1.0), sk.fwd, 2.5), _add(_add(sk.neck, sk.up, 1.0), sk.fwd, -2.5),
+           _add(sk.pelvis, sk.fwd, -b["hw"] * 1.15 * width), _add(sk.pelvis, sk.fwd, b["hw"] * 1.15 * width)]
+    # the chest and the belly ease a little forward
+    chest = _add(_add(sk.neck, sk.up, -8), sk.fwd, b["sw"] * 0.75 * width)
+    pts.append(chest)
+    pts += _hem_points(sk, length, flare)
+    return hull(pts)
+
+
+OUTFIT_DEFAULTS = {
+    "tunic": dict(length=0.62, flare=4.5, sleeve="short", main="#b9874f"),
+    "robe": dict(length=0.97, flare=5.5, sleeve="long", main="#9a6a44"),
+    "royal": dict(length=1.0, flare=6.5, sleeve="long", main="#7a3a8c", trim="#e2b23a", cloak="#b0302a"),
+    "priest": dict(length=1.0, flare=5.5, sleeve="long", main="#f2ede2", trim="#3a62a8"),
+    "armour": dict(length=0.55, flare=4.5, sleeve="short", main="#9b4a32", trim="#b8863b"),
+    "roman": dict(length=0.5, flare=4.2, sleeve="short", main="#b0302a", trim="#9aa3a8"),
+    "grave": dict(length=1.05, flare=2.8, sleeve="none", main="#efe8d6"),
+    "loincloth": dict(length=0.32, flare=3.0, sleeve="none", main="#d9c49a"),
+    "rags": dict(length=0.7, flare=4.5, sleeve="short", main="#a89070"),
+}
+
+
+# ---------------------------------------------------------------- props (grip point at 0, 0)
+
+def _prop(kind, **kw):
+    return dict(kind=kind, **kw)
+
+
+def prop_shape(pen, name, o):
+    """Draws prop name at the origin (the grip point), pointing up (-y) before rotation.
+    Returns the local points that bound it."""
+    wood = o.get("colour", "#8a5a30")
+    L = o.get("length", 1.0)
+    if name in ("staff", "crook", "rod"):
+        top = -62 * L
+        bottom = 40 * L if name != "rod" else 14 * L
+        if name == "crook":
+            d = (f"M0 {num(bottom)} L0 {num(top + 8)} C0 {num(top - 6)} 12 {num(top - 6)} 12 {num(top + 4)}")
+            pen.line(d, INK, w=3.4)
+            pen.line(d, wood, w=2.0)
+            return [(-2, bottom), (13, top - 7)]
+        pen.line(f"M0 {num(bottom)} L0 {num(top)}", INK, w=3.6)
+        pen.line(f"M0 {num(bottom)} L0 {num(top)}", wood, w=2.2)
+        pen.fill(ellipse_d(0, top, 2.2, 2.6), darker(wood, 0.1), shade=False)
+        if o.get("bud"):   # a budding rod
+            for i, (x, y) in enumerate(((2.5, top + 6), (-2.5, top + 12), (2.5, top + 18))):
+                pen.fill(ellipse_d(x, y, 2.2, 1.4, 30 if x > 0 else -30), "#7aa04a", shade=False)
+                pen.fill(ellipse_d(x * 1.4, y - 2, 1.4, 1.4), "#f4d7e0", shade=False)
+        if o.get("bloom"):   # Aaron's rod in full flower: almond blossoms, leaves and ripe almonds
+            for i, (x, y) in enumerate(((3.5, top + 3), (-3.5, top + 8), (4, top + 14), (-4, top + 20), (3, top + 26), (0, top - 2))):
+                pen.fill(ellipse_d(x * 1.2, y + 2.5, 3.2, 1.6, 35 if x > 0 else -35), "#6f9a3a", shade=False)
+                if i % 3 == 2:
+                    pen.fill(ellipse_d(x * 0.8, y - 1, 1.8, 2.6, 20), "#9aa04a", shade=False)
+                else:
+                    for k in range(5):
+                        a = math.radians(k * 72)
+                        pen.flat(ellipse_d(x + math.cos(a) * 2.2, y + math.sin(a) * 2.2, 1.7, 1.7), "#fbe6ee")
+                    pen.flat(ellipse_d(x, y, 1.0, 1.0), "#d0607a")
+            return [(-7, bottom), (7, top - 6)]
+        return [(-3, bottom), (3, top - 3)]
+    if name == "spear":
+        pen.line(f"M0 {num(34 * L)} L0 {num(-70 * L)}", INK, w=3.0)
+        pen.line(f"M0 {num(34 * L)} L0 {num(-70 * L)}", wood, w=1.8)
+        pen.fill(f"M0 {num(-86 * L)} L3 {num(-72 * L)} L0 {num(-68 * L)} L-3 {num(-72 * L)} Z", "#a8afb2")
+        return [(-3, 34 * L), (3, -86 * L)]
+    if name == "sword":
+        blade = "#c9d0d4"
+        pen.fill("M-1.6 -4 L-1.6 -34 L0 -38 L1.6 -34 L1.6 -4 Z", blade)
+        pen.fill("M-5 -4 L5 -4 L5 -2 L-5 -2 Z", "#b8863b")
+        pen.fill("M-1.4 -2 L1.4 -2 L1.4 5 L-1.4 5 Z", "#6b3d22")
+        return [(-5, 6), (5, -38)]
+    if name == "knife":
+        pen.fill("M-1.2 -3 L-1.2 -18 L1.6 -14 L1.4 -3 Z", "#c9d0d4")
+        pen.fill("M-1.4 -3 L1.6 -3 L1.4 4 L-1.2 4 Z", "#6b3d22")
+        return [(-2, 4), (2, -18)]
+    if name == "sling":
+        cord = "#7a5a34"
+        pen.line("M0 0 Q-3 10 -1 22", cord, w=1.0)
+        pen.line("M0 0 Q4 10 3 22", cord, w=1.0)
+        pen.fill(ellipse_d(1, 23, 3.6, 2.4), "#6b4226")
+        pen.fill(ellipse_d(1, 22, 1.9, 1.6), "#9a9a92", shade=False)
+        return [(-4, 0), (5, 26)]
+    if name == "stone":
+        pen.fill(ellipse_d(0, 0, 3.6, 3.0, 20), "#9a968c")
+        return [(-4, -4), (4, 4)]
+    if name == "lyre":
+        gold = o.get("colour", "#b8863b")
+        d = "M-9 -2 Q-14 -20 -9 -34 L-6 -34 Q-9 -20 -5 -6 L5 -6 Q9 -20 6 -34 L9 -34 Q14 -20 9 -2 Z"
+        pen.fill(d, gold)
+        pen.fill("M-10 -36 L10 -36 L10 -32 L-10 -32 Z", darker(gold, 0.15))
+        for x in (-3, 0, 3):
+            pen.line(f"M{x} -32 L{x} -6", "#f3ead0", w=0.6)
+        return [(-12, 0), (12, -37)]
+    if name == "scroll":
+        pen.fill("M-9 -4 L9 -4 L9 6 L-9 6 Z", "#efe2bf")
+        pen.fill(ellipse_d(-9, 1, 2.4, 6.2), "#c9a870")
+        pen.fill(ellipse_d(9, 1, 2.4, 6.2), "#c9a870")
+        for y in (-1, 2):
+            pen.line(f"M-5 {y} L5 {y}", "#b09068", w=0.6)
+        return [(-11.5, -5), (11.5, 7)]
+    if name in ("jar", "pitcher"):
+        clay = o.get("colour", "#b5643a")
+        d = "M-4 -12 L4 -12 L3.5 -9 Q9 -5 8 3 Q7 10 0 11 Q-7 10 -8 3 Q-9 -5 -3.5 -9 Z"
+        pen.fill(d, clay)
+        if name == "pitcher":
+            pen.line("M4 -9 Q10 -10 8 -2", INK, w=1.8)
+            pen.line("M4 -9 Q10 -10 8 -2", clay, w=0.9)
+        pen.line("M-6 -2 Q0 0 6 -2", darker(clay, 0.25), w=0.7)
+        return [(-9, -12), (10, 11)]
+    if name == "torch":
+        pen.line("M0 12 L0 -14", INK, w=3.0)
+        pen.line("M0 12 L0 -14", wood, w=1.8)
+        flame(pen, 0, -14, 1.0)
+        return [(-6, 12), (6, -30)]
+    if name == "horn":
+        d = "M0 -2 Q8 -4 14 -14 Q17 -20 22 -22 L24 -18 Q18 -14 14 -6 Q8 4 0 3 Z"
+        pen.fill(d, "#e8d7b0")
+        return [(-1, -23), (25, 4)]
+    if name == "sceptre":
+        pen.line("M0 10 L0 -34", INK, w=2.8)
+        pen.line("M0 10 L0 -34", "#e2b23a", w=1.6)
+        pen.fill(ellipse_d(0, -36, 3.2, 3.2), "#e2b23a")
+        return [(-4, 10), (4, -40)]
+    if name == "tablets":
+        for dx in (-8, 8):
+            pen.fill(f"M{dx - 7} 10 L{dx - 7} -12 Q{dx} -20 {dx + 7} -12 L{dx + 7} 10 Z", "#cfc6b4")
+            for y in (-8, -3, 2, 6):
+                pen.line(f"M{dx - 4} {y} L{dx + 4} {y}", "#8e8576", w=0.7)
+        return [(-16, -20), (16, 11)]
+    if name == "bread":
+        pen.fill(ellipse_d(0, -2, 7, 4), "#d49a52")
+        pen.line("M-3 -5 L-2 -2 M1 -5 L2 -2", "#a46a30", w=0.7)
+        return [(-7, -6), (7, 2)]
+    if name == "branch":
+        pen.line("M0 0 Q3 -6 2 -14", "#6b5a32", w=1.0)
+        for i, (x, y, a) in enumerate(((2, -6, 40), (-0.5, -9, -40), (3, -12, 30), (0.5, -14, -20))):
+            pen.fill(ellipse_d(x + (2 if a > 0 else -2), y, 2.8, 1.1, a), o.get("leaf", "#6f9a4a"), shade=False)
+        return [(-4, -16), (6, 1)]
+    if name == "fish":
+        fish_shape(pen, 0, 0, 1.0, o.get("colour", "#8aa4b0"))
+        return [(-11, -5), (12, 5)]
+    if name == "bundle":     # firewood carried on the shoulder
+        for i, y in enumerate((-3, 0, 3)):
+            pen.fill(capsule((-18, y), (18, y + (i - 1) * 1.0), 2.0, 2.0), ("#8a5a30", "#7a4e2a", "#9a6a3a")[i])
+        pen.line("M-9 -6 L-9 6 M9 -6 L9 6", "#c9b48e", w=1.2)
+        return [(-20, -6), (20, 6)]
+    if name == "net":
+        pen.flat("M-14 -2 Q0 6 14 -2 L10 22 Q0 26 -10 22 Z", "#b9a57e", op=0.85)
+        pen.line("M-12 2 L-8 22 M-6 4 L-4 24 M0 5 L0 25 M6 4 L4 24 M12 2 L8 22 M-13 8 L13 8 M-12 14 L12 14 M-11 20 L11 20",
+                 "#7a6a4a", w=0.7)
+        return [(-14, -3), (14, 26)]
+    if name == "cup" and o.get("bowl"):   # a wide silver drinking bowl on a low foot
+        col = o.get("colour", "#d6dade")
+        pen.fill("M-8 -8 L8 -8 Q7 -1 1.5 0 L2.5 3 L-2.5 3 L-1.5 0 Q-7 -1 -8 -8 Z", col)
+        pen.flat(ellipse_d(0, -8, 8, 1.4), darker(col, 0.25))
+        pen.line("M-6.5 -5 Q0 -3 6.5 -5", darker(col, 0.2), w=0.6)
+        return [(-8, -9.5), (8, 3)]
+    if name == "cup":
+        pen.fill("M-5 -10 L5 -10 Q5 -3 1 -2 L1 2 L4 4 L-4 4 L-1 2 L-1 -2 Q-5 -3 -5 -10 Z", o.get("colour", "#d9b24a"))
+        return [(-5, -10), (5, 4)]
+    if name == "basket":
+        if o.get("bread", True):
+            for x in (-6, 0, 6):
+                pen.fill(ellipse_d(x, -7, 5, 3.4), "#d49a52")
+        pen.fill("M-12 -6 L12 -6 L9 8 L-9 8 Z", "#c49a5a")
+        pen.line("M-11 -1 L11 -1 M-10 4 L10 4", "#8a6432", w=0.8)
+        return [(-12, -8), (12, 8)]
+    if name == "rope":        # hanging down from the hand
+        n = o.get("length", 1.0) * 80
+        pen.line(f"M0 0 Q3 {num(n * 0.5)} 0 {num(n)}", INK, w=2.6)
+        pen.line(f"M0 0 Q3 {num(n * 0.5)} 0 {num(n)}", "#c9a66b", w=1.4)
+        return [(-2, 0), (4, n)]
+    if name == "casket":      # a gift box of gold
+        pen.fill("M-7 -10 L7 -10 L7 2 L-7 2 Z", "#e2b23a")
+        pen.fill("M-8 -13 Q0 -17 8 -13 L8 -9 L-8 -9 Z", "#c9962a")
+        pen.fill(ellipse_d(0, -4, 1.6, 1.6), "#c0392b", shade=False)
+        return [(-8, -17), (8, 2)]
+    if name == "cloth":       # folded garments over an arm
+        col = o.get("colour", "#a0724a")
+        pen.fill("M-10 -3 L10 -3 Q13 4 10 10 L-10 10 Q-13 4 -10 -3 Z", col)
+        pen.line("M-10 2 L10 2 M-10 6 L10 6", darker(col, 0.25), w=0.8)
+        pen.fill("M-10 4 L10 4 L8 12 L-8 12 Z", o.get("colour2", "#6a7a9a"))
+        return [(-13, -3), (13, 12)]
+    if name == "jar_torch":   # a clay jar with a torch burning in it, held up
+        pen.fill("M-4 -2 L4 -2 Q8 3 6 10 Q0 13 -6 10 Q-8 3 -4 -2 Z", o.get("colour", "#b5643a"))
+        flame(pen, 0, -2, 0.9)
+        return [(-8, -17), (8, 12)]
+    if name == "lamb":        # carried on the shoulders: drawn by the animal kit
+        animal_body(pen, "lamb", 0, 6, 1, {})
+        return [(-16, -14), (16, 10)]
+    if name == "baby":        # held in the arms
+        baby_bundle(pen, 0, 0, o.get("colour", "#efe6d2"), o.get("skin", SKIN["olive"]), o.get("angle", 0))
+        return [(-14, -8), (14, 8)]
+    if name == "mantle":      # a prophet's cloak blowing loose as it falls: collar up, hem rippling
+        col = o.get("colour", "#6a4a2e")
+        pen.fill("M-6 -16 Q0 -18 6 -16 Q12 -4 16 12 Q12 10 8 14 Q4 10 0 15 Q-4 10 -8 14 Q-12 10 -16 12 Q-12 -4 -6 -16 Z", col)
+        pen.line("M-3 -13 Q-6 0 -8 12 M3 -13 Q6 0 8 12 M0 -14 L0 13", darker(col, 0.3), w=0.9)
+        pen.fill("M-7 -16 Q0 -20 7 -16 L6 -12 Q0 -15 -6 -12 Z", lighter(col, 0.2), shade=False)
+        return [(-17, -19), (17, 16)]
+    if name == "lamp":        # a small clay oil lamp carried in the palm, its wick burning
+        clay = o.get("colour", "#b5743a")
+        pen.fill("M-8 -3 Q0 -6 8 -3 L11 -4 L10 -1 Q6 3 0 3 Q-7 3 -8 -3 Z", clay)
+        pen.fill(ellipse_d(-1, -3.6, 2.6, 1), darker(clay, 0.35), shade=False)
+        flame(pen, 10, -4, 0.55)
+        return [(-9, -14), (14, 4)]
+    if name == "fruit":       # a round fruit with its stalk and leaf
+        col = o.get("colour", "#c8452c")
+        pen.fill(ellipse_d(0, -4, 4.4, 4.0), col)
+        pen.flat(ellipse_d(-1.4, -5.6, 1.2, 0.9), lighter(col, 0.35), op=0.8)
+        pen.line("M0 -8 L0.6 -10.5", "#5a3a22", w=0.8)
+        pen.fill(ellipse_d(2.4, -10, 2.2, 0.9, -25), "#5f8a3a", shade=False)
+        return [(-4.5, -11), (4.6, 0.2)]
+    if name == "sack":        # a grain sack standing open; "cup": true shows a silver cup in the grain
+        col = o.get("colour", "#c9ab78")
+        pen.fill("M-11 12 Q-14 0 -9 -10 L9 -10 Q14 0 11 12 Z", col)
+        pen.fill(ellipse_d(0, -10, 9.5, 3), "#e0c070")
+        pen.line("M-9 -7 Q0 -4 9 -7", darker(col, 0.3), w=0.9)
+        pen.line("M-6 3 L-5 10 M4 1 L6 9", darker(col, 0.2), w=0.6)
+        if o.get("cup"):
+            pen.fill("M-3 -17 L3 -17 Q3 -12 0.6 -11 L0.6 -10 L-0.6 -10 L-0.6 -11 Q-3 -12 -3 -17 Z", "#d6dade")
+        return [(-13, -18), (13, 12)]
+    raise KeyError(f"unknown prop {name!r}; props: {', '.join(PROPS)}")
+
+
+PROPS = ("staff", "crook", "rod", "spear", "sword", "knife", "sling", "stone", "lyre", "scroll", "jar",
+         "pitcher", "torch", "horn", "sceptre", "tablets", "bread", "branch", "fish", "bundle", "net", "cup",
+         "basket", "lamb", "baby", "rope", "casket", "cloth", "jar_torch", "fruit", "sack", "mantle", "lamp")
+
+
+def flame(pen, x, y, k):
+    pen.fill(f"M{num(x)} {num(y + 2 * k)} C{num(x - 7 * k)} {num(y - 2 * k)} {num(x - 3 * k)} {num(y - 10 * k)} "
+             f"{num(x)} {num(y - 16 * k)} C{num(x + 4 * k)} {num(y - 9 * k)} {num(x + 7 * k)} {num(y - 3 * k)} "
+             f"{num(x)} {num(y + 2 * k)} Z", "#f08a24", outline=False, shade=False)
+    pen.fill(f"M{num(x)} {num(y + 1 * k)} C{num(x - 3.5 * k)} {num(y - 2 * k)} {num(x - 1.5 * k)} {num(y - 6 * k)} "
+             f"{num(x)} {num(y - 9 * k)} C{num(x + 2 * k)} {num(y - 5 * k)} {num(x + 3.5 * k)} {num(y - 2 * k)} "
+             f"{num(x)} {num(y + 1 * k)} Z", "#fbd54a", outline=False, shade=False)
+
+
+def fish_shape(pen, x, y, k, colour):
+    d = (f"M{num(x - 9 * k)} {num(y)} Q{num(x)} {num(y - 7 * k)} {num(x + 9 * k)} {num(y)} "
+         f"Q{num(x)} {num(y + 7 * k)} {num(x - 9 * k)} {num(y)} Z "
+         f"M{num(x - 7 * k)} {num(y)} L{num(x - 12 * k)} {num(y - 5 * k)} L{num(x - 12 * k)} {num(y + 5 * k)} Z")
+    pen.silhouette(d, colour)
+    pen.flat(ellipse_d(x + 5 * k, y - 1 * k, 0.9 * k, 0.9 * k), INK)
+
+
+def baby_bundle(pen, x, y, cloth, skin, angle=0):
+    """A swaddled baby lying along x, head to the right."""
+    parts0 = len(pen.parts)
+    pen.fill(rounded_poly([(x - 15, y - 4), (x + 4, y - 7), (x + 6, y + 6), (x - 14, y + 5)], 5), cloth)
+    for i in range(3):
+        pen.line(f"M{num(x - 11 + i * 5)} {num(y - 5)} q2 5 0 10", darker(cloth, 0.2), w=0.7)
+    pen.fill(ellipse_d(x + 8, y - 1, 6, 5.6), skin)
+    pen.line(f"M{num(x + 7)} {num(y - 1.5)} q1 1 2 0 M{num(x + 10)} {num(y - 1.5)} q1 1 2 0", INK, w=0.6)
+    pen.flat(ellipse_d(x + 10, y + 1.5, 1.6, 1.0), "#d9785a", op=0.3)
+    pen.fill(f"M{num(x + 2)} {num(y - 6)} Q{num(x + 8)} {num(y - 10)} {num(x + 14)} {num(y - 3)} "
+             f"Q{num(x + 8)} {num(y - 6)} {num(x + 2)} {num(y - 2)} Z", cloth)
+    if angle:
+        inner = "".join(pen.parts[parts0:])
+        del pen.parts[parts0:]
+        pen.parts.append(f'<g transform="rotate({num(angle)} {num(x)} {num(y)})">{inner}</g>')
+    pen.mark((x - 16, y - 11), (x + 15, y + 7))
+
+
+# ---------------------------------------------------------------- the person
+
+def _limb(pen, a, b, c, ra, rb, rc, colour):
+    pen.fill(limb(a, b, c, ra, rb, rc), colour)
+    pen.mark(a, b, c, r=ra)
+
+
+def _arm(pen, sk, side, o, cloth, sleeve, skin, grip):
+    b = sk.b
+    sh, el, ha = getattr(sk, "sh_" + side), getattr(sk, "el_" + side), getattr(sk, "ha_" + side)
+    r = b["limb"]
+    fore_dir = (ha[0] - el[0], ha[1] - el[1])
+    wrist = _add(ha, _unit(fore_dir), -r * 0.6)
+    if sleeve == "long":
+        pen.fill(limb(sh, el, wrist, r * 1.25, r * 1.05, r * 1.3), cloth)
+        pen.line(f"M{_pt(_add(wrist, (-_unit(fore_dir)[1], _unit(fore_dir)[0]), r * 1.2))} "
+                 f"L{_pt(_add(wrist, (-_unit(fore_dir)[1], _unit(fore_dir)[0]), -r * 1.2))}", darker(cloth, 0.25),
+                 w=pen.lw * 0.8)
+    elif sleeve == "short":
+        mid = ((sh[0] + el[0]) / 2 + (el[0] - sh[0]) * 0.2, (sh[1] + el[1]) / 2 + (el[1] - sh[1]) * 0.2)
+        pen.fill(limb(sh, el, wrist, r, r * 0.85, r * 0.7), skin)
+        pen.fill(capsule(sh, mid, r * 1.3, r * 1.2), cloth)
+    else:
+        pen.fill(limb(sh, el, wrist, r, r * 0.85, r * 0.7), skin)
+    pen.mark(sh, el, ha, r=r * 1.3)
+    return wrist, fore_dir
+
+
+def hand_grip(sk, side):
+    """Where a hand holds: inside the fist, a little along the forearm from the wrist joint."""
+    ha, el = getattr(sk, "ha_" + side), getattr(sk, "el_" + side)
+    return _add(ha, _unit((ha[0] - el[0], ha[1] - el[1])), sk.b["limb"] * 0.2)
+
+
+def _hand(pen, sk, side, skin, kind, fore_dir):
+    ha = getattr(sk, "ha_" + side)
+    r = sk.b["limb"] * 0.95
+    pen.fill(hand_d(ha, fore_dir, r, kind, sk.f), skin)
+    pen.mark(ha, r=r * 2)
+
+
+def _leg(pen, sk, side, skin, bare):
+    b = sk.b
+    hip, kn, an = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
+    r = b["limb"] * 1.25
+    _limb(pen, hip, kn, an, r * 1.2, r * 0.95, r * 0.7, skin if bare else skin)
+    foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, sandal=None if bare else "#7a4a26", r=b["limb"] * 0.95)
+
+
+CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
+
+
+def person(doc, spec, scale):
+    """Draws one person; returns (svg, record) where record describes what was drawn."""
+    who = spec.get("who")
+    if who in CAST and not spec.get("own_look"):
+        spec = dict(CAST[who], **spec)
+    age = spec.get("age", "adult")
+    if age == "baby":
+        return baby(doc, spec, scale)
+    if age not in AGES:
+        raise KeyError(f"unknown age {age!r}; ages: baby, {', '.join(AGES)}")
+    f = spec.get("facing", 1)
+    pose = make_pose(spec.get("pose", "standing"), spec.get("tweak"))
+    sk = Skeleton(age, pose, f)
+    pen = Pen(doc, scale)
+    skin = SKIN.get(spec.get("skin", "olive"), spec.get("skin", "olive"))
+    outfit = spec.get("clothes", "robe")
+    if outfit not in OUTFIT_DEFAULTS:
+        raise KeyError(f"unknown clothes {outfit!r}; clothes: {', '.join(OUTFIT_DEFAULTS)}")
+    od = dict(OUTFIT_DEFAULTS[outfit])
+    main = spec.get("main", od["main"])
+    trim = spec.get("trim", od.get("trim"))
+    belt = spec.get("belt", "#6b4424")
+    cloak = spec.get("cloak", od.get("cloak"))
+    length = spec.get("length", od["length"])
+    sleeve = spec.get("sleeve", od["sleeve"])
+    hair = spec.get("hair", "short")
+    old = age == "old"
+    hair_colour = HAIR.get(spec.get("hair_colour", "white" if old else "dark"), spec.get("hair_colour"))
+    beard = spec.get("beard", "none")
+    if beard not in BEARDS:
+        raise KeyError(f"unknown beard {beard!r}; beards: {', '.join(BEARDS)}")
+    if hair not in HAIRS:
+        raise KeyError(f"unknown hair {hair!r}; hair: {', '.join(HAIRS)}")
+    face = spec.get("face", pose.get("face", "calm"))
+    o = dict(age=age, skin=skin, hair=hair, hair_colour=hair_colour, beard=beard,
+             beard_colour=HAIR.get(spec.get("beard_colour", ""), spec.get("beard_colour", hair_colour)),
+             face=face, headwear=spec.get("headwear", "none"),
+             head_colour=spec.get("head_colour", {"veil": "#3f6fb0", "headcloth": "#e9dcc0", "headscarf": "#b0503a",
+                                                  "turban": "#efe6d2", "mitre": "#f4efe4", "hood": main}
+                                  .get(spec.get("headwear", "none"), "#e2b23a")),
+             cord_colour=spec.get("cord_colour", "#3a2a22"), head_tilt=spec.get("head_tilt", 0))
+    hold = spec.get("hold", {})
+    if hold.get("both"):
+        hold = dict(hold)
+        hold["near"] = hold.pop("both")
+        hold["near"]["both"] = True
+    records = []
+
+    def hold_prop(side):
+        pr = hold.get({"n": "near", "f": "far"}[side])
+        if not pr:
+            return None
+        ha = getattr(sk, "ha_" + side)
+        el = getattr(sk, "el_" + side)
+        fore = _unit((ha[0] - el[0], ha[1] - el[1]))
+        angle = pr.get("angle")
+        if angle is None:      # upright in the hand unless told otherwise
+            angle = 0
+        g0 = len(pen.parts)
+        pts = prop_shape(pen, pr["prop"], pr)
+        inner = "".join(pen.parts[g0:])
+        del pen.parts[g0:]
+        flip = pr.get("flip", False) != (f < 0)
+        sx = -1 if flip else 1
+        k = pr.get("s", 1.0)
+        ang = angle * f
+        # the grip sits inside the fist, a little along the forearm
+        grip = _add(ha, fore, sk.b["limb"] * 0.2)
+        pen.parts.append(f'<g transform="translate({_pt(grip)}) rotate({num(ang)}) scale({num(sx * k)} {num(k)})">{inner}</g>')
+        ca, sa = math.cos(math.radians(ang)), math.sin(math.radians(ang))
+        world = []
+        for (px, py) in [(pts[0][0], pts[0][1]), (pts[1][0], pts[1][1]), (pts[0][0], pts[1][1]), (pts[1][0], pts[0][1])]:
+            px, py = px * sx * k, py * k
+            world.append((grip[0] + px * ca - py * sa, grip[1] + px * sa + py * ca))
+        pen.mark(*world)
+        records.append(dict(kind="prop", name=pr["prop"], side=side, grip=grip, hand=hand_grip(sk, side), pts=world,
+                            variant=pr.get("colour", "")))
+        return pr
+
+    # --- a soft shadow on the ground under the figure, so it stands on it
+    if spec.get("shadow", True):
+        xs = [p[0] for p in (sk.an_n, sk.an_f, sk.kn_n, sk.kn_f, sk.pelvis, sk.head)
+              if p[1] > -12]
+        if xs:
+            cx, half = (min(xs) + max(xs)) / 2, (max(xs) - min(xs)) / 2 + 9
+            pen.flat(ellipse_d(cx, 0.5, half, 3.2), "#2a1608", op=0.16)
+    # --- behind the body: cloak back, far arm and far leg
+    if o["headwear"] in ("veil", "hood", "headscarf", "headcloth") or hair == "long" or hair == "bun":
+        pass
+    if spec.get("wings"):
+        wing_col = spec.get("wing_colour", "#f7f3ea")
+        root = _add(_add(sk.neck, sk.up, -6), sk.fwd, -1.5)
+        for k, (shift, col) in enumerate(((3.5, darker(wing_col, 0.1)), (0, wing_col))):
+            r0 = _add(root, sk.fwd, shift)
+            span = spec.get("wing_span", 1.0) * (0.92 if k == 0 else 1.0)
+            up, back = sk.up, (-sk.fwd[0], -sk.fwd[1])
+            pt = lambda b, u: _add(_add(r0, back, b * span), up, u * span)
+            outline = [pt(0, 4), pt(6, 22), pt(20, 36), pt(36, 40), pt(34, 30), pt(38, 24), pt(32, 16), pt(34, 8),
+                       pt(26, 2), pt(24, -8), pt(14, -10), pt(8, -16), pt(2, -6)]
+            pen.fill(rounded_poly(outline, 2.2), col)
+            for a, b2 in ((pt(10, 12), pt(30, 26)), (pt(8, 2), pt(26, 12)), (pt(6, -6), pt(18, -2))):
+                pen.line(f"M{_pt(a)} L{_pt(b2)}", darker(col, 0.18), w=pen.lw * 0.7)
+            pen.mark(*outline)
+    cloak_pts = None
+    if cloak:
+        cloak_pts = hull([_add(sk.sh_n, sk.fwd, -4.5), _add(sk.sh_f, sk.fwd, 2.5), _add(sk.neck, sk.up, 1.5)]
+                         + _hem_points(sk, min(1.0, length - 0.04), od["flare"] + 2.5))
+        pen.fill(rounded_poly(cloak_pts, 3), darker(cloak, 0.12))
+        pen.mark(*cloak_pts)
+    far_fist = "fist" if hold.get("far") else spec.get("hand_far", "open")
+    near_fist = "fist" if hold.get("near") else spec.get("hand_near", "open")
+    if pose.get("point") or spec.get("pose") == "pointing":
+        far_fist = spec.get("hand_far", "point")
+    _leg(pen, sk, "f", skin, spec.get("barefoot", False))
+    wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
+    hold_prop("f")
+    _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
+    _leg(pen, sk, "n", skin, spec.get("barefoot", False))
+    # --- the garment
+    if outfit == "grave":
+        pts = body_cloth(sk, length, od["flare"], 0.9)
+        pen.fill(rounded_poly(pts, 4), main)
+        lo, hi = min(p[1] for p in pts), max(p[1] for p in pts)
+        for i in range(7):
+            y = lo + (hi - lo) * (i + 0.7) / 8
+            xs = [p[0] for p in pts]
+            pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y + 3)}", darker(main, 0.22), w=pen.lw * 0.8)
+        pen.mark(*pts)
+    else:
+        parts = cloth_parts(sk, length, od["flare"])
+        if len(parts) == 1:
+            pen.fill(rounded_poly(parts[0], 3.5), main)
+        else:
+            pen.silhouette(" ".join(rounded_poly(p, 3.5) for p in parts), main)
+        pts = [p for part in parts for p in part]
+        pen.mark(*pts)
+        # folds: two soft lines from the waist toward the hem
+        hem = _hem_points(sk, length, od["flare"])
+        waist = _add(sk.pelvis, sk.up, 6)
+        for hp in (hem[1], hem[2]):
+            pen.line(f"M{_pt(_add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.35))} L{_pt(_add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.9))}",
+                     darker(main, 0.18), w=pen.lw * 0.9)
+        if trim and outfit in ("royal",):
+            pen.line(f"M{_pt(_add(sk.neck, sk.up, 0.5))} L{_pt(_add(waist, sk.fwd, 1))}", trim, w=2.2)
+        if outfit == "priest":       # the ephod and the breastplate of twelve stones
+            e = hull([_add(sk.sh_n, sk.fwd, -1.5), _add(sk.sh_f, sk.fwd, 1.5), _add(waist, sk.fwd, -sk.b["hw"]),
+                      _add(waist, sk.fwd, sk.b["hw"] + 1), _add(_add(waist, sk.up, -8), sk.fwd, -sk.b["hw"] * 0.9),
+                      _add(_add(waist, sk.up, -8), sk.fwd, sk.b["hw"] + 0.5)])
+            pen.fill(rounded_poly(e, 2), spec.get("ephod", "#3a62a8"))
+            bp = _add(_add(sk.neck, sk.up, -9), sk.fwd, 1.5)
+            pen.fill(rounded_poly([_add(bp, (-4.5, -4.5)), _add(bp, (4.5, -4.5)), _add(bp, (4.5, 5)), _add(bp, (-4.5, 5))], 1),
+                     "#e2b23a")
+            cols = ["#c0392b", "#27ae60", "#2e86c1", "#8e44ad"]
+            for i in range(4):
+                for j in range(3):
+                    q = _add(bp, (-3 + j * 3, -3 + i * 2.3))
+                    pen.flat(ellipse_d(q[0], q[1], 0.9, 0.8), cols[(i + j) % 4])
+        if outfit in ("armour", "roman"):
+            metal = trim or "#b8863b"
+            a = hull([_add(sk.sh_n, sk.fwd, -2.2), _add(sk.sh_f, sk.fwd, 2.2), _add(_add(sk.neck, sk.up, -8), sk.fwd, sk.b["sw"] * 0.8),
+                      _add(sk.pelvis, sk.fwd, -sk.b["hw"] * 1.1), _add(sk.pelvis, sk.fwd, sk.b["hw"] * 1.15)])
+            pen.fill(rounded_poly(a, 2.5), metal)
+            lo = min(p[1] for p in a)
+            hi = max(p[1] for p in a)
+            xs = [p[0] for p in a]
+            for i in range(1, 6):
+                y = lo + (hi - lo) * i / 6
+                if outfit == "armour":      # scales
+                    x = min(xs) + 2
+                    row = ""
+                    while x < max(xs) - 3:
+                        row += f"M{num(x)} {num(y)} q1.5 2 3 0 "
+                        x += 3
+                    pen.line(row, darker(metal, 0.3), w=pen.lw * 0.6)
+                else:
+                    pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y)}", darker(metal, 0.3), w=pen.lw * 0.7)
+        elif outfit not in ("loincloth", "grave"):
+            # the belt or sash at the waist
+            wl = _add(waist, sk.fwd, -sk.b["hw"] * 1.2)
+            wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
+            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4)
+            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2)
+    if cloak:   # the near edge of the cloak falls over the shoulder in front
+        c1 = _add(sk.sh_n, sk.fwd, -3.8)
+        hem = _hem_points(sk, min(1.0, length - 0.06), od["flare"] + 2)
+        bottom = min(hem, key=lambda p: p[0] * f)
+        drape = [c1, _add(sk.sh_n, sk.fwd, 1.2), _add(sk.pelvis, sk.fwd, -sk.b["hw"] * 0.4), bottom,
+                 _add(bottom, sk.fwd, -2.5)]
+        pen.fill(rounded_poly(drape, 2.5), cloak)
+        if trim and outfit == "royal":
+            pen.line(f"M{_pt(_add(sk.sh_n, sk.fwd, 1.2))} L{_pt(_add(sk.pelvis, sk.fwd, -sk.b['hw'] * 0.4))} L{_pt(bottom)}",
+                     trim, w=1.6)
+    # --- neck and head
+    pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), skin)
+    if outfit not in ("grave",):
+        # the neckline of the garment over the neck's foot
+        pen.fill(f"M{_pt(_add(sk.neck, sk.fwd, -3.2))} Q{_pt(_add(_add(sk.neck, sk.up, -2.8), sk.fwd, 0.5))} "
+                 f"{_pt(_add(sk.neck, sk.fwd, 3.2))} L{_pt(_add(_add(sk.neck, sk.up, -1.0), sk.fwd, 3.6))} "
+                 f"L{_pt(_add(_add(sk.neck, sk.up, -1.0), sk.fwd, -3.6))} Z", main, outline=False, shade=False)
+    if outfit == "grave":
+        o["headwear"] = spec.get("headwear", "hood")
+        o["head_colour"] = spec.get("head_colour", main)
+    draw_head(pen, sk, o)
+    # --- near arm in front
+    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, skin, None)
+    hold_prop("n")
+    _hand(pen, sk, "n", skin, near_fist, fore_n)
+    if outfit == "grave":      # bands over the arms too
+        pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
+    if spec.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
+        cord = spec.get("cord", "#c9a66b")
+        for q, w in ((_add(sk.neck, sk.up, -9), sk.b["sw"] * 0.75), (_add(sk.pelvis, sk.up, 4), sk.b["hw"] * 1.25),
+                     ((sk.kn_n[0] * 0.4 + sk.an_n[0] * 0.6, sk.kn_n[1] * 0.4 + sk.an_n[1] * 0.6), sk.b["limb"] * 2.2)):
+            a, b2 = _add(q, sk.fwd, -w), _add(q, sk.fwd, w)
+            pen.line(f"M{_pt(a)} L{_pt(b2)}", INK, w=pen.lw * 2.2)
+            pen.line(f"M{_pt(a)} L{_pt(b2)}", cord, w=pen.lw * 1.1)
+    if spec.get("sores"):      # boils on the skin (Job): small sore spots on the face and the bare arms
+        R = sk.b["R"]
+        spots = [_add(sk.head, (f * R * 0.25, R * 0.35)), _add(sk.head, (-f * R * 0.05, -R * 0.45)),
+                 _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
+                 _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
+        for q in spots:
+            pen.flat(ellipse_d(q[0], q[1], 1.5, 1.2), "#b03a30", op=0.9)
+    svg, box = place(pen, spec["x"], spec["y"])
+    look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
+            cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
+    rec = dict(kind="person", who=spec.get("who"), box=box, scale=scale, look=look, props=[])
+    for r in records:
+        r["grip"] = (spec["x"] + r["grip"][0] * scale, spec["y"] + r["grip"][1] * scale)
+        r["hand"] = (spec["x"] + r["hand"][0] * scale, spec["y"] + r["hand"][1] * scale)
+        xs = [spec["x"] + p[0] * scale for p in r["pts"]]
+        ys = [spec["y"] + p[1] * scale for p in r["pts"]]
+        r["box"] = (min(xs), min(ys), max(xs), max(ys))
+        del r["pts"]
+        rec["props"].append(r)
+    # the hands' points in picture pixels, for things a composition puts into a hand
+    rec["hands"] = {s: (spec["x"] + hand_grip(sk, s)[0] * scale, spec["y"] + hand_grip(sk, s)[1] * scale)
+                    for s in ("n", "f")}
+    rec["head"] = (spec["x"] + sk.head[0] * scale, spec["y"] + sk.head[1] * scale)
+    rec["seat"] = (spec["x"], spec["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale)
+    return svg, rec
+
+
+def baby(doc, spec, scale):
+    pen = Pen(doc, scale)
+    skin = SKIN.get(spec.get("skin", "olive"), spec.get("skin", "olive"))
+    baby_bundle(pen, 0, -7, spec.get("main", "#efe6d2"), skin, spec.get("angle", 0) * spec.get("facing", 1))
+    if spec.get("facing", 1) < 0:
+        inner = "".join(pen.parts)
+        pen.parts = [f'<g transform="scale(-1 1)">{inner}</g>']
+        pen.points = [(-x, y) for x, y in pen.points]
+    svg, box = place(pen, spec["x"], spec["y"])
+    look = ("baby", skin, spec.get("main", "#efe6d2"))
+    return svg, dict(kind="person", who=spec.get("who"), box=box, scale=scale, look=look, props=[], hands={},
+                     head=(spec["x"], spec["y"]), seat=(spec["x"], spec["y"]))
+
+
+# ---------------------------------------------------------------- animals
+
+ANIMALS = {
+    # name: body length, shoulder height (body units), colour
+    "sheep": dict(L=46, H=40, col="#f1ece0", face="#3b3029"),
+    "lamb": dict(L=30, H=27, col="#f6f2e8", face="#5a4638"),
+    "ram": dict(L=50, H=44, col="#e9e1cf", face="#4a3a2e", horns=True),
+    "goat": dict(L=44, H=42, col="#6b5040", face="#5a4030"),
+    "lion": dict(L=95, H=62, col="#d39a4a", face="#d39a4a", mane="#8a4e22"),
+    "lioness": dict(L=88, H=58, col="#d7a660", face="#d7a660"),
+    "donkey": dict(L=78, H=72, col="#8e8a86", face="#8e8a86", ears=True),
+    "camel": dict(L=110, H=120, col="#c9a06a", face="#c9a06a", hump=True),
+    "ox": dict(L=110, H=88, col="#8a5a34", face="#8a5a34", horns_ox=True),
+    "deer": dict(L=70, H=62, col="#a8703e", face="#a8703e", antlers=True),
+    "horse": dict(L=96, H=96, col="#8a5230", face="#8a5230", horse=True),
+}
+
+
+def animal_body(pen, name, x, y, f, o):
+    """A four-legged animal standing on y at x (its middle), facing f, in body units."""
+    a = ANIMALS[name]
+    L, H = a["L"], a["H"]
+    col = o.get("colour", a["col"])
+    face = o.get("face", a["face"])
+    woolly = name in ("sheep", "lamb", "ram")
+    legh = H * (0.3 if woolly else 0.42 if name not in ("camel", "donkey", "deer", "horse") else 0.55)
+    by = y - legh - (H - legh) * 0.45          # body centre
+    bry = (H - legh) * 0.55
+    brx = L * 0.5
+    fx = lambda dx: x + f * dx
+    lw = max(1.6, L * (0.038 if woolly else 0.055))
+    lying = o.get("lying")
+    if lying:
+        legh = H * 0.12
+        by = y - bry
+    legs = [(-brx * 0.62, 1, "hind"), (brx * 0.55, 1, "fore"), (-brx * 0.48, 0, "hind"), (brx * 0.68, 0, "fore")]
+    hoof = "#3a2a22" if not a.get("paws") else None
+
+    def leg(dx, kind, colour):
+        top = (fx(dx), by + bry * 0.2)
+        knee_y = y - legh * 0.45
+        if kind == "hind":      # the hock bends back
+            knee = (fx(dx - lw * 0.9), knee_y)
+        else:
+            knee = (fx(dx + lw * 0.2), knee_y)
+        foot_p = (fx(dx + (lw * 0.3 if kind == "hind" else 0)), y - 1.4)
+        if o.get("gallop"):     # at full stretch: forelegs reaching and folded, hind legs thrown back
+            if kind == "fore":
+                knee = (fx(dx + lw * 2.4), y - legh * 0.6)
+                foot_p = (fx(dx + lw * 1.0), y - legh * 0.22)
+            else:
+                knee = (fx(dx - lw * 2.0), y - legh * 0.5)
+                foot_p = (fx(dx - lw * 4.0), y - legh * 0.2)
+        t = 1.15 if woolly else 1.7
+        pen.fill(limb(top, knee, foot_p, lw * t, lw * 0.85 if woolly else lw * 0.95, lw * 0.75 if woolly else lw * 0.8), colour)
+        if name in ("lion", "lioness"):
+            pen.fill(ellipse_d(foot_p[0] + f * lw * 0.4, y - lw * 0.6, lw * 1.2, lw * 0.7), colour)
+        else:
+            pen.fill(ellipse_d(foot_p[0], y - 1.2, lw * 0.9, 1.4), "#3a2a22", shade=False)
+    # far legs first, darker
+    woolly_legs = mix(face, col, 0.35) if woolly else col
+    for dx, near, kind in legs:
+        if near or lying:
+            continue
+        leg(dx, kind, darker(woolly_legs, 0.14))
+    if name in ("lion",) and o.get("tail", True):
+        pen.line(f"M{num(fx(-brx * 0.9))} {num(by - bry * 0.2)} Q{num(fx(-brx * 1.4))} {num(by + bry * 0.3)} "
+                 f"{num(fx(-brx * 1.35))} {num(by - bry * 0.6)}", INK, w=lw * 0.9)
+        pen.line(f"M{num(fx(-brx * 0.9))} {num(by - bry * 0.2)} Q{num(fx(-brx * 1.4))} {num(by + bry * 0.3)} "
+                 f"{num(fx(-brx * 1.35))} {num(by - bry * 0.6)}", col, w=lw * 0.5)
+        pen.fill(ellipse_d(fx(-brx * 1.35), by - bry * 0.65, lw * 0.8, lw * 1.1), a.get("mane", darker(col, 0.3)))
+    elif not woolly and name != "camel":
+        pen.line(f"M{num(fx(-brx * 0.95))} {num(by - bry * 0.3)} q{num(-f * lw)} {num(bry * 0.6)} {num(-f * lw * 0.6)} {num(bry * 1.1)}",
+                 darker(col, 0.3), w=lw * 0.6)
+    # body: chest, belly and haunch
+    if woolly:
+        d = ""
+        for i in range(9):
+            ang = math.radians(i * 40)
+            d += ellipse_d(fx(math.cos(ang) * brx * 0.82), by + math.sin(ang) * bry * 0.78, brx * 0.32, bry * 0.42) + " "
+        d += ellipse_d(fx(0), by, brx * 0.9, bry * 0.95)
+        pen.silhouette(d, col)
+    else:
+        d = ellipse_d(fx(0), by + bry * 0.05, brx * 0.82, bry * 0.85)
+        d += " " + ellipse_d(fx(brx * 0.45), by - bry * 0.05, brx * 0.48, bry * 0.95)
+        d += " " + ellipse_d(fx(-brx * 0.5), by - bry * 0.08, brx * 0.46, bry * 0.92)
+        if a.get("hump"):
+            d += " " + ellipse_d(fx(-brx * 0.05), by - bry * 0.75, brx * 0.42, bry * 0.8)
+        pen.silhouette(d, col)
+    for dx, near, kind in legs:
+        if not near or lying:
+            continue
+        leg(dx, kind, woolly_legs)
+    # neck and head
+    hx = brx * (1.05 if name not in ("camel",) else 1.2)
+    if name == "camel":     # the neck bows forward and rises, the head held level
+        base = (fx(brx * 0.8), by - bry * 0.1)
+        bend = (fx(brx * 1.3), by - bry * 0.2)
+        neck_top = (fx(brx * 1.55), by - bry * 1.3)
+        pen.fill(limb(base, bend, neck_top, lw * 2.2, lw * 1.5, lw * 1.3), col)
+        head_c = (neck_top[0] + f * lw * 1.6, neck_top[1] - lw * 0.4)
+        pen.fill(capsule((neck_top[0] - f * lw * 0.6, neck_top[1] - lw * 0.4), (head_c[0] + f * lw * 2.2, head_c[1] + lw * 0.6),
+                         lw * 1.4, lw * 1.0), col)
+        pen.fill(ellipse_d(neck_top[0] - f * lw * 0.5, neck_top[1] - lw * 1.6, lw * 0.4, lw * 0.6), darker(col, 0.1))
+    elif name in ("donkey", "deer", "ox", "goat", "horse"):
+        neck_top = (fx(brx * (1.05 if name != "horse" else 1.0)), by - bry * (1.45 if name != "ox" else 0.5) - (lw * 1.5 if name == "horse" else 0))
+        pen.silhouette(capsule((fx(brx * 0.6), by - bry * 0.05), neck_top, lw * 2.4, lw * 1.6), col)
+        head_c = _add(neck_top, (f * lw * 0.6, lw * 0.3))
+        muzzle = _add(head_c, (f * lw * 3.2, lw * 2.6))
+        pen.silhouette(capsule(head_c, muzzle, lw * 1.6, lw * 1.15) + " " + ellipse_d(muzzle[0], muzzle[1], lw * 1.3, lw * 1.1), col)
+        pen.flat(ellipse_d(muzzle[0], muzzle[1] + lw * 0.1, lw * 1.0, lw * 0.8), lighter(col, 0.3) if name == "donkey" else darker(col, 0.2), op=0.9)
+        pen.flat(ellipse_d(muzzle[0] + f * lw * 0.5, muzzle[1] - lw * 0.2, lw * 0.22, lw * 0.16), INK)
+    else:
+        head_c = (fx(hx), by - bry * 0.5)
+        r = bry * (0.55 if name not in ("lion", "lioness") else 0.6)
+        if a.get("mane"):
+            md = ""
+            for i in range(10):
+                ang = math.radians(i * 36)
+                md += ellipse_d(head_c[0] + math.cos(ang) * r * 1.05, head_c[1] + math.sin(ang) * r * 1.05, r * 0.55, r * 0.55) + " "
+            md += ellipse_d(head_c[0], head_c[1], r * 1.2, r * 1.2)
+            pen.silhouette(md, a["mane"])
+        if name in ("lion", "lioness"):
+            hx0, hy0 = head_c
+            P = lambda dx, dy: (hx0 + f * dx * r, hy0 + dy * r)
+            roar = not o.get("mouth_shut", True)
+            # a small round ear on top, the head in profile with its muzzle forward
+            pen.fill(ellipse_d(*P(-0.25, -0.72), r * 0.22, r * 0.22), darker(face, 0.1))
+            prof = [P(-0.55, -0.55), P(0.15, -0.78), P(0.75, -0.5), P(1.2, -0.12), P(1.3, 0.22), P(1.05, 0.45),
+                    P(0.5, 0.62 if not roar else 0.5), P(-0.2, 0.68), P(-0.7, 0.3)]
+            pen.fill(f"M{_pt(prof[0])} " + smooth(prof + [prof[0]]) + " Z", face)
+            if roar:      # the jaws apart, teeth showing
+                pen.fill(f"M{_pt(P(0.45, 0.3))} L{_pt(P(1.25, 0.25))} L{_pt(P(1.0, 0.9))} L{_pt(P(0.4, 0.75))} Z", "#6a2424")
+                pen.fill(f"M{_pt(P(1.0, 0.27))} l{num(-f * r * 0.08)} {num(r * 0.22)} l{num(-f * r * 0.08)} {num(-r * 0.22)} Z",
+                         "#fbf6ee", shade=False)
+                pen.fill(f"M{_pt(P(0.45, 0.66))} L{_pt(P(1.0, 0.85))} L{_pt(P(0.95, 1.0))} L{_pt(P(0.4, 0.86))} Z", face)
+            else:
+                pen.line(f"M{_pt(P(0.55, 0.42))} Q{_pt(P(0.85, 0.5))} {_pt(P(1.15, 0.34))}")
+            pen.flat(ellipse_d(*P(0.95, 0.12), r * 0.3, r * 0.2), lighter(face, 0.3), op=0.8)
+            pen.fill(f"M{_pt(P(1.12, -0.1))} L{_pt(P(1.34, -0.06))} L{_pt(P(1.3, 0.12))} Z", "#4a2a1a", shade=False)
+            if o.get("asleep"):
+                pen.line(f"M{_pt(P(0.35, -0.22))} q{num(f * r * 0.14)} {num(r * 0.1)} {num(f * r * 0.28)} 0")
+            else:
+                pen.fill(ellipse_d(*P(0.45, -0.24), r * 0.14, r * 0.1), "#f2d060", shade=False)
+                pen.flat(ellipse_d(*P(0.5, -0.24), r * 0.06, r * 0.08), INK)
+                pen.line(f"M{_pt(P(0.25, -0.45 if roar else -0.4))} L{_pt(P(0.62, -0.34 if roar else -0.42))}", w=pen.lw * 1.2)
+        else:
+            pen.silhouette(ellipse_d(head_c[0] + f * r * 0.2, head_c[1] + r * 0.1, r * 0.95, r * 0.8, 0) + " "
+                           + ellipse_d(head_c[0] + f * r * 0.75, head_c[1] + r * 0.35, r * 0.55, r * 0.45), face)
+    if lying:   # front paws stretched out under the chin, the haunch's paw tucked in
+        paw = a.get("face", col) if not woolly else face
+        pen.fill(capsule((fx(brx * 0.5), y - lw * 1.1), (fx(brx * 1.25), y - lw * 0.9), lw * 1.1, lw * 1.0), col)
+        pen.fill(ellipse_d(fx(-brx * 0.55), y - lw * 1.0, lw * 1.6, lw * 1.0), darker(col, 0.05))
+        del paw
+    # eye and ears
+    eye = (head_c[0] + f * lw * 0.7, head_c[1] - lw * 0.1) if name in ("camel", "donkey", "deer", "ox", "goat", "horse") else \
+          (head_c[0] + f * bry * 0.3, head_c[1] - bry * 0.05)
+    if name in ("lion", "lioness"):
+        pass
+    elif o.get("asleep") or o.get("face_calm"):
+        pen.line(f"M{_pt(_add(eye, (-1, 0)))} q1 1 2 0", INK, w=pen.lw)
+    else:
+        pen.flat(ellipse_d(eye[0], eye[1], max(0.9, lw * 0.35), max(1.0, lw * 0.4)), INK)
+    if a.get("ears"):
+        for k in (0, 1):
+            pen.silhouette(capsule(_add(head_c, (-f * lw * (0.2 + k * 0.6), -lw * 0.9)), _add(head_c, (-f * lw * (1.0 + k * 1.6), -lw * 4.6)),
+                                   lw * 0.65, lw * 0.45), darker(col, 0.05 * k))
+    if name in ("sheep", "lamb", "ram"):
+        pen.fill(ellipse_d(head_c[0] - f * bry * 0.35, head_c[1] - bry * 0.25, bry * 0.3, bry * 0.14, -20 * f), face)
+    if a.get("horns"):
+        hcx, hcy = head_c[0] - f * bry * 0.2, head_c[1] - bry * 0.15
+        pen.line(f"M{num(hcx)} {num(hcy - bry * 0.3)} a{num(bry * 0.38)} {num(bry * 0.38)} 0 1 {0 if f > 0 else 1} "
+                 f"{num(-f * bry * 0.2)} {num(bry * 0.65)} a{num(bry * 0.2)} {num(bry * 0.2)} 0 1 {0 if f > 0 else 1} "
+                 f"{num(f * bry * 0.1)} {num(-bry * 0.3)}", "#c8b48a", w=bry * 0.2)
+    if a.get("horns_ox"):
+        pen.line(f"M{_pt(_add(head_c, (-f * lw * 1.2, -lw * 1.2)))} q{num(-f * lw * 2)} {num(-lw * 2)} {num(-f * lw * 0.5)} {num(-lw * 3.5)}",
+                 "#e8dcc0", w=lw * 0.7)
+    if a.get("antlers"):
+        base = _add(head_c, (-f * lw * 0.8, -lw * 1.1))
+        pen.line(f"M{_pt(base)} l{num(-f * lw * 1.2)} {num(-lw * 4)} m{num(f * lw * 0.4)} {num(lw * 1.6)} l{num(f * lw * 1.5)} {num(-lw * 1.2)} "
+                 f"m{num(-f * lw * 1.7)} {num(-lw * 0.8)} l{num(-f * lw * 1.4)} {num(-lw * 1.1)}", "#6b4a2a", w=lw * 0.55)
+    if a.get("horse"):      # the flowing mane, short pricked ears and a long tail
+        mane = o.get("mane", darker(col, 0.45))
+        nb = (fx(brx * 0.55), by - bry * 0.75)
+        md = ""
+        for i in range(5):
+            t = i / 4
+            q = (nb[0] + (neck_top[0] - nb[0]) * t - f * lw * 0.9, nb[1] + (neck_top[1] - nb[1]) * t)
+            md += ellipse_d(q[0], q[1], lw * 1.0, lw * 1.5, -30 * f) + " "
+        pen.silhouette(md, mane)
+        pen.silhouette(capsule(_add(head_c, (-f * lw * 0.3, -lw * 0.9)), _add(head_c, (-f * lw * 0.1, -lw * 2.6)), lw * 0.6, lw * 0.35), col)
+        tl = (fx(-brx * 0.95), by - bry * 0.55)
+        pen.silhouette(f"M{_pt(tl)} Q{num(fx(-brx * 1.35))} {num(by)} {num(fx(-brx * 1.2))} {num(by + bry * 1.3)} "
+                       f"L{num(fx(-brx * 1.0))} {num(by + bry * 1.1)} Q{num(fx(-brx * 1.05))} {num(by)} {num(fx(-brx * 0.85))} {num(by - bry * 0.3)} Z", mane)
+        if o.get("fire"):   # a horse of fire: flames along its back and mane
+            for i in range(6):
+                flame(pen, fx(-brx * 0.8 + i * brx * 0.36), by - bry * (0.8 if i < 4 else 1.2 + (i - 4) * 0.5), 1.3)
+        if o.get("harness"):
+            hc = o.get("harness_colour", "#7a2a22")
+            pen.line(f"M{_pt(_add(head_c, (f * lw * 2.4, lw * 1.6)))} L{num(fx(brx * 0.2))} {num(by - bry * 0.2)}", hc, w=lw * 0.4)
+            pen.line(f"M{num(fx(brx * 0.55))} {num(by - bry * 0.75)} L{num(fx(brx * 0.45))} {num(by + bry * 0.8)}", hc, w=lw * 0.55)
+        if o.get("saddle"):     # a royal cloth over its back
+            sc = o.get("saddle_colour", "#7a3a8c")
+            pen.fill(f"M{num(fx(-brx * 0.45))} {num(by - bry * 0.8)} Q{num(fx(0))} {num(by - bry * 1.05)} {num(fx(brx * 0.35))} {num(by - bry * 0.85)} "
+                     f"L{num(fx(brx * 0.3))} {num(by + bry * 0.25)} L{num(fx(-brx * 0.4))} {num(by + bry * 0.25)} Z", sc)
+            pen.line(f"M{num(fx(-brx * 0.4))} {num(by + bry * 0.2)} L{num(fx(brx * 0.3))} {num(by + bry * 0.2)}", "#e2b23a", w=lw * 0.5)
+    if name == "donkey":   # the mane and the dark cross of a donkey
+        pen.line(f"M{num(fx(brx * 0.7))} {num(by - bry * 0.6)} L{num(fx(-brx * 0.3))} {num(by - bry * 0.85)}", "#4a4642", w=lw * 0.5)
+    top = min(head_c[1] - lw * 5, by - bry * 1.9)
+    tail = 1.45 if name == "lion" else 1.3 if name == "horse" else 1.08
+    pen.mark((fx(-brx * tail), top), (fx(hx + lw * 2.5 + bry * 0.5), y))
+
+
+def bird(pen, name, x, y, f, o):
+    """Small birds by their true size: a dove about 12 long, a rooster about 22 tall."""
+    if name == "dove":
+        col = o.get("colour", "#f4f4f0")
+        fly = o.get("flying", True)
+        pen.silhouette(ellipse_d(x, y, 6, 3.2) + " " + ellipse_d(x + f * 5.5, y - 2.2, 2.6, 2.3) + " "
+                       + f"M{num(x - f * 5)} {num(y - 0.5)} L{num(x - f * 10)} {num(y - 2.5)} L{num(x - f * 10)} {num(y + 2.2)} Z", col)
+        if fly:
+            pen.silhouette(f"M{num(x - f * 1)} {num(y - 1)} Q{num(x - f * 4)} {num(y - 10)} {num(x - f * 9)} {num(y - 13)} "
+                           f"Q{num(x + f * 1)} {num(y - 10)} {num(x + f * 3)} {num(y - 1.5)} Z", lighter(col, 0.1))
+        pen.fill(f"M{num(x + f * 7.8)} {num(y - 2.6)} l{num(f * 2)} 0.6 l{num(-f * 2)} 0.8 Z", "#e0a040", shade=False)
+        pen.flat(ellipse_d(x + f * 6, y - 2.8, 0.55, 0.55), INK)
+        if o.get("branch"):
+            pen.line(f"M{num(x + f * 9.5)} {num(y - 1.8)} q{num(f * 2)} 2 {num(f * 4)} 2.5", "#6b5a32", w=0.6)
+            for i in range(3):
+                pen.flat(ellipse_d(x + f * (10.5 + i * 1.3), y - 0.6 + i * 0.5, 1.3, 0.55, 30 * f), "#5f8a3a")
+        pen.mark((x - 11, y - 14), (x + 11, y + 4))
+    elif name == "rooster":
+        col = o.get("colour", "#b0502a")
+        pen.silhouette(ellipse_d(x, y - 9, 7, 5.5) + " " + capsule((x + f * 3, y - 11), (x + f * 5.5, y - 18), 2.6, 2.3), col)
+        pen.silhouette(f"M{num(x - f * 5)} {num(y - 10)} Q{num(x - f * 12)} {num(y - 22)} {num(x - f * 9)} {num(y - 7)} Z", "#2e4a3a")
+        pen.fill(f"M{num(x + f * 4)} {num(y - 20)} q{num(f * 1)} -3 {num(f * 2)} 0 q{num(f * 1)} -2.5 {num(f * 2)} 0.5 l{num(-f * 1.5)} 1.5 Z", "#d2302a")
+        pen.fill(f"M{num(x + f * 7.5)} {num(y - 18)} l{num(f * 2.2)} 0.8 l{num(-f * 2.2)} 0.8 Z", "#e0a040", shade=False)
+        pen.flat(ellipse_d(x + f * 6, y - 18.5, 0.5, 0.5), INK)
+        pen.line(f"M{num(x - 1)} {num(y - 4)} L{num(x - 1)} {num(y)} M{num(x + 2)} {num(y - 4)} L{num(x + 2)} {num(y)}", "#e0a040", w=0.9)
+        pen.mark((x - f * 12, y - 23), (x + f * 10, y))
+    elif name == "raven":
+        col = "#262a30"
+        pen.silhouette(ellipse_d(x, y, 6, 3.2) + " " + ellipse_d(x + f * 5.5, y - 2, 2.6, 2.3), col)
+        pen.silhouette(f"M{num(x - f * 1)} {num(y - 1)} Q{num(x - f * 4)} {num(y - 10)} {num(x - f * 9)} {num(y - 12)} "
+                       f"Q{num(x + f * 1)} {num(y - 10)} {num(x + f * 3)} {num(y - 1.5)} Z", "#343a42")
+        pen.mark((x - 10, y - 13), (x + 10, y + 4))
+
+
+def serpent(pen, x, y, f, o):
+    col = o.get("colour", "#6f8f3a")
+    if o.get("hanging"):     # coiled round a branch at (x, y), hanging down, its head raised toward f
+        L = o.get("length", 44)
+        d = (f"M{num(x - f * 14)} {num(y - 3)} C{num(x - f * 6)} {num(y - 8)} {num(x + f * 4)} {num(y + 6)} {num(x + f * 8)} {num(y)} "
+             f"C{num(x + f * 12)} {num(y - 6)} {num(x + f * 2)} {num(y + L * 0.3)} {num(x - f * 4)} {num(y + L * 0.45)} "
+             f"C{num(x - f * 10)} {num(y + L * 0.62)} {num(x + f * 2)} {num(y + L * 0.8)} {num(x + f * 8)} {num(y + L * 0.72)}")
+        pen.line(d, INK, w=5.4)
+        pen.line(d, col, w=3.6)
+        pen.line(d, darker(col, 0.25), w=0.8)
+        hx, hy = x + f * 12, y + L * 0.68
+        pen.silhouette(ellipse_d(hx, hy, 3.8, 2.5, -15 * f), col)
+        pen.flat(ellipse_d(hx + f * 1.2, hy - 0.9, 0.65, 0.65), INK)
+        pen.line(f"M{num(hx + f * 3.6)} {num(hy - 0.6)} l{num(f * 2.5)} -0.4 m0 0 l{num(f * 0.8)} -0.8 m{num(-f * 0.8)} 0.8 l{num(f * 0.8)} 0.6", "#c0392b", w=0.6)
+        pen.mark((x - 17, y - 9), (x + 19, y + L * 0.85))
+        return
+    d = (f"M{num(x - f * 20)} {num(y)} C{num(x - f * 10)} {num(y - 6)} {num(x)} {num(y + 4)} {num(x + f * 8)} {num(y - 2)} "
+         f"C{num(x + f * 14)} {num(y - 8)} {num(x + f * 10)} {num(y - 18)} {num(x + f * 14)} {num(y - 22)}")
+    pen.line(d, INK, w=5.4)
+    pen.line(d, col, w=3.6)
+    pen.silhouette(ellipse_d(x + f * 16, y - 23, 3.6, 2.4, 0), col)
+    pen.flat(ellipse_d(x + f * 16.5, y - 24, 0.6, 0.6), INK)
+    pen.line(f"M{num(x + f * 19.4)} {num(y - 23)} l{num(f * 2.5)} 0.5", "#c0392b", w=0.6)
+    pen.mark((x - f * 22, y - 27), (x + f * 22, y + 4))
+
+
+def great_fish(pen, x, y, f, o):
+    """The great fish of Jonás, about two people long, rising with its jaws open toward x + f * 96;
+    (x, y) the middle of its body at the waterline."""
+    col = o.get("colour", "#3f6f8f")
+    belly = o.get("belly", "#c9dde2")
+    X = lambda dx: x + f * dx
+    gape = o.get("gape", 22)
+    # upper body and head down to the upper jaw, tail on the left
+    upper = [(X(-118), y - 8), (X(-80), y - 42), (X(-10), y - 62), (X(50), y - 58), (X(88), y - 40), (X(104), y - 22),
+             (X(96), y - 12), (X(40), y - 8)]
+    lower = [(X(40), y - 4), (X(92), y - 4 + gape * 0.4), (X(86), y + gape * 0.8), (X(40), y + 26), (X(-40), y + 24),
+             (X(-100), y + 6), (X(-118), y - 2)]
+    body = f"M{_pt(upper[0])} " + smooth(upper + lower + [upper[0]]) + " Z"
+    tail = (f"M{_pt((X(-110), y - 4))} L{_pt((X(-150), y - 46))} Q{_pt((X(-138), y - 6))} {_pt((X(-154), y + 26))} Z")
+    pen.fill(tail, darker(col, 0.08))
+    # the open mouth, dark inside, behind the jaws
+    pen.fill(f"M{_pt((X(44), y - 8))} L{_pt((X(100), y - 16))} L{_pt((X(92), y + gape * 0.55))} Z", "#6a2232", shade=False)
+    pen.fill(body, col)
+    pen.flat(f"M{_pt((X(-96), y + 8))} " + smooth([(X(-96), y + 8), (X(-30), y + 22), (X(40), y + 22), (X(84), y + gape * 0.7),
+                                                 (X(88), y + 2), (X(40), y + 4), (X(-40), y + 8), (X(-96), y + 8)]) + " Z", belly, op=0.95)
+    for i in range(5):
+        gx = 10 + i * 12
+        pen.line(f"M{_pt((X(gx - 6), y + 10))} L{_pt((X(gx), y + 20))}", darker(belly, 0.22))
+    # the mouth's edge: the upper jaw over the gape
+    pen.line(f"M{_pt((X(40), y - 6))} Q{_pt((X(74), y - 10))} {_pt((X(100), y - 17))}")
+    pen.fill(ellipse_d(X(56), y - 36, 5, 5.5), "#fbf6ee", shade=False)
+    pen.flat(ellipse_d(X(57.5), y - 36, 2.6, 3.0), INK)
+    pen.flat(ellipse_d(X(58.5), y - 37.5, 0.9, 0.9), "#ffffff")
+    # a fin on its side
+    pen.fill(f"M{_pt((X(0), y + 2))} Q{_pt((X(-14), y + 22))} {_pt((X(-30), y + 28))} Q{_pt((X(-12), y + 12))} {_pt((X(-4), y - 2))} Z",
+             darker(col, 0.15))
+    pen.mark((x - f * 156, y - 64), (x + f * 106, y + 30))
+
+
+def animal(doc, spec, scale):
+    """An animal at its true size beside people of the same scale."""
+    name = spec["animal"]
+    f = spec.get("facing", 1)
+    pen = Pen(doc, scale)
+    seat = None
+    if name in ANIMALS:
+        if spec.get("shadow", True):
+            half = ANIMALS[name]["L"] * 0.6
+            pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
+        animal_body(pen, name, 0, 0, f, spec)
+    if name in ("horse", "donkey"):
+        a = ANIMALS[name]
+        legh = a["H"] * 0.55
+        back = -legh - (a["H"] - legh) * 0.45 - (a["H"] - legh) * 0.55 * 0.85
+        seat = (spec["x"], spec["y"] + back * scale)
+    if name in ANIMALS:
+        pass
+    elif name in ("dove", "rooster", "raven"):
+        bird(pen, name, 0, 0, f, spec)
+    elif name == "serpent":
+        serpent(pen, 0, 0, f, spec)
+    elif name == "great_fish":
+        great_fish(pen, 0, 0, f, spec)
+    elif name == "fish":
+        fish_shape(pen, 0, 0, 1.0, spec.get("colour", "#8aa4b0"))
+        if f < 0:
+            pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
+        pen.mark((-12, -7), (12, 7))
+    else:
+        raise KeyError(f"unknown animal {name!r}; animals: {', '.join(ANIMAL_NAMES)}")
+    if spec.get("rot"):     # tilted (a fish rising, a lamb on a shoulder): its box turns with it
+        a = math.radians(spec["rot"])
+        x0, y0, x1, y1 = pen.bbox()
+        pts = [(x0, y0), (x1, y0), (x0, y1), (x1, y1)]
+        pen.points = [(px * math.cos(a) - py * math.sin(a), px * math.sin(a) + py * math.cos(a)) for px, py in pts]
+        pen.parts = [f'<g transform="rotate({num(spec["rot"])})">{"".join(pen.parts)}</g>']
+    svg, box = place(pen, spec["x"], spec["y"])
+    rec = dict(kind="animal", name=name, box=box, scale=scale)
+    if seat is not None:    # where a rider's seat goes on its back (for the long-legged beasts)
+        rec["seat"] = seat
+    return svg, rec
+
+
+ANIMAL_NAMES = tuple(ANIMALS) + ("dove", "rooster", "raven", "serpent", "great_fish", "fish")

@@ -1,0 +1,157 @@
+"""Checks of what the level pictures draw, run by the builder before it writes anything and by
+check_assets.py. Each fault names the picture and the element.
+
+  check(drawn) -> (problems, notes)
+  drawn: [(label, paint, records)], records as tools/build_pictures.draw_items makes them.
+
+  - every person, animal and prop stays inside the frame with a margin (only scenery may run off);
+  - a held prop sits at the grip point of the hand that holds it;
+  - the people of one picture share one scale (people far off, marked far, are smaller);
+  - no two people are drawn alike unless they are the same person (across every picture);
+  - a graphic that is not scenery appears in a few pictures at most;
+  - graphics that do not belong to the time and place never appear.
+Pictures marked "legacy" (not yet redrawn on the figure kit) only get notes.
+"""
+import collections
+import math
+
+INNER = (10, 10, 310, 306)
+MARGIN = 3            # pixels a person or prop keeps from the frame
+GRIP_TOLERANCE = 1.0  # pixels between a prop's grip point and its hand
+MAX_REUSE = 4         # pictures a graphic other than scenery may appear in
+
+# Never drawn: things of another time or place, and comic marks.
+DENYLIST = {
+    "twemoji:1f48d": "wedding ring", "twemoji:1f484": "lipstick", "twemoji:1f48b": "kiss mark",
+    "twemoji:1f444": "lipstick lips", "twemoji:1f3c6": "sports trophy", "twemoji:2696": "scales of justice",
+    "twemoji:1f3db": "Greek columns", "twemoji:1f985": "bald eagle", "twemoji:1f5dd": "old key",
+    "twemoji:1f511": "key", "twemoji:1f3e0": "house with a chimney", "twemoji:1f3e1": "house with a garden",
+    "twemoji:1f3da": "European house", "twemoji:26f5": "yacht", "twemoji:1f6e5": "motor boat",
+    "twemoji:1f6a4": "speedboat", "twemoji:1fa9c": "modern ladder", "twemoji:231b": "hourglass",
+    "twemoji:23f3": "hourglass", "twemoji:1f45c": "handbag", "twemoji:1f45b": "purse",
+    "twemoji:1f33d": "maize", "twemoji:1f955": "carrot", "twemoji:1f404": "Holstein cow",
+    "twemoji:1f426": "cardinal bird", "twemoji:1f4a2": "comic anger mark", "twemoji:1f92b": "shushing face",
+    "twemoji:1f4a5": "comic collision mark", "twemoji:1f9b4": "cartoon bone", "twemoji:1f480": "emoji skull",
+    "twemoji:2620": "skull and crossbones", "twemoji:1f3f0": "European castle", "twemoji:1f3b5": "musical notes",
+    "twemoji:1f3b6": "musical notes", "twemoji:1f4ab": "comic dizzy mark", "twemoji:1f483-1f3fd": "dancer in a modern dress",
+    "twemoji:1f460": "high heels", "twemoji:1f457": "modern dress", "twemoji:1f54d": "synagogue of today",
+    "twemoji:26ea": "church", "twemoji:1f3e6": "bank", "twemoji:1f3db-fe0f": "Greek columns",
+    "twemoji:1f9f3": "suitcase", "twemoji:1f48e": "cut gem", "twemoji:1f6a2": "steamship",
+    "twemoji:23f0": "alarm clock", "twemoji:1f570": "mantelpiece clock",
+    "shape:ladder": "modern ladder", "shape:column": "Greek column", "shape:crowd": "",
+}
+DENYLIST = {k: v for k, v in DENYLIST.items() if v}
+
+
+def _inside(box, margin=MARGIN):
+    x0, y0, x1, y1 = INNER
+    return (box[0] >= x0 + margin and box[1] >= y0 + margin and box[2] <= x1 - margin and box[3] <= y1 - margin)
+
+
+def _fmt_box(b):
+    return f"x {b[0]:.0f}-{b[2]:.0f}, y {b[1]:.0f}-{b[3]:.0f}"
+
+
+def _name(rec):
+    if rec["kind"] == "person":
+        return f"person {rec.get('who')!r}"
+    return f"{rec['kind']} {rec.get('name')!r}"
+
+
+def check_picture(label, paint, records):
+    out = []
+    people = [r for r in records if r["kind"] == "person"]
+    for r in records:
+        if r["kind"] in ("person", "animal", "prop") and r.get("box"):
+            if not _inside(r["box"]):
+                out.append(f"{label}: {_name(r)} runs off the frame ({_fmt_box(r['box'])}); only scenery may")
+        if r["kind"] == "person":
+            if not r.get("who"):
+                out.append(f"{label}: a person without a name (give every person \"person\": who)")
+            for p in r.get("props", []):
+                if not _inside(p["box"]):
+                    out.append(f"{label}: prop {p['name']!r} held by {r.get('who')!r} runs off the frame "
+                               f"({_fmt_box(p['box'])})")
+                if math.dist(p["grip"], p["hand"]) > GRIP_TOLERANCE:
+                    out.append(f"{label}: prop {p['name']!r} floats {math.dist(p['grip'], p['hand']):.1f} px from "
+                               f"{r.get('who')!r}'s hand")
+        if r["kind"] == "prop" and "held_by" in r.get("item", {}):
+            if "grip" not in r or math.dist(r["grip"], r["hand"]) > GRIP_TOLERANCE:
+                d = math.dist(r.get("grip", (1e9, 1e9)), r.get("hand", (0, 0)))
+                out.append(f"{label}: prop {r['name']!r} floats {d:.1f} px from the hand of {r['item']['held_by']!r}")
+        if r["kind"] == "prop" and "in" in r.get("item", {}) and "x" in r["item"]:
+            if math.dist(r["grip"], r["hand"]) > GRIP_TOLERANCE:
+                out.append(f"{label}: prop {r['name']!r} floats {math.dist(r['grip'], r['hand']):.1f} px from the "
+                           f"hand {r['item']['in']!r}")
+        if r.get("name") in DENYLIST:
+            out.append(f"{label}: {r['name']} ({DENYLIST[r['name']]}) does not belong to the time and place")
+    near = [r for r in people if not r.get("far")]
+    if near:
+        base = near[0]["scale"] / near[0].get("size", 1.0)
+        people_scale = base
+        for r in near[1:]:
+            k = r["scale"] / r.get("size", 1.0)
+            if abs(k - base) > 0.02 * base:
+                out.append(f"{label}: person {r.get('who')!r} drawn at scale {k:.2f}, the others at {base:.2f}")
+        for r in records:
+            if r["kind"] == "animal" and not r.get("far"):
+                k = r["scale"] / r.get("size", 1.0)
+                if abs(k - base) > 0.02 * base:
+                    out.append(f"{label}: animal {r['name']!r} drawn at scale {k:.2f}, its people at {base:.2f} "
+                               "(animals stand at their true size beside people)")
+        for r in people:
+            if r.get("far") and r["scale"] > 0.7 * base:
+                out.append(f"{label}: person {r.get('who')!r} marked far but drawn nearly as large as the others")
+    for r in people:
+        if not r.get("far") and r.get("size", 1.0) != 1.0 and not (0.8 <= r["size"] <= 1.6):
+            out.append(f"{label}: person {r.get('who')!r} of size {r['size']}: a person is 0.8 to 1.6 of the usual")
+    return out
+
+
+CORNERS = ((3, 3), (317, 3), (3, 311), (317, 311))   # outside the frame's rounded corners
+
+
+def corner_notes(label, records):
+    """Scenery whose box covers a point outside the frame's rounded corners: the frame cannot hide
+    what is drawn there (a box is only a bound, so this is a note to look, not a fault)."""
+    out = []
+    for r in records:
+        b = r.get("box")
+        if r["kind"] == "scenery" and b and any(b[0] <= x <= b[2] and b[1] <= y <= b[3] for x, y in CORNERS):
+            out.append(f"{label}: scenery {r.get('name')!r} may show outside the frame's rounded corner; look")
+    return out
+
+
+def check(drawn):
+    """(problems, notes) over every picture: faults of kit pictures, notes on legacy ones."""
+    problems, notes = [], []
+    looks = {}
+    uses = collections.defaultdict(set)
+    for label, paint, records in drawn:
+        legacy = paint.get("legacy", False)
+        faults = check_picture(label, paint, records)
+        if legacy:
+            if faults:
+                notes.append(f"{label} (not yet on the figure kit): {len(faults)} faults")
+            continue
+        problems.extend(faults)
+        notes.extend(corner_notes(label, records))
+        for r in records:
+            if r["kind"] == "person" and r.get("who"):
+                other = looks.get(r["look"])
+                if other and other[0] != r["who"]:
+                    problems.append(f"{label}: person {r['who']!r} is drawn exactly like {other[0]!r} of {other[1]}; "
+                                    "change the clothes, hair or colours")
+                else:
+                    looks.setdefault(r["look"], (r["who"], label))
+            if r["kind"] in ("animal", "prop", "graphic") or r["kind"] == "person" and r.get("name"):
+                key = (r.get("name"), r.get("variant", ""))
+                uses[key].add(label.split(" picture ")[0])
+            for p in r.get("props", []):
+                uses[(p["name"], p.get("variant", ""))].add(label.split(" picture ")[0])
+    for (name, variant), where in sorted(uses.items()):
+        if len(where) > MAX_REUSE:
+            problems.append(f"{name}{' ' + variant if variant else ''} appears in {len(where)} pictures "
+                            f"({', '.join(sorted(where))}); only scenery may appear in more than {MAX_REUSE}: "
+                            "vary it (colour) or make it scenery")
+    return problems, notes

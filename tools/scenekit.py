@@ -1,0 +1,861 @@
+"""Scenery drawn in the figure kit's line and shading: trees, hills, rocks, water, buildings of the
+time and place, sky things. A piece is drawn at (x, y), its foot or centre as each says, at the
+picture's scale times its own s, so a tree stands at a tree's size beside the people.
+
+  scenery(doc, spec, scale) -> (svg, record)
+  spec: {"scenery": name, "x", "y", "s" (size factor, default 1), "flip", options of the piece}
+"""
+import math
+import random
+
+import figurekit as fk
+from figurekit import INK, Pen, capsule, darker, ellipse_d, lighter, place, rounded_poly
+from svgkit import num
+
+
+def _n(v):
+    return num(v)
+
+
+def _tree_crown(pen, cx, cy, rx, ry, col, seed, lobes=7):
+    rnd = random.Random(seed)
+    d = ellipse_d(cx, cy, rx * 0.8, ry * 0.8)
+    for i in range(lobes):
+        a = math.radians(i * 360 / lobes + rnd.uniform(-12, 12))
+        d += " " + ellipse_d(cx + math.cos(a) * rx * 0.62, cy + math.sin(a) * ry * 0.55,
+                             rx * rnd.uniform(0.36, 0.46), ry * rnd.uniform(0.4, 0.52))
+    pen.silhouette(d, col)
+    # a few lighter leaves toward the light
+    for i in range(3):
+        a = math.radians(200 + i * 40)
+        pen.flat(ellipse_d(cx + math.cos(a) * rx * 0.5, cy + math.sin(a) * ry * 0.45, rx * 0.16, ry * 0.1, -20),
+                 lighter(col, 0.25), op=0.8)
+
+
+def olive_tree(pen, o):
+    col = o.get("colour", "#7d9a5a")
+    trunk = "#7a5a3a"
+    pen.fill("M-6 0 C-4 -14 -9 -24 -3 -40 L4 -40 C8 -26 3 -14 7 0 Z", trunk)
+    pen.line("M-1 -38 Q-10 -48 -18 -50 M2 -38 Q10 -50 18 -52", trunk, w=3)
+    _tree_crown(pen, 0, -60, 36, 24, col, o.get("seed", 3))
+    pen.mark((-40, -86), (40, 0))
+
+
+def fig_tree(pen, o):
+    col = o.get("colour", "#4f8a3a")
+    pen.fill("M-5 0 C-3 -16 -6 -30 -2 -44 L4 -44 C6 -30 4 -16 6 0 Z", "#8a6a4a")
+    rnd = random.Random(o.get("seed", 5))
+    d = ""
+    for i in range(9):
+        a = math.radians(i * 40 + rnd.uniform(-8, 8))
+        cx, cy = math.cos(a) * 26, -62 + math.sin(a) * 18
+        d += ellipse_d(cx, cy, 13, 9, math.degrees(a)) + " "
+    d += ellipse_d(0, -62, 28, 20)
+    pen.silhouette(d, col)
+    for i in range(5):
+        a = math.radians(30 + i * 70)
+        pen.fill(ellipse_d(math.cos(a) * 18, -60 + math.sin(a) * 12, 2.6, 3), "#6a3a5a", shade=False)
+    pen.mark((-42, -84), (42, 0))
+
+
+def palm(pen, o):
+    h = o.get("height", 1.0)
+    top = -120 * h
+    pen.fill(f"M-4 0 Q{_n(-8)} {_n(top / 2)} -2 {_n(top)} L3 {_n(top)} Q-1 {_n(top / 2)} 5 0 Z", "#8a6a44")
+    for i in range(6):
+        y = top * (0.2 + i * 0.13)
+        pen.line(f"M-4 {_n(y)} L4 {_n(y - 2)}", "#6a4a2a", w=1)
+    col = o.get("colour", "#5a9a44")
+    for a in (-160, -130, -100, -70, -40, -10, 200):
+        r = math.radians(a)
+        ex, ey = math.cos(r) * 34, top + math.sin(r) * 20 + 10
+        pen.fill(f"M0 {_n(top)} Q{_n(ex * 0.5)} {_n(top - 14)} {_n(ex)} {_n(ey)} Q{_n(ex * 0.55)} {_n(top - 4)} 0 {_n(top + 2)} Z", col)
+    pen.mark((-36, top - 16), (36, 0))
+
+
+def bush(pen, o):
+    col = o.get("colour", "#6a9a48")
+    w = o.get("w", 1.0)
+    _tree_crown(pen, 0, -10, 20 * w, 12, col, o.get("seed", 7), lobes=6)
+    pen.mark((-22 * w, -24), (22 * w, 0))
+
+
+def thicket(pen, o):
+    """A low thorny thicket (the ram's)."""
+    col = o.get("colour", "#6f7f3a")
+    d = ""
+    for i in range(6):
+        d += ellipse_d(-24 + i * 10, -8 - (i % 2) * 4, 9, 8) + " "
+    pen.silhouette(d, col)
+    for i in range(7):
+        x = -26 + i * 9
+        pen.line(f"M{x} -6 l{(i % 3) - 1} -12", "#5a4a2a", w=1.0)
+    pen.mark((-34, -22), (34, 0))
+
+
+def rock(pen, o):
+    col = o.get("colour", "#a39a8a")
+    w, h = o.get("w", 30), o.get("h", 18)
+    pen.fill(rounded_poly([(-w / 2, 0), (-w * 0.42, -h * 0.7), (-w * 0.1, -h), (w * 0.3, -h * 0.85), (w / 2, -h * 0.2), (w * 0.46, 0)],
+                          h * 0.35), col)
+    pen.line(f"M{_n(-w * 0.1)} {_n(-h * 0.7)} q{_n(w * 0.1)} {_n(h * 0.2)} {_n(w * 0.2)} {_n(h * 0.15)}", darker(col, 0.25))
+    pen.mark((-w / 2, -h), (w / 2, 0))
+
+
+def stones(pen, o):
+    """A few smooth stones lying on the ground."""
+    n = o.get("n", 5)
+    for i in range(n):
+        x = -n * 3 + i * 6.5
+        pen.fill(ellipse_d(x, -2.2 - (i % 2) * 0.8, 3.2, 2.4, 12 * (i % 3 - 1)), ("#a8a298", "#bdb6aa", "#969088")[i % 3])
+    pen.mark((-n * 3 - 4, -6), (n * 3 + 4, 0))
+
+
+def altar(pen, o):
+    """An altar of rough field stones, wood laid on it when wood is true."""
+    cols = ("#b4a894", "#a39782", "#c2b8a6")
+    w = o.get("w", 44)
+    rows = 3
+    for r in range(rows):
+        y = -r * 9
+        k = 0
+        x = -w / 2 + (r % 2) * 5
+        while x < w / 2 - 6:
+            sw = 12 if k % 2 == 0 else 10
+            pen.fill(rounded_poly([(x, y), (x + sw, y), (x + sw, y - 9), (x, y - 9)], 3), cols[(k + r) % 3])
+            x += sw
+            k += 1
+    if o.get("wood"):
+        for i in range(4):
+            pen.fill(capsule((-w / 2 + 3, -29 - i * 3.4), (w / 2 - 3, -29 - i * 3.4 + (i % 2)), 1.8, 1.8), ("#8a5a30", "#7a4e2a")[i % 2])
+    pen.mark((-w / 2, -42 if o.get("wood") else -28), (w / 2, 0))
+
+
+def tent(pen, o):
+    """A tent of black goat hair on poles, the front open."""
+    col = o.get("colour", "#4a3a30")
+    w, h = o.get("w", 130), o.get("h", 70)
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w * 0.42)} {_n(-h * 0.75)} Q{_n(-w * 0.2)} {_n(-h)} 0 {_n(-h * 0.92)} "
+             f"Q{_n(w * 0.2)} {_n(-h)} {_n(w * 0.42)} {_n(-h * 0.75)} L{_n(w / 2)} 0 Z", col)
+    for i in range(1, 5):
+        x = -w / 2 + w * i / 5
+        pen.line(f"M{_n(x)} {_n(-h * 0.85)} L{_n(x * 1.05)} 0", lighter(col, 0.18), w=2)
+    pen.fill(f"M{_n(-w * 0.12)} 0 L{_n(-w * 0.1)} {_n(-h * 0.6)} L{_n(w * 0.14)} {_n(-h * 0.6)} L{_n(w * 0.16)} 0 Z", "#24180f")
+    pen.line(f"M{_n(-w * 0.1)} {_n(-h * 0.6)} L{_n(-w * 0.1)} 0 M{_n(w * 0.14)} {_n(-h * 0.6)} L{_n(w * 0.15)} 0", "#8a6a44", w=2.2)
+    pen.mark((-w / 2, -h), (w / 2, 0))
+
+
+def ark(pen, o):
+    """Noah's ark: a long wooden box-boat with a house on its deck and a door."""
+    w = o.get("w", 220)
+    wood, dark = "#9a6a3a", "#6e4422"
+    pen.fill(f"M{_n(-w / 2)} -30 L{_n(w / 2)} -30 L{_n(w * 0.42)} 0 L{_n(-w * 0.42)} 0 Z", wood)
+    for i in range(1, 4):
+        y = -30 + i * 7.5
+        pen.line(f"M{_n(-w / 2 + i * 2.5)} {_n(y)} L{_n(w / 2 - i * 2.5)} {_n(y)}", dark, w=1.2)
+    hw = w * 0.6
+    pen.fill(f"M{_n(-hw / 2)} -30 L{_n(-hw / 2)} -62 L{_n(hw / 2)} -62 L{_n(hw / 2)} -30 Z", "#b07a44")
+    pen.fill(f"M{_n(-hw / 2 - 8)} -60 L0 -84 L{_n(hw / 2 + 8)} -60 Z", "#7a4e2a")
+    for i in range(5):
+        x = -hw / 2 + 10 + i * (hw - 20) / 4
+        pen.fill(f"M{_n(x - 4)} -52 L{_n(x + 4)} -52 L{_n(x + 4)} -44 L{_n(x - 4)} -44 Z", "#3a2418", shade=False)
+    if o.get("door", True):
+        pen.fill(f"M{_n(w * 0.18)} -30 L{_n(w * 0.18)} -58 L{_n(w * 0.3)} -58 L{_n(w * 0.3)} -30 Z", "#4a2e18", shade=False)
+    pen.mark((-w / 2, -84), (w / 2, 0))
+
+
+def ship(pen, o):
+    """A merchant ship of the period: a curved hull, one mast and a square sail."""
+    w = o.get("w", 90)
+    hull_c = o.get("colour", "#8a5a30")
+    pen.fill(f"M{_n(-w / 2)} -16 Q{_n(-w * 0.45)} 0 {_n(-w * 0.3)} 0 L{_n(w * 0.3)} 0 Q{_n(w * 0.45)} 0 {_n(w / 2)} -18 Z", hull_c)
+    pen.line(f"M{_n(-w * 0.46)} -9 L{_n(w * 0.46)} -10", darker(hull_c, 0.3), w=1)
+    pen.line(f"M0 -14 L0 {_n(-w * 0.75)}", "#5a3a20", w=2.2)
+    sail = o.get("sail", "#e8dcc0")
+    tilt = o.get("tilt", 0)
+    pen.fill(f"M{_n(-w * 0.28)} {_n(-w * 0.7)} Q0 {_n(-w * 0.74 + tilt)} {_n(w * 0.28)} {_n(-w * 0.7)} L{_n(w * 0.3)} {_n(-w * 0.28)} "
+             f"Q0 {_n(-w * 0.22)} {_n(-w * 0.3)} {_n(-w * 0.28)} Z", sail)
+    pen.line(f"M{_n(-w * 0.29)} {_n(-w * 0.5)} Q0 {_n(-w * 0.46)} {_n(w * 0.29)} {_n(-w * 0.5)}", darker(sail, 0.2))
+    pen.mark((-w / 2, -w * 0.76), (w / 2, 0))
+
+
+def stable(pen, o):
+    """A rough shelter of poles and a thatched roof, as a stable of the time."""
+    w, h = o.get("w", 150), o.get("h", 100)
+    pole = "#7a5230"
+    for x in (-w * 0.45, w * 0.45):
+        pen.fill(capsule((x, 0), (x, -h * 0.78), 3, 3), pole)
+    pen.fill(f"M{_n(-w * 0.56)} {_n(-h * 0.72)} L{_n(-w * 0.1)} {_n(-h)} L{_n(w * 0.58)} {_n(-h * 0.76)} "
+             f"L{_n(w * 0.5)} {_n(-h * 0.64)} L{_n(-w * 0.5)} {_n(-h * 0.6)} Z", o.get("roof", "#b99a5a"))
+    for i in range(8):
+        x = -w * 0.5 + i * w * 0.14
+        pen.line(f"M{_n(x)} {_n(-h * 0.62)} l{_n(w * 0.05)} {_n(-h * 0.18)}", "#8a6e3a", w=1)
+    pen.mark((-w * 0.56, -h), (w * 0.58, 0))
+
+
+def manger(pen, o):
+    """A feeding trough of wood on crossed legs, with straw."""
+    w = o.get("w", 40)
+    wood = "#8a5a30"
+    pen.line(f"M{_n(-w * 0.45)} 0 L{_n(-w * 0.2)} -16 M{_n(-w * 0.2)} 0 L{_n(-w * 0.45)} -16 "
+             f"M{_n(w * 0.45)} 0 L{_n(w * 0.2)} -16 M{_n(w * 0.2)} 0 L{_n(w * 0.45)} -16", INK, w=3.6)
+    pen.line(f"M{_n(-w * 0.45)} 0 L{_n(-w * 0.2)} -16 M{_n(-w * 0.2)} 0 L{_n(-w * 0.45)} -16 "
+             f"M{_n(w * 0.45)} 0 L{_n(w * 0.2)} -16 M{_n(w * 0.2)} 0 L{_n(w * 0.45)} -16", wood, w=2.2)
+    pen.fill(f"M{_n(-w / 2)} -24 L{_n(w / 2)} -24 L{_n(w * 0.4)} -12 L{_n(-w * 0.4)} -12 Z", "#9a6a3a")
+    for i in range(9):
+        x = -w * 0.45 + i * w * 0.11
+        pen.line(f"M{_n(x)} -23 l{(i % 3) - 1} -4", "#e2c060", w=1.2)
+    pen.mark((-w / 2, -28), (w / 2, 0))
+
+
+def hills(pen, o):
+    """Rolling hills behind the ground (their foot at y)."""
+    col = o.get("colour", "#9cc27a")
+    w = o.get("w", 340)
+    h = o.get("h", 40)
+    pen.fill(f"M{_n(-w / 2)} 0 C{_n(-w * 0.35)} {_n(-h)} {_n(-w * 0.15)} {_n(-h)} 0 {_n(-h * 0.5)} "
+             f"C{_n(w * 0.15)} {_n(-h * 1.1)} {_n(w * 0.35)} {_n(-h * 1.2)} {_n(w / 2)} {_n(-h * 0.3)} L{_n(w / 2)} 0 Z",
+             col, outline=False)
+    pen.mark((-w / 2, -h * 1.2), (w / 2, 0))
+
+
+def mountain(pen, o):
+    col = o.get("colour", "#b59a78")
+    w, h = o.get("w", 200), o.get("h", 120)
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w * 0.1)} {_n(-h)} Q0 {_n(-h * 1.04)} {_n(w * 0.08)} {_n(-h * 0.96)} L{_n(w / 2)} 0 Z", col)
+    pen.flat(f"M{_n(-w * 0.1)} {_n(-h)} L{_n(-w * 0.02)} 0 L{_n(w / 2)} 0 L{_n(w * 0.08)} {_n(-h * 0.96)} Z", darker(col, 0.12), op=0.7)
+    pen.mark((-w / 2, -h), (w / 2, 0))
+
+
+def sun(pen, o):
+    r = o.get("r", 18)
+    for i in range(12):
+        a = math.radians(i * 30)
+        pen.line(f"M{_n(math.cos(a) * r * 1.25)} {_n(math.sin(a) * r * 1.25)} L{_n(math.cos(a) * r * 1.6)} {_n(math.sin(a) * r * 1.6)}",
+                 "#f6c453", w=2.4)
+    pen.fill(ellipse_d(0, 0, r, r), "#fbd36a", outline=False)
+    pen.mark((-r * 1.6, -r * 1.6), (r * 1.6, r * 1.6))
+
+
+def moon(pen, o):
+    r = o.get("r", 14)
+    pen.fill(f"M0 {_n(-r)} A{_n(r)} {_n(r)} 0 1 0 {_n(r * 0.6)} {_n(r * 0.8)} A{_n(r * 0.8)} {_n(r * 0.8)} 0 1 1 0 {_n(-r)} Z",
+             "#f6ecc0", outline=False)
+    pen.mark((-r, -r), (r, r))
+
+
+def star(pen, o):
+    r = o.get("r", 6)
+    big = o.get("big", False)
+    pts = []
+    for i in range(8 if big else 10):
+        n = 8 if big else 10
+        rr = r if i % 2 == 0 else r * (0.3 if big else 0.45)
+        a = math.radians(-90 + i * 360 / n)
+        pts.append(f"{_n(math.cos(a) * rr)} {_n(math.sin(a) * rr)}")
+    pen.fill("M" + " L".join(pts) + " Z", o.get("colour", "#fff2b0"), outline=False, shade=False)
+    if big:
+        pen.flat(ellipse_d(0, 0, r * 0.9, r * 0.9), "#fff7d0", op=0.25)
+    pen.mark((-r, -r), (r, r))
+
+
+def stars(pen, o):
+    rnd = random.Random(o.get("seed", 11))
+    w, h = o.get("w", 280), o.get("h", 100)
+    for i in range(o.get("n", 14)):
+        x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
+        r = rnd.uniform(1.0, 2.2)
+        pen.flat(ellipse_d(x, y, r, r), "#fff6d0", op=rnd.uniform(0.6, 1.0))
+    pen.mark((-w / 2, 0), (w / 2, h))
+
+
+def cloud(pen, o):
+    w = o.get("w", 60)
+    col = o.get("colour", "#ffffff")
+    d = ellipse_d(0, 0, w * 0.5, w * 0.16) + " " + ellipse_d(-w * 0.18, -w * 0.12, w * 0.2, w * 0.17) + " " + \
+        ellipse_d(w * 0.12, -w * 0.16, w * 0.24, w * 0.2)
+    pen.flat(d, col, op=o.get("op", 0.92))
+    pen.mark((-w / 2, -w * 0.36), (w / 2, w * 0.16))
+
+
+def rain(pen, o):
+    w, h = o.get("w", 60), o.get("h", 50)
+    d = ""
+    for i in range(9):
+        x = -w / 2 + i * w / 8
+        y = (i % 3) * 8
+        d += f"M{_n(x)} {_n(y)} l-3 10 "
+    pen.line(d, "#9ab8d0", w=1.4, op=0.8)
+    pen.mark((-w / 2 - 3, 0), (w / 2, h))
+
+
+def water_wall(pen, o):
+    """One wall of the parted sea: water standing up, foam at the top."""
+    w, h = o.get("w", 70), o.get("h", 150)
+    f = -1 if o.get("flip") else 1
+    col = o.get("colour", "#3f86b8")
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} Q{_n(w * 0.1)} {_n(-h - 10)} {_n(w / 2)} {_n(-h + 6)} "
+             f"Q{_n(w * 0.35)} {_n(-h * 0.5)} {_n(w / 2)} 0 Z", col)
+    for i in range(5):
+        y = -h * (0.15 + i * 0.17)
+        pen.line(f"M{_n(-w * 0.4)} {_n(y)} q{_n(w * 0.3)} -6 {_n(w * 0.6)} 0", lighter(col, 0.3), w=1.6)
+    pen.fill(f"M{_n(-w / 2)} {_n(-h)} Q{_n(w * 0.1)} {_n(-h - 14)} {_n(w / 2 + 4)} {_n(-h + 4)} Q{_n(w * 0.1)} {_n(-h - 2)} {_n(-w / 2)} {_n(-h + 6)} Z",
+             "#e8f4fa", outline=False)
+    del f
+    pen.mark((-w / 2, -h - 14), (w / 2 + 4, 0))
+
+
+def waves(pen, o):
+    """A row of wave crests along y (scenery: may run off the edge)."""
+    w = o.get("w", 320)
+    n = o.get("n", 8)
+    col = o.get("colour", "#e8f4fa")
+    d = ""
+    for i in range(n):
+        x = -w / 2 + i * w / n
+        d += f"M{_n(x)} 0 q{_n(w / n / 4)} -6 {_n(w / n / 2)} 0 "
+    pen.line(d, col, w=2, op=0.9)
+    pen.mark((-w / 2, -6), (w / 2, 0))
+
+
+def rainbow(pen, o):
+    r = o.get("r", 120)
+    for i, c in enumerate(("#e05a4a", "#f0a040", "#f4d44a", "#6ab04a", "#4a8ad0", "#7a5ab0")):
+        rr = r - i * 6
+        pen.line(f"M{_n(-rr)} 0 A{_n(rr)} {_n(rr)} 0 0 1 {_n(rr)} 0", c, w=6.2, op=0.85)
+    pen.mark((-r - 3, -r - 3), (r + 3, 0))
+
+
+def fire(pen, o):
+    k = o.get("k", 1.0)
+    fk.flame(pen, -4 * k, 0, k * 0.8)
+    fk.flame(pen, 4 * k, 0, k * 0.7)
+    fk.flame(pen, 0, 0, k)
+    pen.mark((-10 * k, -16 * k), (10 * k, 2 * k))
+
+
+def grass(pen, o):
+    rnd = random.Random(o.get("seed", 2))
+    w = o.get("w", 40)
+    d = ""
+    for i in range(int(w / 4)):
+        x = -w / 2 + i * 4 + rnd.uniform(-1, 1)
+        d += f"M{_n(x)} 0 q{_n(rnd.uniform(-2, 2))} -4 {_n(rnd.uniform(-3, 3))} {_n(-rnd.uniform(5, 9))} "
+    pen.line(d, o.get("colour", "#4f8a36"), w=1.2)
+    pen.mark((-w / 2 - 3, -9), (w / 2 + 3, 0))
+
+
+def flowers(pen, o):
+    rnd = random.Random(o.get("seed", 4))
+    w = o.get("w", 60)
+    for i in range(o.get("n", 5)):
+        x = rnd.uniform(-w / 2, w / 2)
+        y = rnd.uniform(-4, 0)
+        c = rnd.choice(("#f2e6a0", "#f0f0f0", "#e8a0b0", "#c0a0e0"))
+        for k in range(5):
+            a = math.radians(k * 72)
+            pen.flat(ellipse_d(x + math.cos(a) * 1.6, y + math.sin(a) * 1.6, 1.2, 1.2), c)
+        pen.flat(ellipse_d(x, y, 0.9, 0.9), "#e0a030")
+    pen.mark((-w / 2 - 3, -7), (w / 2 + 3, 2))
+
+
+def crowd(pen, o):
+    """People far off (a few heads and shoulders, scenery in the distance)."""
+    rnd = random.Random(o.get("seed", 9))
+    n = o.get("n", 6)
+    w = o.get("w", 80)
+    cols = ("#9a6a44", "#b9874f", "#7a5a8a", "#5a7a9a", "#a04a3a", "#c9b48a")
+    skins = ("#c48c5c", "#b07848", "#d6a476")
+    for i in range(n):
+        x = -w / 2 + i * w / max(1, n - 1) + rnd.uniform(-2, 2)
+        pen.fill(f"M{_n(x - 5)} 0 L{_n(x - 4)} -14 Q{_n(x)} -17 {_n(x + 4)} -14 L{_n(x + 5)} 0 Z", cols[i % len(cols)])
+        pen.fill(ellipse_d(x, -19, 3.6, 3.8), skins[i % 3])
+        if i % 2:
+            pen.fill(f"M{_n(x - 4)} -19 Q{_n(x)} -26 {_n(x + 4)} -19 L{_n(x + 4.2)} -15 L{_n(x + 3)} -20 L{_n(x - 3)} -20 L{_n(x - 4.2)} -15 Z",
+                     cols[(i + 2) % len(cols)])
+    pen.mark((-w / 2 - 5, -24), (w / 2 + 5, 0))
+
+
+def walls(pen, o):
+    """A town wall of mud brick with a tower and a gate, far off."""
+    w, h = o.get("w", 160), o.get("h", 40)
+    col = o.get("colour", "#d2b48a")
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z", col)
+    for i in range(int(w / 10)):
+        x = -w / 2 + i * 10
+        pen.fill(f"M{_n(x + 1)} {_n(-h)} L{_n(x + 1)} {_n(-h - 5)} L{_n(x + 6)} {_n(-h - 5)} L{_n(x + 6)} {_n(-h)} Z", col, shade=False)
+    pen.fill(f"M-9 0 L-9 {_n(-h * 0.55)} Q0 {_n(-h * 0.8)} 9 {_n(-h * 0.55)} L9 0 Z", "#5a3a22", shade=False)
+    pen.mark((-w / 2, -h - 5), (w / 2, 0))
+
+
+def glow(pen, o):
+    """Soft light round something holy (no hard halo ring)."""
+    r = o.get("r", 40)
+    for i, op in enumerate((0.12, 0.14, 0.18)):
+        rr = r * (1 - i * 0.25)
+        pen.flat(ellipse_d(0, 0, rr, rr), o.get("colour", "#fff3c0"), op=op)
+    pen.mark((-r, -r), (r, r))
+
+
+PIECES = {
+    "olive_tree": olive_tree, "fig_tree": fig_tree, "palm": palm, "bush": bush, "thicket": thicket, "rock": rock,
+    "stones": stones, "altar": altar, "tent": tent, "ark": ark, "ship": ship, "stable": stable, "manger": manger,
+    "hills": hills, "mountain": mountain, "sun": sun, "moon": moon, "star": star, "stars": stars, "cloud": cloud,
+    "rain": rain, "water_wall": water_wall, "waves": waves, "rainbow": rainbow, "fire": fire, "grass": grass,
+    "flowers": flowers, "crowd": crowd, "walls": walls, "glow": glow,
+}
+
+
+def stairway(pen, o):
+    """A stairway of stone rising into the sky (Jacob's dream), from (0, 0) up and back."""
+    n = o.get("n", 9)
+    w0, w1 = o.get("w", 60), o.get("w_top", 26)
+    h = o.get("h", 220)
+    lean = o.get("lean", 60)
+    col = o.get("colour", "#e9dcc0")
+    for i in range(n):
+        t0, t1 = i / n, (i + 0.8) / n
+        x0, x1 = lean * t0, lean * t1
+        wa, wb = w0 + (w1 - w0) * t0, w0 + (w1 - w0) * t1
+        ya, yb = -h * t0, -h * t1
+        pen.fill(f"M{_n(x0 - wa / 2)} {_n(ya)} L{_n(x0 + wa / 2)} {_n(ya)} L{_n(x1 + wb / 2)} {_n(yb)} L{_n(x1 - wb / 2)} {_n(yb)} Z",
+                 lighter(col, 0.1 * (i % 2)))
+    pen.flat(f"M{_n(-w0 / 2)} 0 L{_n(lean - w1 / 2)} {_n(-h)} L{_n(lean + w1 / 2)} {_n(-h)} L{_n(w0 / 2)} 0 Z", "#fff6d8", op=0.25)
+    pen.mark((-w0 / 2, -h), (lean + w1 / 2, 0))
+
+
+def bones(pen, o):
+    """Dry bones scattered on the ground: rib cages, long bones and a few vertebrae, sun-bleached."""
+    rnd = random.Random(o.get("seed", 13))
+    w = o.get("w", 120)
+    col = o.get("colour", "#ece4cf")
+    for i in range(o.get("n", 8)):
+        x = rnd.uniform(-w / 2, w / 2)
+        y = rnd.uniform(-6, 0)
+        kind = i % 3
+        if kind == 0:       # a rib cage: a spine and curved ribs
+            pen.line(f"M{_n(x - 9)} {_n(y - 2)} L{_n(x + 9)} {_n(y - 3)}", INK, w=3.0)
+            pen.line(f"M{_n(x - 9)} {_n(y - 2)} L{_n(x + 9)} {_n(y - 3)}", col, w=1.8)
+            ribs = " ".join(f"M{_n(x - 7 + k * 4)} {_n(y - 2.5)} q{_n(-1.5)} {_n(6)} {_n(2.5)} {_n(8)}" for k in range(4))
+            pen.line(ribs, INK, w=2.2)
+            pen.line(ribs, col, w=1.1)
+        elif kind == 1:     # a long bone, a little thicker at its ends
+            a = math.radians(rnd.uniform(-20, 20))
+            L = rnd.uniform(10, 15)
+            p0 = (x - math.cos(a) * L / 2, y - math.sin(a) * L / 2)
+            p1 = (x + math.cos(a) * L / 2, y + math.sin(a) * L / 2)
+            d = capsule(p0, p1, 0.9, 0.9) + " " + ellipse_d(p0[0], p0[1], 1.6, 1.3, math.degrees(a)) + " " + \
+                ellipse_d(p1[0], p1[1], 1.5, 1.2, math.degrees(a))
+            pen.silhouette(d, col)
+        else:               # vertebrae in a row
+            for k in range(3):
+                pen.fill(ellipse_d(x + k * 3.2, y - 1.2, 1.4, 1.1), col, shade=False)
+    pen.mark((-w / 2 - 11, -12), (w / 2 + 11, 8))
+
+
+def pit(pen, o):
+    """A cistern seen cut open: a dark shaft in the ground with mud at the bottom; (0, 0) its rim's middle."""
+    w, h = o.get("w", 80), o.get("h", 120)
+    rock_c = o.get("colour", "#9a8a70")
+    pen.fill(f"M{_n(-w / 2 - 14)} 0 L{_n(w / 2 + 14)} 0 L{_n(w / 2 + 14)} {_n(h + 10)} L{_n(-w / 2 - 14)} {_n(h + 10)} Z", rock_c, outline=False)
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(w / 2)} 0 L{_n(w / 2 - 4)} {_n(h)} L{_n(-w / 2 + 4)} {_n(h)} Z", "#3a2e26")
+    pen.fill(f"M{_n(-w / 2 + 4)} {_n(h - 18)} Q0 {_n(h - 26)} {_n(w / 2 - 4)} {_n(h - 18)} L{_n(w / 2 - 4)} {_n(h)} L{_n(-w / 2 + 4)} {_n(h)} Z",
+             "#5a4632", outline=False)
+    for i in range(4):
+        y = 12 + i * h / 4.5
+        pen.line(f"M{_n(-w / 2 + 2)} {_n(y)} l8 2 M{_n(w / 2 - 2)} {_n(y + 8)} l-8 2", "#2a201a", w=1)
+    pen.mark((-w / 2 - 14, 0), (w / 2 + 14, h + 10))
+
+
+def throne(pen, o):
+    """A royal seat of carved wood and gold with a footstool; (0, 0) the middle of its foot."""
+    wood = o.get("colour", "#8a4a2a")
+    gold = "#e2b23a"
+    pen.fill("M-22 0 L-22 -80 Q-22 -92 -12 -92 L12 -92 Q22 -92 22 -80 L22 0 Z", wood)
+    pen.fill("M-16 -86 L16 -86 L16 -44 L-16 -44 Z", o.get("cushion", "#7a2a5a"))
+    pen.fill("M-26 -44 L26 -44 L26 -36 L-26 -36 Z", gold)
+    for x in (-24, 24):
+        pen.fill(ellipse_d(x, -96, 4, 4), gold)
+    pen.fill("M-20 -36 L20 -36 L18 0 L-18 0 Z", darker(wood, 0.12))
+    pen.mark((-28, -100), (28, 0))
+
+
+def boat(pen, o):
+    """A fishing boat of the lake of Galilee, low with a short mast; (0, 0) its waterline's middle."""
+    w = o.get("w", 120)
+    hull_c = o.get("colour", "#8a5a30")
+    pen.fill(f"M{_n(-w / 2)} -22 L{_n(w / 2)} -24 Q{_n(w * 0.42)} 4 {_n(w * 0.3)} 4 L{_n(-w * 0.32)} 4 Q{_n(-w * 0.44)} 4 {_n(-w / 2)} -22 Z", hull_c)
+    pen.line(f"M{_n(-w * 0.48)} -14 L{_n(w * 0.48)} -15", darker(hull_c, 0.3), w=1.2)
+    pen.line(f"M{_n(-w * 0.46)} -7 L{_n(w * 0.44)} -8", darker(hull_c, 0.3), w=1.0)
+    if o.get("mast", True):
+        pen.line(f"M{_n(w * 0.05)} -22 L{_n(w * 0.05)} {_n(-w * 0.75)}", "#5a3a20", w=2.2)
+        if o.get("sail", True):
+            pen.fill(f"M{_n(w * 0.07)} {_n(-w * 0.72)} Q{_n(w * 0.3)} {_n(-w * 0.5)} {_n(w * 0.32)} {_n(-w * 0.3)} L{_n(w * 0.07)} {_n(-w * 0.28)} Z",
+                     o.get("sail_colour", "#e8dcc0"))
+    pen.mark((-w / 2, -w * 0.76), (w / 2, 4))
+
+
+def city(pen, o):
+    """Jerusalem on its hill: walls, a tower, flat-roofed houses; burning if fire is true."""
+    w, h = o.get("w", 200), o.get("h", 60)
+    col = o.get("colour", "#d8bf92")
+    for i, (x, hh) in enumerate(((-0.38, 0.9), (-0.2, 1.2), (0.0, 0.8), (0.18, 1.4), (0.34, 1.0))):
+        bx = x * w
+        pen.fill(f"M{_n(bx - 14)} {_n(-h * 0.5)} L{_n(bx - 14)} {_n(-h * 0.5 - 24 * hh)} L{_n(bx + 14)} {_n(-h * 0.5 - 24 * hh)} L{_n(bx + 14)} {_n(-h * 0.5)} Z",
+                 mix_(col, i))
+        pen.fill(f"M{_n(bx - 5)} {_n(-h * 0.5 - 24 * hh + 6)} L{_n(bx + 1)} {_n(-h * 0.5 - 24 * hh + 6)} L{_n(bx + 1)} {_n(-h * 0.5 - 24 * hh + 13)} L{_n(bx - 5)} {_n(-h * 0.5 - 24 * hh + 13)} Z",
+                 "#4a3424", shade=False, outline=False)
+    walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
+    if o.get("fire"):
+        for x in (-0.3, -0.05, 0.22, 0.4):
+            fk.flame(pen, x * w, -h * 0.5 - 12, 1.4)
+        pen.flat(ellipse_d(-w * 0.1, -h * 1.5, w * 0.28, h * 0.35), "#5a5050", op=0.55)
+        pen.flat(ellipse_d(w * 0.2, -h * 1.8, w * 0.22, h * 0.3), "#6a6060", op=0.45)
+    pen.mark((-w / 2, -h * 2.1), (w / 2, 0))
+
+
+def mix_(col, i):
+    return lighter(col, 0.08) if i % 2 else darker(col, 0.05)
+
+
+def fleece(pen, o):
+    """A sheep's fleece spread on the threshing floor, wet with dew if wet is true."""
+    col = o.get("colour", "#efe6d0")
+    d = ""
+    for i in range(7):
+        d += ellipse_d(-18 + i * 6, -3 - (i % 2) * 2, 6, 4.4) + " "
+    d += ellipse_d(0, -3, 20, 4.5)
+    pen.silhouette(d, col)
+    if o.get("wet"):
+        for x in (-12, -3, 7, 15):
+            pen.fill(f"M{x} -9 q1.4 2 0 3 q-1.4 -1 0 -3 Z", "#8ccbea", shade=False, outline=False)
+    pen.mark((-25, -10), (25, 1))
+
+
+def camp(pen, o):
+    """Tents of a camp far off, at night or by day."""
+    n = o.get("n", 5)
+    w = o.get("w", 140)
+    col = o.get("colour", "#6a5a4a")
+    for i in range(n):
+        x = -w / 2 + i * w / max(1, n - 1)
+        k = 0.8 + (i % 2) * 0.3
+        pen.fill(f"M{_n(x - 14 * k)} 0 L{_n(x)} {_n(-14 * k)} L{_n(x + 14 * k)} 0 Z", lighter(col, 0.06 * (i % 3)))
+        pen.fill(f"M{_n(x - 2 * k)} 0 L{_n(x)} {_n(-6 * k)} L{_n(x + 2 * k)} 0 Z", "#24180f", shade=False)
+    pen.mark((-w / 2 - 16, -18), (w / 2 + 16, 0))
+
+
+def pillar(pen, o):
+    """A plain pillar of stone blocks (no Greek capital), its foot at (0, 0)."""
+    h, w = o.get("h", 160), o.get("w", 24)
+    col = o.get("colour", "#cdb894")
+    for i in range(int(h / 20)):
+        y = -i * 20
+        pen.fill(f"M{_n(-w / 2)} {_n(y)} L{_n(w / 2)} {_n(y)} L{_n(w / 2)} {_n(y - 20)} L{_n(-w / 2)} {_n(y - 20)} Z", mix_(col, i))
+    pen.fill(f"M{_n(-w / 2 - 5)} {_n(-h)} L{_n(w / 2 + 5)} {_n(-h)} L{_n(w / 2 + 5)} {_n(-h - 8)} L{_n(-w / 2 - 5)} {_n(-h - 8)} Z", darker(col, 0.1))
+    pen.mark((-w / 2 - 5, -h - 8), (w / 2 + 5, 0))
+
+
+def beam(pen, o):
+    """Light falling from an opened heaven: a soft wedge from (0, 0) down to width w at length h."""
+    w, h = o.get("w", 80), o.get("h", 200)
+    a = o.get("angle", 0)
+    col = o.get("colour", "#fff3c0")
+    for k, op in ((1.0, 0.16), (0.6, 0.2)):
+        pen.flat(f"M{_n(-w * 0.12 * k)} 0 L{_n(w * 0.12 * k)} 0 L{_n(a + w / 2 * k)} {_n(h)} L{_n(a - w / 2 * k)} {_n(h)} Z", col, op=op)
+    pen.mark((-w / 2 + min(0, a), 0), (w / 2 + max(0, a), h))
+
+
+def smoke(pen, o):
+    w = o.get("w", 40)
+    for i, (x, y, r) in enumerate(((0, 0, 0.3), (w * 0.15, -w * 0.35, 0.35), (-w * 0.05, -w * 0.75, 0.4))):
+        pen.flat(ellipse_d(x, y, w * r, w * r * 0.8), o.get("colour", "#8a8480"), op=0.5 - i * 0.1)
+    pen.mark((-w * 0.5, -w * 1.1), (w * 0.5, w * 0.3))
+
+
+def window(pen, o):
+    """An arched window in a wall, the night sky and a star seen through it; (0, 0) its top's middle."""
+    w, h = o.get("w", 50), o.get("h", 70)
+    pen.fill(f"M{_n(-w / 2 - 5)} {_n(h + 4)} L{_n(-w / 2 - 5)} {_n(w / 2)} A{_n(w / 2 + 5)} {_n(w / 2 + 5)} 0 0 1 {_n(w / 2 + 5)} {_n(w / 2)} "
+             f"L{_n(w / 2 + 5)} {_n(h + 4)} Z", o.get("frame", "#b89a6a"))
+    pen.fill(f"M{_n(-w / 2)} {_n(h)} L{_n(-w / 2)} {_n(w / 2)} A{_n(w / 2)} {_n(w / 2)} 0 0 1 {_n(w / 2)} {_n(w / 2)} L{_n(w / 2)} {_n(h)} Z",
+             o.get("sky", "#1e2c5e"), shade=False)
+    if o.get("star", True):
+        pen.flat(ellipse_d(0, h * 0.42, w * 0.28, w * 0.28), "#fff3c0", op=0.25)
+        n0 = len(pen.parts)
+        star(pen, {"r": w * 0.2, "big": True})
+        inner = "".join(pen.parts[n0:])
+        del pen.parts[n0:]
+        pen.parts.append(f'<g transform="translate(0 {_n(h * 0.42)})">{inner}</g>')
+    pen.mark((-w / 2 - 5, 0), (w / 2 + 5, h + 4))
+
+
+def wind(pen, o):
+    """The wind as a few soft swirls."""
+    w = o.get("w", 120)
+    col = o.get("colour", "#fffaf0")
+    for i, (x, y, k) in enumerate(((-0.4, 0, 1), (0.05, 18, 0.8), (0.3, -14, 0.7))):
+        x *= w
+        pen.line(f"M{_n(x - 30 * k)} {_n(y)} C{_n(x)} {_n(y - 14 * k)} {_n(x + 28 * k)} {_n(y + 10 * k)} {_n(x + 12 * k)} {_n(y - 6 * k)} "
+                 f"C{_n(x + 4 * k)} {_n(y - 12 * k)} {_n(x - 6 * k)} {_n(y)} {_n(x + 4 * k)} {_n(y + 2 * k)}", col, w=2.2, op=0.75)
+    pen.mark((-w * 0.4 - 30, -30), (w * 0.3 + 30, 30))
+
+
+def drape(pen, o):
+    """A royal hanging across the top of a hall: a swag of cloth with a fringe, its ends falling
+    at the sides; (0, 0) the middle of its top, w its width."""
+    w = o.get("w", 300)
+    col = o.get("colour", "#8a2a3a")
+    gold = o.get("trim", "#e2b23a")
+    n = o.get("n", 3)
+    sw = w / n
+    for i in range(n):
+        x0 = -w / 2 + i * sw
+        d = f"M{_n(x0)} 0 L{_n(x0 + sw)} 0 Q{_n(x0 + sw / 2)} {_n(sw * 0.55)} {_n(x0)} 0 Z"
+        pen.fill(d, col)
+        pen.line(f"M{_n(x0 + 3)} {_n(sw * 0.06)} Q{_n(x0 + sw / 2)} {_n(sw * 0.5)} {_n(x0 + sw - 3)} {_n(sw * 0.06)}", gold, w=1.6)
+    for x in (-w / 2, w / 2):
+        k = 1 if x < 0 else -1
+        pen.fill(f"M{_n(x)} 0 L{_n(x + k * 22)} 0 Q{_n(x + k * 10)} {_n(o.get('h', 120) * 0.5)} {_n(x + k * 16)} {_n(o.get('h', 120))} "
+                 f"L{_n(x)} {_n(o.get('h', 120))} Z", darker(col, 0.08))
+        pen.fill(ellipse_d(x + k * 14, o.get("h", 120) * 0.42, 4, 4), gold, shade=False)
+    pen.mark((-w / 2, 0), (w / 2, o.get("h", 120)))
+
+
+def vine(pen, o):
+    """A low grapevine on its stake, with bunches of grapes (the vineyards of Timná)."""
+    col = o.get("colour", "#5f8a3a")
+    pen.line("M0 0 L0 -30", "#7a5a3a", w=2.2)
+    pen.line("M0 -26 Q-14 -30 -22 -22 M0 -26 Q14 -32 22 -24", "#7a5a3a", w=1.4)
+    d = ""
+    for x, y in ((-16, -28), (-6, -34), (6, -35), (16, -29), (-10, -22), (10, -23), (0, -28)):
+        d += ellipse_d(x, y, 7, 5.5) + " "
+    pen.silhouette(d, col)
+    for x, y in ((-12, -20), (9, -19)):
+        for k, (dx, dy) in enumerate(((0, 0), (-1.6, -1.8), (1.6, -1.8), (0, -3.4), (-0.8, 1.8), (0.9, 1.7))):
+            pen.flat(ellipse_d(x + dx, y + dy, 1.4, 1.4), ("#6a3a6a", "#7a4a7a")[k % 2])
+    pen.mark((-24, -41), (24, 0))
+
+
+PIECES.update({"vine": vine, "drape": drape, "window": window, "wind": wind, "stairway": stairway, "bones": bones, "pit": pit, "throne": throne, "boat": boat, "city": city,
+               "fleece": fleece, "camp": camp, "pillar": pillar, "beam": beam, "smoke": smoke})
+
+
+def well(pen, o):
+    """A village well: a round wall of stones with its dark mouth, a beam and a rope; (0, 0) its foot's middle."""
+    w = o.get("w", 56)
+    h = o.get("h", 30)
+    col = o.get("colour", "#b8a68a")
+    pen.fill(f"M{_n(-w / 2)} {_n(-h)} L{_n(-w / 2)} -3 Q0 4 {_n(w / 2)} -3 L{_n(w / 2)} {_n(-h)} Z", col)
+    for i, y in enumerate((-h * 0.66, -h * 0.33)):
+        pen.line(f"M{_n(-w / 2)} {_n(y)} Q0 {_n(y + 7)} {_n(w / 2)} {_n(y)}", darker(col, 0.25), w=1.0)
+        for k in range(5):
+            x = -w / 2 + (k + 0.5 + (i % 2) * 0.5) * w / 5.5
+            pen.line(f"M{_n(x)} {_n(y + 3.5 - (abs(x) / w) * 4)} l0 {_n(-h * 0.3)}", darker(col, 0.25), w=0.9)
+    pen.fill(ellipse_d(0, -h, w / 2, w * 0.14), lighter(col, 0.12))
+    pen.fill(ellipse_d(0, -h, w / 2 - 5, w * 0.14 - 3.5), "#2e261f", shade=False)
+    if o.get("beam", True):
+        wood = "#7a5a3a"
+        for x in (-w / 2 + 4, w / 2 - 4):
+            pen.fill(f"M{_n(x - 2.5)} {_n(-h - 2)} L{_n(x - 2)} {_n(-h - 36)} L{_n(x + 2)} {_n(-h - 36)} L{_n(x + 2.5)} {_n(-h - 2)} Z", wood)
+        pen.fill(f"M{_n(-w / 2)} {_n(-h - 38)} L{_n(w / 2)} {_n(-h - 38)} L{_n(w / 2)} {_n(-h - 34)} L{_n(-w / 2)} {_n(-h - 34)} Z", wood)
+        pen.line(f"M0 {_n(-h - 34)} L0 {_n(-h - 6)}", "#c9a66b", w=1.2)
+        top = -h - 38
+    else:
+        top = -h - w * 0.14
+    pen.mark((-w / 2, top), (w / 2, 2))
+
+
+def chariot(pen, o):
+    """A two-wheeled chariot seen from the side, its pole forward; "fire": true wraps it in flames.
+    (0, 0) the ground under its wheel; facing with flip."""
+    wood = o.get("colour", "#b8863b")
+    pen.fill("M-26 -22 L14 -22 Q20 -40 8 -50 L-22 -50 Q-28 -36 -26 -22 Z", wood)
+    pen.line("M-22 -44 L6 -44 M-24 -34 L12 -34", darker(wood, 0.3), w=1.0)
+    pen.line("M12 -26 Q34 -28 52 -36", INK, w=3.4)
+    pen.line("M12 -26 Q34 -28 52 -36", darker(wood, 0.15), w=2.0)
+    pen.fill(ellipse_d(-6, -17, 17, 17), darker(wood, 0.2))
+    pen.fill(ellipse_d(-6, -17, 13, 13), o.get("sky", "#f6c76a"), shade=False)
+    for k in range(6):
+        a = math.radians(k * 30)
+        pen.line(f"M{_n(-6 - 13 * math.cos(a))} {_n(-17 - 13 * math.sin(a))} L{_n(-6 + 13 * math.cos(a))} {_n(-17 + 13 * math.sin(a))}",
+                 darker(wood, 0.25), w=1.6)
+    pen.fill(ellipse_d(-6, -17, 3, 3), darker(wood, 0.3))
+    if o.get("fire"):
+        for x, y, k in ((-30, -44, 1.7), (-36, -26, 1.5), (-32, -8, 1.3), (-20, -2, 1.2), (10, -2, 1.2), (16, -44, 1.4), (40, -30, 1.1)):
+            fk.flame(pen, x, y, k)
+    pen.mark((-32, -78), (52, 0))
+
+
+def fruit_tree(pen, o):
+    """A leafy tree hung with round fruit (the garden's tree); (0, 0) its trunk's foot."""
+    col = o.get("colour", "#4f8a3a")
+    trunk = "#7a5a3a"
+    pen.fill("M-7 0 C-4 -16 -8 -30 -3 -50 L4 -50 C8 -30 4 -16 8 0 Z", trunk)
+    pen.line("M-1 -46 Q-12 -56 -22 -58 M2 -46 Q12 -58 22 -60", trunk, w=3)
+    _tree_crown(pen, 0, -72, 44, 30, col, o.get("seed", 6), lobes=8)
+    rnd = random.Random(o.get("seed", 6) + 1)
+    for i in range(o.get("n", 7)):
+        a = math.radians(i * 360 / o.get("n", 7) + rnd.uniform(-15, 15))
+        r = rnd.uniform(0.35, 0.8)
+        x, y = math.cos(a) * 38 * r, -72 + math.sin(a) * 24 * r
+        pen.fill(ellipse_d(x, y, 3.6, 3.4), o.get("fruit", "#c8452c"))
+    pen.mark((-46, -104), (46, 0))
+
+
+def curtain(pen, o):
+    """Hangings of a palace or the sanctuary: a row of swags along the top and a drape at each side,
+    tied back; (0, 0) the top's middle, w wide, h the drapes' length. "veil": true hangs one cloth across."""
+    w, h = o.get("w", 300), o.get("h", 200)
+    col = o.get("colour", "#6a3a8a")
+    col2 = o.get("colour2", "#e8e0cc")
+    if o.get("veil"):
+        pen.fill(f"M{_n(-w / 2)} 0 L{_n(w / 2)} 0 L{_n(w / 2)} {_n(h)} L{_n(-w / 2)} {_n(h)} Z", col)
+        for i in range(1, 8):
+            x = -w / 2 + i * w / 8
+            pen.line(f"M{_n(x)} 4 Q{_n(x + 3)} {_n(h / 2)} {_n(x)} {_n(h)}", darker(col, 0.2), w=1.2)
+        # embroidered rosettes in rows, as woven into the cloth: one path for the petals, one for the hearts
+        petals, hearts = "", ""
+        for r, y in enumerate((h * 0.3, h * 0.55, h * 0.8)):
+            for i in range(5):
+                x = -w / 2 + (i + 0.5 + (r % 2) * 0.5) * w / 5.5
+                petals += f"M{_n(x)} {_n(y - 4.5)} L{_n(x + 1.6)} {_n(y)} L{_n(x)} {_n(y + 4.5)} L{_n(x - 1.6)} {_n(y)} Z "
+                petals += f"M{_n(x - 4.5)} {_n(y)} L{_n(x)} {_n(y - 1.6)} L{_n(x + 4.5)} {_n(y)} L{_n(x)} {_n(y + 1.6)} Z "
+                hearts += f"M{_n(x - 1.2)} {_n(y - 1.2)} h2.4 v2.4 h-2.4 Z "
+        pen.flat(petals, col2, op=0.75)
+        pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
+    else:
+        dw = o.get("drape", 44)
+        for sgn in (-1, 1):
+            x0 = sgn * w / 2
+            x1 = sgn * (w / 2 - dw)
+            pen.fill(f"M{_n(x0)} 0 L{_n(x1)} 0 Q{_n(x1 + sgn * 8)} {_n(h * 0.45)} {_n(x0 + (x1 - x0) * 0.25)} {_n(h * 0.62)} "
+                     f"Q{_n(x0 + (x1 - x0) * 0.5)} {_n(h * 0.8)} {_n(x0 + (x1 - x0) * 0.6)} {_n(h)} L{_n(x0)} {_n(h)} Z", col)
+            pen.line(f"M{_n(x0 + (x1 - x0) * 0.5)} 4 Q{_n(x0 + (x1 - x0) * 0.55)} {_n(h * 0.4)} {_n(x0 + (x1 - x0) * 0.2)} {_n(h * 0.6)}",
+                     darker(col, 0.25), w=1.2)
+            ty = h * 0.6
+            pen.fill(ellipse_d(x0 + (x1 - x0) * 0.22, ty, 5, 3), "#e2b23a")
+    n = o.get("swags", 5)
+    sw = w / n
+    for i in range(n):
+        x = -w / 2 + i * sw
+        pen.fill(f"M{_n(x)} 0 L{_n(x + sw)} 0 Q{_n(x + sw / 2)} {_n(30)} {_n(x)} 0 Z", col2)
+        pen.line(f"M{_n(x + 4)} 4 Q{_n(x + sw / 2)} {_n(22)} {_n(x + sw - 4)} 4", darker(col2, 0.2), w=1.0)
+        pen.fill(ellipse_d(x, 3, 3.5, 3.5), "#e2b23a")
+    pen.mark((-w / 2, 0), (w / 2, h))
+
+
+def lampstand(pen, o):
+    """The sanctuary's golden lampstand of seven branches with their flames; (0, 0) its foot."""
+    gold = o.get("colour", "#e2b23a")
+    h = o.get("h", 70)
+    pen.fill(f"M-12 0 L12 0 L4 -8 L-4 -8 Z", gold)
+    pen.line(f"M0 -6 L0 {_n(-h)}", INK, w=4.2)
+    pen.line(f"M0 -6 L0 {_n(-h)}", gold, w=2.6)
+    for k in (1, 2, 3):
+        r = k * 9
+        d = f"M{_n(-r)} {_n(-h)} Q{_n(-r)} {_n(-h + r * 1.1 + 6)} 0 {_n(-h + r * 1.1 + 6)} Q{_n(r)} {_n(-h + r * 1.1 + 6)} {_n(r)} {_n(-h)}"
+        pen.line(d, INK, w=3.6)
+        pen.line(d, gold, w=2.0)
+    for x in (-27, -18, -9, 0, 9, 18, 27):
+        pen.fill(ellipse_d(x, -h - 1, 3, 1.6), gold)
+        fk.flame(pen, x, -h - 3, 0.5)
+    pen.mark((-30, -h - 12), (30, 0))
+
+
+def tomb(pen, o):
+    """A tomb cut in the rock of a hillside, its doorway dark; the round stone beside it rolled away
+    (or "shut": true across the door). (0, 0) the foot of the doorway."""
+    w, h = o.get("w", 150), o.get("h", 90)
+    rock_c = o.get("colour", "#b0a08a")
+    pen.fill(f"M{_n(-w / 2)} 0 Q{_n(-w / 2)} {_n(-h * 0.9)} {_n(-w * 0.1)} {_n(-h)} Q{_n(w * 0.4)} {_n(-h * 1.05)} {_n(w / 2)} {_n(-h * 0.4)} L{_n(w / 2)} 0 Z", rock_c)
+    pen.line(f"M{_n(-w * 0.35)} {_n(-h * 0.6)} q12 -4 20 2 M{_n(w * 0.25)} {_n(-h * 0.75)} q10 -2 16 4", darker(rock_c, 0.2), w=1.2)
+    dw, dh = o.get("door_w", 30), o.get("door_h", 40)
+    pen.fill(f"M{_n(-dw / 2)} 0 L{_n(-dw / 2)} {_n(-dh * 0.7)} Q0 {_n(-dh * 1.15)} {_n(dw / 2)} {_n(-dh * 0.7)} L{_n(dw / 2)} 0 Z", "#2a211b")
+    sr = o.get("stone_r", dh * 0.6)
+    sx = 0 if o.get("shut") else dw / 2 + sr + 2
+    pen.fill(ellipse_d(sx, -sr, sr * 0.9, sr), lighter(rock_c, 0.06))
+    pen.fill(ellipse_d(sx, -sr, sr * 0.55, sr * 0.62), darker(rock_c, 0.08), shade=False)
+    pen.mark((-w / 2, -h * 1.05), (max(w / 2, sx + sr), 0))
+
+
+def fire_rain(pen, o):
+    """Fire and brimstone falling from the sky: burning stones with trails, over w by h from (0, 0)."""
+    w, h = o.get("w", 120), o.get("h", 120)
+    rnd = random.Random(o.get("seed", 19))
+    trails, drops, cores = "", "", ""
+    for i in range(o.get("n", 9)):
+        x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
+        trails += f"M{_n(x + 8)} {_n(y - 16)} L{_n(x)} {_n(y)} "
+        drops += f"M{_n(x)} {_n(y + 3.5)} Q{_n(x - 4.5)} {_n(y)} {_n(x + 1)} {_n(y - 7)} Q{_n(x + 4.5)} {_n(y)} {_n(x)} {_n(y + 3.5)} Z "
+        cores += f"M{_n(x - 1.6)} {_n(y + 0.8)} a1.6 1.8 0 1 0 3.2 0 a1.6 1.8 0 1 0 -3.2 0 Z "
+    pen.line(trails, "#ffd27a", w=2.2, op=0.7)
+    pen.fill(drops, "#f08a24", outline=False, shade=False)
+    pen.flat(cores, "#fbd54a")
+    pen.mark((-w / 2 - 5, -16), (w / 2 + 9, h + 4))
+
+
+def ruin(pen, o):
+    """A flat-roofed house of mud brick fallen in: broken walls, a doorway, roof beams down; (0, 0) its foot's middle."""
+    w, h = o.get("w", 90), o.get("h", 56)
+    col = o.get("colour", "#c9a87a")
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(-w * 0.2)} {_n(-h)} L{_n(-w * 0.05)} {_n(-h * 0.7)} L{_n(w * 0.1)} {_n(-h * 0.78)} "
+             f"L{_n(w * 0.25)} {_n(-h * 0.45)} L{_n(w * 0.38)} {_n(-h * 0.5)} L{_n(w / 2)} {_n(-h * 0.2)} L{_n(w / 2)} 0 Z", col)
+    pen.fill(f"M{_n(-w * 0.36)} 0 L{_n(-w * 0.36)} {_n(-h * 0.5)} L{_n(-w * 0.2)} {_n(-h * 0.5)} L{_n(-w * 0.2)} 0 Z", "#3a2e24", shade=False)
+    for y in (0.25, 0.55, 0.85):
+        pen.line(f"M{_n(-w / 2 + 2)} {_n(-h * y)} l{_n(w * 0.12)} 0 M{_n(w * 0.05)} {_n(-h * y + 4)} l{_n(w * 0.12)} 0", darker(col, 0.2), w=1.0)
+    wood = "#6b4a2e"
+    pen.line(f"M{_n(-w * 0.15)} {_n(-h * 0.72)} L{_n(w * 0.32)} -2", INK, w=4.6)
+    pen.line(f"M{_n(-w * 0.15)} {_n(-h * 0.72)} L{_n(w * 0.32)} -2", wood, w=3.2)
+    pen.line(f"M{_n(w * 0.05)} {_n(-h * 0.5)} L{_n(w * 0.48)} -1", INK, w=4.2)
+    pen.line(f"M{_n(w * 0.05)} {_n(-h * 0.5)} L{_n(w * 0.48)} -1", darker(wood, 0.1), w=2.8)
+    pen.mark((-w / 2, -h), (w / 2, 0))
+
+
+def incense_altar(pen, o):
+    """The small golden altar of incense with a horn at each corner, its sweet smoke rising; (0, 0) its foot."""
+    gold = o.get("colour", "#e2b23a")
+    w, h = o.get("w", 30), o.get("h", 44)
+    pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z", gold)
+    pen.fill(f"M{_n(-w / 2 - 3)} {_n(-h)} L{_n(w / 2 + 3)} {_n(-h)} L{_n(w / 2 + 3)} {_n(-h + 5)} L{_n(-w / 2 - 3)} {_n(-h + 5)} Z", darker(gold, 0.12))
+    pen.fill(f"M{_n(-w / 2 - 3)} -5 L{_n(w / 2 + 3)} -5 L{_n(w / 2 + 3)} 0 L{_n(-w / 2 - 3)} 0 Z", darker(gold, 0.12))
+    for x in (-w / 2, w / 2):
+        pen.fill(f"M{_n(x - 3)} {_n(-h)} Q{_n(x)} {_n(-h - 9)} {_n(x + 3)} {_n(-h)} Z", gold)
+    pen.line(f"M{_n(-w * 0.3)} {_n(-h * 0.6)} L{_n(w * 0.3)} {_n(-h * 0.6)} M{_n(-w * 0.3)} {_n(-h * 0.3)} L{_n(w * 0.3)} {_n(-h * 0.3)}", darker(gold, 0.3), w=1.0)
+    fk.flame(pen, 0, -h - 1, 0.5)
+    if o.get("smoke", True):
+        for i, (x, y, r) in enumerate(((1, -h - 14, 6), (-4, -h - 28, 8), (3, -h - 44, 10), (-2, -h - 62, 12))):
+            pen.flat(ellipse_d(x, y, r, r * 0.8), "#f4f0f8", op=0.7 - i * 0.12)
+    pen.mark((-w / 2 - 3, -h - 74), (w / 2 + 3, 0))
+
+
+def pyramids(pen, o):
+    """The pyramids of Egypt far off on the horizon, lit from the left; (0, 0) the foot of the big one."""
+    col = o.get("colour", "#e2c48a")
+    for dx, k in ((-o.get("w", 60) * 0.55, 0.7), (0, 1.0), (o.get("w", 60) * 0.5, 0.55)):
+        h = o.get("h", 44) * k
+        pen.fill(f"M{_n(dx - h * 1.05)} 0 L{_n(dx)} {_n(-h)} L{_n(dx + h * 1.05)} 0 Z", col)
+        pen.fill(f"M{_n(dx)} {_n(-h)} L{_n(dx + h * 1.05)} 0 L{_n(dx + h * 0.25)} 0 Z", darker(col, 0.16), outline=False, shade=False)
+    w = o.get("w", 60)
+    pen.mark((-w * 0.55 - o.get("h", 44) * 0.75, -o.get("h", 44)), (w * 0.5 + o.get("h", 44) * 0.6, 0))
+
+
+PIECES.update({"pyramids": pyramids})
+PIECES.update({"tomb": tomb, "fire_rain": fire_rain, "ruin": ruin, "incense_altar": incense_altar})
+PIECES.update({"well": well, "chariot": chariot, "fruit_tree": fruit_tree, "curtain": curtain, "lampstand": lampstand})
+
+
+def scenery(doc, spec, scale):
+    name = spec["scenery"]
+    if name not in PIECES:
+        raise KeyError(f"unknown scenery {name!r}; scenery: {', '.join(sorted(PIECES))}")
+    k = scale * spec.get("s", 1.0)
+    pen = Pen(doc, k)
+    PIECES[name](pen, spec)
+    if spec.get("flip"):
+        pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
+        pen.points = [(-x, y) for x, y in pen.points]
+    svg, box = place(pen, spec["x"], spec["y"])
+    if spec.get("op") is not None:
+        svg = f'<g opacity="{num(spec["op"])}">{svg}</g>'
+    return svg, dict(kind="scenery", name=name, box=box, scale=k)
