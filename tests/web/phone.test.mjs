@@ -345,14 +345,21 @@ test("the worker serves only this version's own bytes, and leaves when the site 
     // The worker sends open pages to the site now there: a read may meet that navigation.
     const left = () =>
       g.read('navigator.serviceWorker.getRegistrations().then(async (r) => r.length === 0 && (await caches.keys()).length === 0)').catch(() => false);
+    // The loop's own reading decides: a second read could meet the old page's late registration.
     const gone = Date.now() + 15000;
+    let done = false;
     do {
       await g.page.goto(local.url).catch(() => null);
       await new Promise((ok) => setTimeout(ok, 200));
-    } while (!(await left()) && Date.now() < gone);
-    assert.equal(await left(), true, 'the worker or its cache stayed');
-    await g.page.goto(local.url);
-    assert.equal(await g.page.title(), 'another site');
+      done = await left();
+    } while (!done && Date.now() < gone);
+    assert.equal(done, true, 'the worker or its cache stayed');
+    // The worker's last act may be to send the page on once more: the title is read once it is there.
+    await g.page.goto(local.url).catch(() => null);
+    const shown = Date.now() + 10000;
+    let title = '';
+    while ((title = await g.page.title().catch(() => '')) !== 'another site' && Date.now() < shown) await new Promise((ok) => setTimeout(ok, 100));
+    assert.equal(title, 'another site');
   } finally {
     await fresh.close();
     await local.close();
