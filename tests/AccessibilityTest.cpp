@@ -113,8 +113,8 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
        join({{"text: Nivel 47", "text: 100 monedas",
               "image: Cuatro dibujos: un padre anciano regala a su hijo una túnica de colores; el joven duerme y "
               "sueña con gavillas que se inclinan ante la suya, el sol, la luna y las estrellas; su hermano lo saca "
-              "de un pozo seco con una cuerda, con un camello detrás; y, ya gobernador de Egipto junto a las "
-              "pirámides, su hermano se inclina ante él",
+              "de un pozo seco con una cuerda, con un camello detrás; y el padre llora de rodillas sobre la túnica "
+              "que le traen sus hijos",
               "button: Pista"},
              {"button: Casilla 1, vacía", "button: Casilla 2, vacía", "button: Casilla 3, vacía",
               "button: Casilla 4, vacía"},
