@@ -1,5 +1,7 @@
 #include "game/GameWiring.h"
 
+#include <type_traits>
+
 #include "ads/AdHooks.h"
 #include "game/AssetCheck.h"
 #include "hint/HintTypes.h"
@@ -10,6 +12,7 @@
 #include "screens/SaveNotice.h"
 #include "screens/ScreenReader.h"
 #include "screens/Screens.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
@@ -23,6 +26,48 @@ LevelTable loadLevels(const rt::AssetCatalog& assets) {
   return LevelTable::parse(*text, file);
 }
 
+template <class T>
+void put(std::string& out, const std::optional<T>& v) {
+  out += v ? '1' : '0';
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (v) {
+      const size_t n = v->size();
+      out.append(reinterpret_cast<const char*>(&n), sizeof n);
+      out += *v;
+    }
+  } else {
+    if (v) out.append(reinterpret_cast<const char*>(&*v), sizeof *v);
+  }
+}
+
+template <class T, size_t N>
+void put(std::string& out, const std::array<std::optional<T>, N>& values) {
+  for (const auto& v : values) put(out, v);
+}
+
+// Every shared variable, for the world to tell a frame that changed nothing (a new variable goes here).
+void appendState(const GameState& s, std::string& out) {
+  put(out, s.Nivel);
+  put(out, s.Monedas);
+  put(out, s.Palabra);
+  put(out, s.NumeroDeLetras);
+  put(out, s.Letra);
+  put(out, s.Ocupado);
+  put(out, s.PonerLetraEnContenedor);
+  put(out, s.ContenedorContieneLetra);
+  put(out, s.LetraEnContenedor);
+  put(out, s.Room);
+}
+
+rt::Texts loadTexts(const rt::AssetCatalog& assets) {
+  const std::filesystem::path file = assets.folder() / "texts.ini";
+  const std::string* text = assets.text("texts.ini");
+  if (!text) throw rt::AssetError("missing " + file.string());
+  rt::Texts texts = rt::Texts::parse(*text, file);
+  if (const std::string missing = texts.missing(text::all); !missing.empty()) throw rt::AssetError(missing);
+  return texts;
+}
+
 }  // namespace
 
 BuildSettings GameWiring::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
@@ -32,7 +77,8 @@ rt::GameProfile GameWiring::profile() { return {"Teselas", "teselas", {480, 800}
 
 GameWiring::GameWiring(rt::World& world, BuildSettings settings)
     : levels_(std::make_unique<LevelTable>(loadLevels(world.assets()))),
-      game_(std::make_unique<Game>(world, *levels_, std::move(settings))) {
+      texts_(std::make_unique<rt::Texts>(loadTexts(world.assets()))),
+      game_(std::make_unique<Game>(world, *levels_, *texts_, std::move(settings))) {
   Game& game = *game_;
   registerPuzzleTypes(game);
   registerHintTypes(game);
@@ -46,8 +92,17 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   saveNotice_ = std::make_unique<SaveNotice>(game);
   world.addOverlay([this] { saveNotice_->draw(); });
   world.addFrameListener([this] {
-    const std::string_view news = saveNotice_->frameEnded();
+    const std::string news = saveNotice_->frameEnded();
     reader_->frameEnded(news, saveNotice_->item());
+  });
+  world.addStateProbe([&state = game.state](std::string& out) { appendState(state, out); });
+  world.addStateProbe([this](std::string& out) { saveNotice_->appendState(out); });
+  // A browser's save ends between frames, and its outcome is shown and said.
+  world.addWakeProbe([&game](std::string& out) {
+    const rt::SaveStatus s = game.store.saveStatus();
+    out += s.failing ? 'f' : '-';
+    out += s.temporary ? 't' : '-';
+    out += static_cast<char>('0' + static_cast<int>(s.problem));
   });
 }
 

@@ -291,8 +291,90 @@ void World::deliverKey(int code) {
   endDispatch();
 }
 
+namespace {
+
+template <class T>
+void put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void put(std::string& out, const std::string& text) {
+  put(out, text.size());
+  out += text;
+}
+
+}  // namespace
+
+void World::snapshot(std::string& out) const {
+  out.clear();
+  put(out, screen_);
+  put(out, pending_);
+  put(out, visits_);
+  put(out, nextId_);
+  put(out, backWaiting_);
+  put(out, backWasDown_);
+  put(out, ended_);
+  for (const auto& w : widgets_) {
+    put(out, w->id);
+    put(out, w->type);
+    put(out, w->x);
+    put(out, w->y);
+    put(out, w->sprite);
+    put(out, w->frame);
+    put(out, w->animSpeed);
+    put(out, w->xscale);
+    put(out, w->yscale);
+    put(out, w->rotation);
+    put(out, w->blend.r);
+    put(out, w->blend.g);
+    put(out, w->blend.b);
+    put(out, w->alpha);
+    put(out, w->visible);
+    put(out, w->active);
+    put(out, w->dead);
+    put(out, w->values.size());
+    for (const auto& [name, value] : w->values) {
+      put(out, name);
+      put(out, value);
+    }
+  }
+  for (const auto& probe : stateProbes_) probe(out);
+}
+
+bool World::stirredOutside() {
+  outsideNow_.clear();
+  for (const auto& probe : wakeProbes_) probe(outsideNow_);
+  if (outsideNow_ == outside_) return false;
+  stirred_ = true;
+  return true;
+}
+
+void World::skipStillFrames(long n) {
+  if (!asleep_ || n <= 0) return;
+  frames_ += n;
+  framesSlept_ += n;
+}
+
 bool World::frame(const FrameInput& input) {
   if (ended_ || !screen_) return !ended_;
+  const bool quiet = input.taps.empty() && input.backPresses == 0 && !input.backDown && !backWasDown_ &&
+                     backWaiting_ == 0 && !pending_;
+  if (asleep_ && quiet && !redraw_ && !stirred_ && !platform_.mustRedraw() && !stirredOutside()) {
+    ++frames_;
+    ++framesSlept_;
+    return true;
+  }
+  asleep_ = false;
+  stirred_ = false;
+  const bool watch = sleepAllowed_ && quiet;
+  if (watch) snapshot(before_);
+  if (!wakeProbes_.empty()) {
+    // What the frame starts from outside; a change seen later wakes it.
+    outside_.clear();
+    for (const auto& probe : wakeProbes_) probe(outside_);
+  }
+  const long visitsBefore = visits_;
+  bool drew = false;
   ++frames_;
   for (Point p : input.taps) {
     if (ended_) break;
@@ -337,6 +419,7 @@ bool World::frame(const FrameInput& input) {
   // A still screen is not drawn again: the picture on the output is already this frame.
   if (redraw_ || drawing_ != lastDrawn_ || platform_.mustRedraw()) {
     redraw_ = false;
+    drew = true;
     ++framesDrawn_;
     platform_.beginFrame();
     for (const DrawnItem& item : drawing_) {
@@ -371,6 +454,11 @@ bool World::frame(const FrameInput& input) {
   }
   if (!ended_)
     for (const auto& listener : frameListeners_) listener();
+  if (watch && !drew && !stirred_ && !redraw_ && !ended_ && visits_ == visitsBefore) {
+    snapshot(after_);
+    asleep_ = after_ == before_;
+  }
+  stirred_ = false;
   return !ended_;
 }
 

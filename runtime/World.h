@@ -109,6 +109,24 @@ class World {
   // The next frame is drawn even if its draw list is unchanged (a sound started, the output changed).
   void redrawNext() { redraw_ = true; }
   long framesRun() const { return frames_; }
+
+  // Asleep when still: once a frame without input changed nothing (no widget, no value the game
+  // reports through its state probe, no event, nothing drawn), every following frame without input
+  // would do exactly the same nothing, so it is only counted. Input, a redraw the backend asks for, or
+  // stir() wakes it. Off until allowSleep(true). State probes append the game's own values (its
+  // variables, what it draws above the widgets); wake probes tell what may change between frames
+  // from outside (a save that finished in the background), looked at even while asleep.
+  void allowSleep(bool on) { sleepAllowed_ = on; }
+  void addStateProbe(std::function<void(std::string&)> probe) { stateProbes_.push_back(std::move(probe)); }
+  void addWakeProbe(std::function<void(std::string&)> probe) { wakeProbes_.push_back(std::move(probe)); }
+  // Whether a wake probe says something changed since the last frame run (asleep, the next frame runs).
+  bool stirredOutside();
+  bool asleep() const { return asleep_; }
+  // Something outside the widgets happened this frame (an event was written): not still.
+  void stir() { stirred_ = true; }
+  // Counts frames that sleeping skipped at once (a backend that waited for input), as frames run.
+  void skipStillFrames(long n);
+  long framesSlept() const { return framesSlept_; }
   // Runs at the end of every frame, once it is drawn (the game tells a screen reader what changed).
   void addFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
   // Draws in every frame's draw pass after every widget, so above them (presentation the rules never see).
@@ -127,6 +145,8 @@ class World {
   int spriteFrames(const std::string& sprite) const;
   // Reports a type or screen name that nothing defined (asserts in debug builds).
   void unknown(const char* kind, std::string_view name);
+  // Everything a frame's steps and draws read or change, as bytes, for telling a still frame.
+  void snapshot(std::string& out) const;
 
   Platform& platform_;
   const AssetCatalog& assets_;
@@ -150,6 +170,10 @@ class World {
   std::vector<std::function<void()>> overlays_;
   std::vector<DrawnItem> drawing_, lastDrawn_;
   std::set<std::string> reported_;  // unknown names already reported
+  bool sleepAllowed_ = false, asleep_ = false, stirred_ = false;
+  long framesSlept_ = 0;
+  std::vector<std::function<void(std::string&)>> stateProbes_, wakeProbes_;
+  std::string before_, after_, outside_, outsideNow_;  // snapshots, reused
 };
 
 }  // namespace rt

@@ -18,8 +18,7 @@ Use: /usr/bin/python3 tools/build_pictures.py [--levels A-B[,C...]] [--hints] [-
 The picture checks (tools/picture_checks.py) run over every picture before anything is written;
 a fault stops the build. Needs Debian's python3-fonttools for the hint cards' words.
 
-Which file a level needs: levels 1-25 use spr_N<n>_1 (picture) and spr_N<n>_5 (hint); levels
-26-60 use the five frames of spr_N<n>: frames 0-3 the picture, frame 4 the hint.
+Which files a level needs follows from the naming rule in assets/levels.ini ([pictures]).
 """
 import glob
 import json
@@ -31,6 +30,7 @@ import sys
 import figurekit
 import scenekit
 import svgkit
+from level_table import LevelTable
 from svgkit import (CARTER, FREDOKA, Doc, circle, el, ellipse, emoji, num, path, rrect, rrect_d, smooth,
                     text_path, text_width)
 
@@ -39,8 +39,7 @@ SIZE = 320
 INNER = (10, 10, 310, 306)   # the picture area inside the frame
 INNER_R = 22
 
-FIRST_MULTI = 26             # from this level on, a level's images are frames of spr_N<n>
-LAST_LEVEL = 60
+RULE = LevelTable().rule
 QUADRANTS = [(0, 0), (164, 0), (0, 164), (164, 164)]   # level 47's four pictures
 QUAD_SCALE = 156 / SIZE
 
@@ -154,12 +153,17 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             svg, rec = figurekit.person(doc, spec, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["size"] = it.get("size", 1.0)
+            rec["pose"] = it.get("pose", "standing")
+            rec["ground"] = (spec["x"], spec["y"])     # where the feet (or knees, or the lying body) rest
+            rec["airborne"] = it.get("shadow", True) is False or "on" in it
             people[it["person"]] = rec
             out.append(svg)
         elif "animal" in it:
             svg, rec = figurekit.animal(doc, it, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["variant"] = it.get("colour", "")
+            rec["ground"] = (it["x"], it["y"])
+            rec["airborne"] = it["animal"] not in figurekit.ANIMALS or it.get("shadow", True) is False
             out.append(svg)
         elif "scenery" in it:
             svg, rec = scenekit.scenery(doc, it, scale)
@@ -206,6 +210,7 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             rec = dict(kind=it.get("role", "graphic"), name="shape:" + it["shape"], box=None)
         elif "band" in it:
             out.append(path(band(it["band"]), fill=fill_of(doc, it["fill"]), opacity=it.get("op")))
+            rec = dict(kind="ground", heights=list(it["band"]), box=None)
         else:
             raise ValueError(f"item without person, animal, prop, scenery, e, shape or band: {it}")
         if rec is not None:
@@ -387,9 +392,7 @@ def build_neutral_card():
 
 def image_names(level):
     """(picture files, hint file) names for a level, without .svg."""
-    if level < FIRST_MULTI:
-        return [f"spr_N{level}_1"], f"spr_N{level}_5"
-    return [f"spr_N{level}.{k}" for k in range(4)], f"spr_N{level}.4"
+    return RULE.files(level)
 
 
 def emoji_codes(comp):
@@ -496,7 +499,7 @@ def main(argv=None):
             pictures, hint = image_names(level)
             build_hint(book, chapter).save(hint)
             written += 1
-            if key not in comp["pictures"] and level >= FIRST_MULTI:   # an end marker among the frames
+            if key not in comp["pictures"] and level in RULE.sets:   # an end marker among the frames
                 for name in pictures:
                     build_neutral_card().save(name)
                     written += 1

@@ -4,6 +4,15 @@
 'use strict';
 
 (function () {
+  // The page's words, from assets/texts.ini (texts.js); {name} is filled in from args.
+  var texts = window.teselasTexts || {};
+  function say(key, args) {
+    var text = texts['page/' + key] || texts['notices/' + key] || key;
+    return text.replace(/\{([^{}]+)\}/g, function (whole, name) {
+      return args && name in args ? args[name] : whole;
+    });
+  }
+
   var messageBox = document.getElementById('message');
   var messageText = document.getElementById('message-text');
   var restart = document.getElementById('restart');
@@ -22,11 +31,11 @@
   });
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    show('Este navegador no puede ejecutar Teselas: le falta WebAssembly. Prueba con un navegador actualizado.', false);
+    show(say('no webassembly'), false);
     return;
   }
   if (typeof DecompressionStream !== 'function') {
-    show('Este navegador es demasiado antiguo para Teselas. Prueba con un navegador actualizado.', false);
+    show(say('too old'), false);
     return;
   }
 
@@ -56,7 +65,7 @@
     var started = false;
     var queued = new AbortController();
     var shown = setTimeout(function () {
-      offerPlayHere('Teselas ya está abierto en otra pestaña o ventana.');
+      offerPlayHere(say('open elsewhere'));
     }, 500);
     function hold() {
       clearTimeout(shown);
@@ -73,7 +82,7 @@
       holding = false;
       stopped = true;
       if (window.Module) Module.stopped = true;
-      offerPlayHere('Teselas se ha abierto en otra pestaña o ventana, y aquí se ha detenido. Allí se guarda el progreso.');
+      offerPlayHere(say('taken over'));
       console.info('Teselas: taken over by another page:', error && error.name);
     }
     navigator.locks.request(lockName, { signal: queued.signal }, hold).catch(lost);
@@ -94,7 +103,7 @@
   var packFile = 'assets/images.pack.gz';
   function missing(file) {
     return function () {
-      show('No se encuentra el archivo ' + file, true);
+      show(say('missing file', { file: file }), true);
       throw new Error(file);
     };
   }
@@ -115,69 +124,95 @@
     })
     .then(null, missing(packFile));
   pack.catch(function () {});
-  fetch(indexFile)
+  // The index, the game's code and its compiling all start at once (the page preloads them), and
+  // the game starts once all are here: nothing waits on anything else.
+  var where = new Map();
+  var indexText = fetch(indexFile)
     .then(function (r) {
       if (!r.ok) throw new Error();
       return r.text();
     })
-    .then(
-      function (index) {
-        var where = new Map();
-        index.split('\n').forEach(function (line) {
-          var w = line.split(' ');
-          if (w[0] === 'image' && w.length === 6) where.set('assets/' + w[1], [+w[4], +w[5]]);
+    .then(function (index) {
+      index.split('\n').forEach(function (line) {
+        var w = line.split(' ');
+        if (w[0] === 'image' && w.length === 6) where.set('assets/' + w[1], [+w[4], +w[5]]);
+      });
+      Module.assetIndex = index;
+      Module.soundFiles = index
+        .split('\n')
+        .filter(function (l) {
+          return /^file sounds\//.test(l);
+        })
+        .map(function (l) {
+          return 'assets/' + l.slice(5);
         });
-        window.Module = {
-          canvas: document.getElementById('game'),
-          assetIndex: index,
-          // The bytes of an image of the index, as a Blob, once the pack is here.
-          imageBytes: function (path) {
-            return pack.then(function (bytes) {
-              var at = where.get(path);
-              if (!at || at[0] + at[1] > bytes.length) throw new Error(path);
-              return new Blob([bytes.subarray(at[0], at[0] + at[1])], { type: 'image/svg+xml' });
-            });
-          },
-          soundFiles: index
-            .split('\n')
-            .filter(function (l) {
-              return /^file sounds\//.test(l);
-            })
-            .map(function (l) {
-              return 'assets/' + l.slice(5);
-            }),
-          onGameEnd: function () {
-            show('El juego ha terminado.', true);
-          },
-          onFail: function (message) {
-            show('Teselas no puede seguir: ' + message, true);
-          },
-          onNotice: notice,
-          // Saves only while this page has the game (the store asks before every save).
-          saveGate: function () {
-            return holding ? '' : 'the game is open in another page, which saves';
-          },
-          onAbort: function (what) {
-            show('Teselas no puede seguir: ' + what, true);
-          },
-          print: function (text) {
-            console.log(text);
-          },
-          printErr: function (text) {
-            console.warn(text);
-          },
-        };
-        withTheGame(function () {
-          var script = document.createElement('script');
-          script.src = 'teselas.js';
-          script.onerror = function () {
-            show('No se encuentra el archivo teselas.js', true);
-          };
-          document.body.appendChild(script);
+      return index;
+    });
+  indexText.catch(function () {});
+  // Compiled as it arrives; from its bytes when a server sends it under another type.
+  var wasm = function () {
+    return fetch('teselas.wasm', { credentials: 'same-origin' });
+  };
+  var compiled = WebAssembly.compileStreaming(wasm()).then(null, function () {
+    return wasm()
+      .then(function (r) {
+        return r.arrayBuffer();
+      })
+      .then(WebAssembly.compile);
+  });
+  var Module = (window.Module = {
+    canvas: document.getElementById('game'),
+    assetIndex: '',
+    soundFiles: [],
+    // The bytes of an image of the index, as a Blob, once the pack is here.
+    imageBytes: function (path) {
+      return pack.then(function (bytes) {
+        var at = where.get(path);
+        if (!at || at[0] + at[1] > bytes.length) throw new Error(path);
+        return new Blob([bytes.subarray(at[0], at[0] + at[1])], { type: 'image/svg+xml' });
+      });
+    },
+    instantiateWasm: function (imports, done) {
+      Promise.all([compiled, indexText.then(null, missing(indexFile))])
+        .then(function (got) {
+          return WebAssembly.instantiate(got[0], imports).then(function (instance) {
+            done(instance, got[0]);
+          });
+        })
+        .then(null, function (error) {
+          if (messageBox.hidden) show(say('cannot go on', { why: String(error) }), true);
         });
-      },
-      function () {
-        show('No se encuentra el archivo ' + indexFile, true);
-      }
-    );
+      return {};
+    },
+    onGameEnd: function () {
+      show(say('ended'), true);
+    },
+    onFail: function (message) {
+      show(say('cannot go on', { why: message }), true);
+    },
+    onNotice: notice,
+    // The words of the page side of the game (runtime/web/library.js).
+    text: say,
+    // Saves only while this page has the game (the store asks before every save).
+    saveGate: function () {
+      return holding ? '' : 'the game is open in another page, which saves';
+    },
+    onAbort: function (what) {
+      show(say('cannot go on', { why: what }), true);
+    },
+    print: function (text) {
+      console.log(text);
+    },
+    printErr: function (text) {
+      console.warn(text);
+    },
+  });
+  withTheGame(function () {
+    var script = document.createElement('script');
+    script.src = 'teselas.js';
+    script.onerror = function () {
+      show(say('missing file', { file: 'teselas.js' }), true);
+    };
+    document.body.appendChild(script);
+  });
 })();

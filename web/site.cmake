@@ -32,7 +32,7 @@ target_link_options(teselas PRIVATE ${WEB_FLAGS}
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump,_teselas_asleep,_teselas_skip,_teselas_stirred
   "--js-library=${WEB_LIBRARY}"
   "--js-library=${WEB_ACCESS_LIBRARY}"
   "--js-library=${WEB_STORAGE_LIBRARY}")

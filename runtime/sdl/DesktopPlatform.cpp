@@ -90,6 +90,7 @@ class SdlDesktop final : public DesktopPlatform {
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }
   void waitForNextFrame() override;
+  long waitWhileStill() override;
 
  private:
   void setIcon(const RasterCache& cache);
@@ -318,6 +319,19 @@ void SdlDesktop::waitForNextFrame() {
   // while spinning for it would keep a core awake on a still screen.
   const Uint64 left = nextFrame_ - now;
   SDL_Delay(static_cast<Uint32>((left * 1000 + frequency - 1) / frequency));
+}
+
+long SdlDesktop::waitWhileStill() {
+  // Until an event is queued (input, the window shown, resized or closed), or a second at most.
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 start = nextFrame_ != 0 ? nextFrame_ : SDL_GetPerformanceCounter();
+  SDL_WaitEventTimeout(nullptr, 1000);
+  const Uint64 now = SDL_GetPerformanceCounter();
+  // The boundaries that passed since the last frame's: the last of them is the frame run now, at
+  // once, and pacing starts again from here.
+  const long passed = now > start ? static_cast<long>((now - start) * 60 / frequency) : 0;
+  nextFrame_ = 0;
+  return passed > 0 ? passed - 1 : 0;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void tw_text(const char* text, int length, int font, int r, int g, int b, double
 void tw_circle(double x, double y, double radius, int r, int g, int b, double alpha);
 void tw_end();
 void tw_new_visit();
+void tw_prepare(int file, double width, double height);
 int tw_taps(double* xy, int max);
 int tw_back_presses();
 char* tw_keys();
@@ -98,6 +99,14 @@ void WebPlatform::endFrame() {
 }
 
 void WebPlatform::newScreenVisit() { tw_new_visit(); }
+
+void WebPlatform::prepareImage(std::string_view sprite, int frame) {
+  const SpriteInfo* info = assets_.sprite(sprite);
+  if (!info || info->frames.empty()) return;
+  const int n = info->frameCount();
+  const int file = fileId(info->frames[static_cast<size_t>(((frame % n) + n) % n)], true);
+  tw_prepare(file, info->width, info->height);
+}
 
 void WebPlatform::pollInput(FrameInput& input) {
   input.taps.clear();

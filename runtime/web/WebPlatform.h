@@ -26,6 +26,8 @@ class WebPlatform : public Platform {
   // images are decoded.
   void endFrame() override;
   void newScreenVisit() override;
+  // The page decodes and rasterises it between frames, for the screen to come.
+  void prepareImage(std::string_view sprite, int frame) override;
   bool writeScreenshot(const std::string&) override { return false; }
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override;

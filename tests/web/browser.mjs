@@ -53,7 +53,7 @@ export async function launch(executablePath) {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { context: browser, close };
+  return { context: browser, close, profile };
 }
 
 // A page of the game with a protocol session to read it by.
