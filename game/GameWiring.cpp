@@ -4,6 +4,8 @@
 
 #include "ads/AdHooks.h"
 #include "game/AssetCheck.h"
+#include "game/Feedback.h"
+#include "game/SoundSwitch.h"
 #include "hint/HintTypes.h"
 #include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
@@ -88,7 +90,19 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   defineScreens(game);
   checkAssets(world, *levels_);
 
+  // What the player sees and hears beyond the rules: the feedback hears the rules, the switch is on the menu.
+  feedback_ = std::make_unique<Feedback>(game);
+  game.listener = feedback_.get();
+  soundSwitch_ = std::make_unique<SoundSwitch>(game);
+  world.addPresentation(feedback_.get());
+  world.addPresentation(soundSwitch_.get());
+
   reader_ = std::make_unique<ScreenReader>(game);
+  reader_->addItems([this] {
+    std::vector<rt::AccessibleItem> items;
+    if (std::optional<rt::AccessibleItem> item = soundSwitch_->accessibleItem()) items.push_back(std::move(*item));
+    return items;
+  });
   saveNotice_ = std::make_unique<SaveNotice>(game);
   world.addOverlay([this] { saveNotice_->draw(); });
   world.addFrameListener([this] {

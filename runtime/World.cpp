@@ -239,6 +239,7 @@ void World::drawSprite(const SpriteDraw& d) {
   item.alpha = d.alpha;
   item.rotation = d.rotation;
   item.color = d.blend;
+  item.owner = drawingType_;
   drawing_.push_back(std::move(item));
 }
 
@@ -267,6 +268,7 @@ void World::drawText(std::string_view text, std::string_view font, Color color, 
   item.x = x;
   item.y = y;
   item.color = color;
+  item.owner = drawingType_;
   drawing_.push_back(std::move(item));
 }
 
@@ -378,6 +380,7 @@ bool World::frame(const FrameInput& input) {
   ++frames_;
   for (Point p : input.taps) {
     if (ended_) break;
+    if (std::any_of(presentations_.begin(), presentations_.end(), [p](Presentation* s) { return s->tap(p); })) continue;
     deliverTap(p);
   }
   // The Back key acts once per press, on the frame after the press began, however short it was; a
@@ -409,20 +412,32 @@ bool World::frame(const FrameInput& input) {
                      [](const Widget* a, const Widget* b) { return a->type->depth > b->type->depth; });
     for (Widget* w : order) {
       if (w->dead || !w->active || !w->visible) continue;
+      drawingType_ = w->type;
       if (w->type->draw)
         w->type->draw(*w);
       else
         drawSelf(*w);
     }
+    drawingType_ = nullptr;
     for (const auto& overlay : overlays_) overlay();
   }
+  // What is shown: the draw list as every presentation leaves it.
+  const bool presented = !presentations_.empty();
+  if (presented) {
+    shown_ = drawing_;
+    if (!ended_)
+      for (Presentation* p : presentations_) p->present(shown_);
+  }
+  const std::vector<DrawnItem>& out = presented ? shown_ : drawing_;
+  const std::vector<DrawnItem>& lastOut = presented ? lastShown_ : lastDrawn_;
   // A still screen is not drawn again: the picture on the output is already this frame.
-  if (redraw_ || drawing_ != lastDrawn_ || platform_.mustRedraw()) {
+  if (redraw_ || out != lastOut || platform_.mustRedraw()) {
     redraw_ = false;
     drew = true;
     ++framesDrawn_;
     platform_.beginFrame();
-    for (const DrawnItem& item : drawing_) {
+    if (screen_ && !screen_->backdrop.empty()) platform_.drawBackdrop(screen_->backdrop);
+    for (const DrawnItem& item : out) {
       if (item.kind == DrawnItem::Kind::Text) {
         platform_.drawText({item.name, item.font, item.color, item.x, item.y});
         continue;
@@ -442,6 +457,7 @@ bool World::frame(const FrameInput& input) {
     platform_.endFrame();
   }
   lastDrawn_.swap(drawing_);
+  if (presented) lastShown_.swap(shown_);
   endDispatch();
 
   // Animations advance after the frame is drawn.

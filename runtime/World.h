@@ -24,6 +24,7 @@ struct Screen {
   std::string name;
   std::vector<Placement> placements;
   std::function<void()> start;  // runs after every placed widget's create handler
+  std::string backdrop;         // the image that fills the output around the view; empty for none
 };
 
 // What the last frame drew, in order (for state dumps and tests).
@@ -34,7 +35,23 @@ struct DrawnItem {
   int frame = 0;
   double x = 0, y = 0, xscale = 1, yscale = 1, alpha = 1, rotation = 0;
   Color color;
+  const WidgetType* owner = nullptr;  // the type of the widget whose draw made it; null for none
   bool operator==(const DrawnItem&) const = default;
+};
+
+// What the game shows and takes beyond its rules (a letter flying to its slot, a sound switch): it
+// sees a tap before the widgets do, and each frame's draw list before it is shown, which it may change
+// and add to. The rules, and lastDrawn(), never see any of it.
+class Presentation {
+ public:
+  virtual ~Presentation() = default;
+  // True takes the tap: no widget gets it.
+  virtual bool tap(Point p) {
+    (void)p;
+    return false;
+  }
+  // Once a frame, after the draw pass: the items as the widgets drew them, to be shown as left here.
+  virtual void present(std::vector<DrawnItem>& items) { (void)items; }
 };
 
 class WorldObserver {
@@ -55,6 +72,8 @@ class World {
   Platform& platform() { return platform_; }
   const AssetCatalog& assets() const { return assets_; }
   void setObserver(WorldObserver* observer) { observer_ = observer; }
+  // Presentations see taps and frames in the order they were added; each must outlive the world's frames.
+  void addPresentation(Presentation* presentation) { presentations_.push_back(presentation); }
 
   // Definitions, before the first screen is entered.
   void defineType(WidgetType type);
@@ -133,6 +152,8 @@ class World {
   void addOverlay(std::function<void()> draw) { overlays_.push_back(std::move(draw)); }
   long framesDrawn() const { return framesDrawn_; }
   const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
+  // What the last frame showed: lastDrawn() as the presentations left it.
+  const std::vector<DrawnItem>& lastShown() const { return presentations_.empty() ? lastDrawn_ : lastShown_; }
 
  private:
   // Calls fn on every living widget that existed when the visit began, in creation order.
@@ -168,8 +189,10 @@ class World {
   long visits_ = 0;
   std::vector<std::function<void()>> frameListeners_;
   std::vector<std::function<void()>> overlays_;
-  std::vector<DrawnItem> drawing_, lastDrawn_;
-  std::set<std::string> reported_;  // unknown names already reported
+  std::vector<DrawnItem> drawing_, lastDrawn_, shown_, lastShown_;
+  std::vector<Presentation*> presentations_;
+  const WidgetType* drawingType_ = nullptr;  // the widget type whose draw handler runs
+  std::set<std::string> reported_;           // unknown names already reported
   bool sleepAllowed_ = false, asleep_ = false, stirred_ = false;
   long framesSlept_ = 0;
   std::vector<std::function<void(std::string&)>> stateProbes_, wakeProbes_;

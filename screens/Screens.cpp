@@ -81,6 +81,7 @@ void prepareGameScreen(Game& game) {
 
 }  // namespace
 
+// Each screen's backdrop is its background image, which also fills the output around the view.
 void defineScreens(Game& game) {
   rt::World& world = game.world;
   world.defineScreen({screen::Menu, menuScreen(), [&game] {
@@ -88,16 +89,19 @@ void defineScreens(Game& game) {
                         // Every visit of the menu deals the default letters again.
                         for (int k = 1; k <= kTiles; ++k) game.state.Letra[k] = std::string(kDefaultLetters[k - 1]);
                         prepareGameScreen(game);
-                      }});
+                      },
+                      "spr_Fondo2"});
   world.defineScreen({screen::Game, gameScreen(), [&game] {
                         game.state.Room = room::Game;
                         prepareLevelArt(game, false);
-                      }});
+                      },
+                      "spr_Fondo1"});
   world.defineScreen({screen::Answer, answerScreen(), [&game] {
                         game.state.Room = room::Answer;
                         prepareGameScreen(game);
-                      }});
-  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = room::Completion; }});
+                      },
+                      "spr_Fondo3"});
+  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = room::Completion; }, "spr_Fondo4"});
 }
 
 }  // namespace teselas

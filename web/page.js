@@ -39,6 +39,22 @@
     return;
   }
 
+  // The game ended itself (Back on the menu): the player is leaving. An installed app closes its
+  // window where the browser allows it; a tab goes back past the game's own entries to the page the
+  // player came from. Only where neither can be done does the page say the game has ended.
+  function leave() {
+    var installed = window.matchMedia('(display-mode: standalone)').matches || navigator.standalone === true;
+    if (installed) {
+      window.close();
+    } else {
+      // Where there is no page before the game's own entries, this does nothing.
+      history.go(history.state && history.state.teselas ? -2 : -1);
+    }
+    setTimeout(function () {
+      if (document.visibilityState !== 'hidden') show(say('ended'), true);
+    }, 600);
+  }
+
   // A notice that does not stop the game, shown for a few seconds.
   function notice(text) {
     var box = document.getElementById('notice');
@@ -184,9 +200,7 @@
         });
       return {};
     },
-    onGameEnd: function () {
-      show(say('ended'), true);
-    },
+    onGameEnd: leave,
     onFail: function (message) {
       show(say('cannot go on', { why: message }), true);
     },

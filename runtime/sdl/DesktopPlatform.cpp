@@ -72,6 +72,7 @@ class SdlDesktop final : public DesktopPlatform {
     lost_ = false;
     canvas_->beginFrame();
   }
+  void drawBackdrop(std::string_view sprite) override { canvas_->drawBackdrop(sprite); }
   void drawSprite(const SpriteDraw& draw) override { canvas_->drawSprite(draw); }
   void drawText(const TextDraw& draw) override { canvas_->drawText(draw); }
   void endFrame() override {
@@ -85,6 +86,7 @@ class SdlDesktop final : public DesktopPlatform {
   bool mustRedraw() override { return lost_ || canvas_->effectsRunning(); }
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override { sound_.play(name, priority, loop); }
+  void setSoundOn(bool on) override { sound_.setOn(on); }
   void smoke(double x, double y, double size, Color color) override { canvas_->smoke(x, y, size, color); }
   void openUrl(const std::string& url) override { openUrlAlone(url); }
   IniStore& ini() override { return ini_; }

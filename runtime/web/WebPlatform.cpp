@@ -28,6 +28,9 @@ void tw_open_url(const char* url);
 void tw_access_screen(const char* json);
 void tw_access_say(const char* text, int length);
 int tw_reduced_motion();
+void tw_backdrop(int file, double width, double height);
+void tw_sound_on(int on);
+void tw_vibrate(int milliseconds);
 void tw_storage_persist();
 }
 
@@ -63,6 +66,16 @@ int WebPlatform::fileId(const std::filesystem::path& file, bool image) {
 }
 
 void WebPlatform::beginFrame() { tw_begin(); }
+
+void WebPlatform::drawBackdrop(std::string_view sprite) {
+  const SpriteInfo* info = assets_.sprite(sprite);
+  if (!info || info->frames.empty()) return;
+  tw_backdrop(fileId(info->frames.front(), true), info->width, info->height);
+}
+
+void WebPlatform::setSoundOn(bool on) { tw_sound_on(on ? 1 : 0); }
+
+void WebPlatform::vibrate(int milliseconds) { tw_vibrate(milliseconds); }
 
 void WebPlatform::drawSprite(const SpriteDraw& d) {
   const SpriteInfo* info = assets_.sprite(d.sprite);

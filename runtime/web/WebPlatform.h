@@ -20,6 +20,8 @@ class WebPlatform : public Platform {
   // The page's size in CSS pixels, where a web advert would be placed.
   Size displaySize() const override;
   void beginFrame() override;
+  // The page fills the screen around the view with it (stage.js).
+  void drawBackdrop(std::string_view sprite) override;
   void drawSprite(const SpriteDraw& draw) override;
   void drawText(const TextDraw& draw) override;
   // Draws the effects over everything and hands the frame to the page, which shows it once its
@@ -31,6 +33,8 @@ class WebPlatform : public Platform {
   bool writeScreenshot(const std::string&) override { return false; }
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override;
+  void setSoundOn(bool on) override;
+  void vibrate(int milliseconds) override;
   // With less motion asked for, a puff is drawn at its end: not at all.
   void smoke(double x, double y, double size, Color color) override {
     if (!reducedMotion()) smoke_.start(x, y, size, color);

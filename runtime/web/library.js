@@ -24,6 +24,7 @@ mergeInto(LibraryManager.library, {
     keys: [],
     back: 0,
     armed: false,
+    shownVisit: -1, // the screen visit of the frame on the screen
     audio: null,
     buffers: null,
     playing: [],
@@ -51,6 +52,10 @@ mergeInto(LibraryManager.library, {
       var page = (window.teselas = window.teselas || {});
       page.events = page.events || [];
       page.adCalls = page.adCalls || [];
+      // Whether a touch now would count: the screen the game is on has been shown.
+      page.inputReady = function () {
+        return TW.seen();
+      };
       page.dump = function () {
         if (!TW.run) return null;
         return JSON.parse(UTF8ToString(_teselas_dump(TW.run)));
@@ -116,9 +121,11 @@ mergeInto(LibraryManager.library, {
 
     listen: function () {
       var canvas = TW.canvas;
-      // A tap is the release of a press, mapped through the letterbox into the view.
+      // A tap is the release of a press, mapped through the letterbox into the view: every finger's,
+      // in release order however touches overlap, and only on a screen the player has seen.
       canvas.addEventListener('pointerup', function (e) {
-        if (!e.isPrimary || e.button !== 0) return;
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        if (!TW.seen()) return;
         var r = canvas.getBoundingClientRect();
         var x = ((e.clientX - r.left) * TW.VIEW_W) / r.width;
         var y = ((e.clientY - r.top) * TW.VIEW_H) / r.height;
@@ -152,6 +159,7 @@ mergeInto(LibraryManager.library, {
           e.preventDefault();
           return;
         }
+        if (!TW.seen()) return;
         // Other keys by the names the game knows: a character as itself, else the desktop's name.
         var name = e.key === ' ' ? 'Space' : e.key === 'Enter' ? 'Return' : e.key;
         if (/^(Unidentified|Dead|Shift|Control|Alt|AltGraph|Meta|CapsLock)$/.test(name) || TW.keys.length > 64) return;
@@ -174,11 +182,17 @@ mergeInto(LibraryManager.library, {
     },
 
     // Chromium skips history entries a page adds before the player has touched it, so the entry
-    // that catches Back is added on the first gesture.
+    // that catches Back is added on the first gesture; a reload finds it there already and adds none.
     armBack: function () {
       if (TW.armed || TW.over) return;
       TW.armed = true;
-      history.pushState({ teselas: true }, '');
+      if (!(history.state && history.state.teselas)) history.pushState({ teselas: true }, '');
+    },
+
+    // Whether the screen the game is on has been shown: input before that lands on a screen the
+    // player has not seen (the loading page, the last screen while the next one decodes).
+    seen: function () {
+      return TW.shown !== null && TW.shownVisit === TW.visit;
     },
 
     // A text of the page's table (the page knows the language); the key and its fields without it.
@@ -501,6 +515,7 @@ mergeInto(LibraryManager.library, {
       if (waiting) return;
       TW.render(ops);
       TW.shown = ops;
+      TW.shownVisit = ops.visit;
       TW.evict();
       var page = window.teselas;
       page.framesShown = (page.framesShown || 0) + 1;
@@ -852,6 +867,7 @@ mergeInto(LibraryManager.library, {
   tw_end__deps: ['$TW'],
   tw_end: function () {
     TW.committed = TW.ops;
+    TW.ops.visit = TW.visit;
   },
 
   tw_new_visit__deps: ['$TW'],

@@ -361,6 +361,47 @@ async function memoryWalk(server, levels = 20) {
   }
 }
 
+// From a finger lifted off a tile (or a filled slot) to the first frame shown after it, in display
+// frames: that frame already shows the letter on its way (the in-process feedback tests hold it to
+// that). Counted by an animation-frame probe in the page, from the touch's release.
+async function touchToMovingFrame(server, rounds = 10) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context, server.url);
+    await game.touchWidget('Jugar', await game.screen('room2'));
+    const s = await game.until('a level drawn', (t) => t.screen === 'room1' && t.drawn.length > 0);
+    await game.frames(30);
+    await game.read(`(() => {
+      const probe = (window.probe = { raf: 0, touchRaf: -1, touchShown: 0, frames: [] });
+      const tick = () => {
+        probe.raf++;
+        if (probe.touchRaf >= 0 && (window.teselas.framesShown || 0) > probe.touchShown) {
+          probe.frames.push(probe.raf - probe.touchRaf);
+          probe.touchRaf = -1;
+        }
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+      document.addEventListener('pointerup', (e) => {
+        if (!e.isTrusted) return;
+        probe.touchRaf = probe.raf;
+        probe.touchShown = window.teselas.framesShown || 0;
+      }, true);
+      return true;
+    })()`);
+    const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active && !s.Palabra.includes(w.sprite.replace('spr_', '')));
+    for (let i = 0; i < rounds; i++) {
+      await game.touchWidget(tile.type);
+      await game.frames(20);
+      await game.touchWidget('Contenedor1');
+      await game.frames(20);
+    }
+    return await game.read('window.probe.frames');
+  } finally {
+    await phone.close();
+  }
+}
+
 async function main() {
   statSync(join(site, 'sw.js'));
   if (!chromiumPath) throw new Error('no chromium on PATH (tools/install-deps.sh web)');
@@ -408,6 +449,7 @@ async function main() {
     });
     const cpuFloor = await stillCpu(floor, '?2d', (g) => firstFrame(g));
     const memory = await memoryWalk(server);
+    const moving = await touchToMovingFrame(server);
 
     const transfer = median(visits.map((v) => v.bytes));
     const cls = Math.max(...visits.map((v) => v.cls));
@@ -432,6 +474,7 @@ async function main() {
     const m1 = memory[0];
     const m20 = memory[memory.length - 1];
     row(`renderer memory after level 1 / ${memory.length} (private, after GC); DOM nodes`, `${m1.mib.toFixed(1)} / ${m20.mib.toFixed(1)} MiB (${m20.mib - m1.mib >= 0 ? '+' : ''}${(m20.mib - m1.mib).toFixed(1)}); ${m1.nodes} / ${m20.nodes} nodes`, 'flat', '-', 'within 2 MiB, nodes constant', Math.abs(m20.mib - m1.mib) <= 2 && m20.nodes === m1.nodes);
+    row(`a finger lifted from a tile or slot to the frame showing the letter on its way, median / worst of ${moving.length} (display frames)`, `${median(moving)} / ${Math.max(...moving)}`, '-', '-', 'the next frame', median(moving) <= 1);
     row('first visit: layout shift (CLS, worst) / largest paint (LCP, median)', `${cls.toFixed(3)} / ${ms(lcp)}`, '-', '-', 'CLS 0', cls === 0);
     console.log(`  memory by level (MiB): ${memory.map((m) => m.mib.toFixed(1)).join(' ')}`);
     console.log(`  DOM nodes by level: ${memory.map((m) => m.nodes).join(' ')}`);
