@@ -154,12 +154,17 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             svg, rec = figurekit.person(doc, spec, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["size"] = it.get("size", 1.0)
+            rec["pose"] = it.get("pose", "standing")
+            rec["ground"] = (spec["x"], spec["y"])     # where the feet (or knees, or the lying body) rest
+            rec["airborne"] = it.get("shadow", True) is False or "on" in it
             people[it["person"]] = rec
             out.append(svg)
         elif "animal" in it:
             svg, rec = figurekit.animal(doc, it, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["variant"] = it.get("colour", "")
+            rec["ground"] = (it["x"], it["y"])
+            rec["airborne"] = it["animal"] not in figurekit.ANIMALS or it.get("shadow", True) is False
             out.append(svg)
         elif "scenery" in it:
             svg, rec = scenekit.scenery(doc, it, scale)
@@ -206,6 +211,7 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             rec = dict(kind=it.get("role", "graphic"), name="shape:" + it["shape"], box=None)
         elif "band" in it:
             out.append(path(band(it["band"]), fill=fill_of(doc, it["fill"]), opacity=it.get("op")))
+            rec = dict(kind="ground", heights=list(it["band"]), box=None)
         else:
             raise ValueError(f"item without person, animal, prop, scenery, e, shape or band: {it}")
         if rec is not None:

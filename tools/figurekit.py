@@ -366,7 +366,8 @@ POSES = {
     "welcoming":  dict(lean=4, an=[40, 80], af=[60, 110], ln=[3, 0], lf=[-3, -1]),
 }
 
-EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise")
+EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
+               "shame", "sly", "pain", "awe")
 HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
@@ -612,8 +613,24 @@ def _mouth(pen, m, R, face, f):
                  w=pen.lw)
     elif face in ("sleep", "prayer"):
         pen.line(f"M{_pt(_add(m, (-R * 0.12, 0)))} l{num(R * 0.24)} 0", INK, w=pen.lw * 0.8)
-    else:
+    elif face == "smile":
         pen.line(f"M{_pt(_add(m, (-R * 0.2, -R * 0.02)))} q{num(R * 0.2)} {num(R * 0.14)} {num(R * 0.4)} 0", INK,
+                 w=pen.lw * 0.9)
+    elif face in ("worry", "shame"):       # a small mouth turned down, a little askew
+        pen.line(f"M{_pt(_add(m, (-R * 0.16, R * 0.06)))} q{num(R * 0.1)} {num(-R * 0.08)} {num(R * 0.18)} {num(-R * 0.02)} "
+                 f"t{num(R * 0.14)} {num(R * 0.05)}", INK, w=pen.lw * 0.9)
+    elif face == "resolve":     # lips pressed in a firm line
+        pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.02)))} l{num(R * 0.4)} 0", INK, w=pen.lw * 1.05)
+    elif face == "sly":         # a one-sided smirk
+        pen.line(f"M{_pt(_add(m, (-R * 0.16 * f, R * 0.04)))} q{num(R * 0.2 * f)} {num(R * 0.02)} {num(R * 0.34 * f)} {num(-R * 0.12)}", INK,
+                 w=pen.lw * 0.9)
+    elif face == "pain":        # teeth clenched
+        pen.fill(f"M{_pt(_add(m, (-R * 0.2, -R * 0.02)))} l{num(R * 0.4)} 0 l0 {num(R * 0.12)} l{num(-R * 0.4)} 0 Z", "#fbf6ee",
+                 shade=False)
+    elif face == "awe":
+        pen.fill(ellipse_d(m[0], m[1] + R * 0.03, R * 0.08, R * 0.1), "#7a3024", shade=False)
+    else:       # calm: at rest, neither smiling nor sad
+        pen.line(f"M{_pt(_add(m, (-R * 0.16, R * 0.01)))} q{num(R * 0.16)} {num(R * 0.06)} {num(R * 0.32)} 0", INK,
                  w=pen.lw * 0.9)
 
 
@@ -625,7 +642,8 @@ def _face(pen, c, R, f, o, skin):
     near = _add(fc, (-f * R * 0.3, -R * 0.02))
     far = _add(fc, (f * R * 0.3, -R * 0.04))
     eye = {"calm": "dot", "joy": "happy", "fear": "wide", "grief": "sad", "anger": "dot", "sleep": "sleep",
-           "prayer": "prayer", "surprise": "wide"}[face]
+           "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
+           "sly": "sad", "pain": "closed", "awe": "wide"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
     _eye(pen, near, R, eye, f)
@@ -633,8 +651,10 @@ def _face(pen, c, R, f, o, skin):
     # brows
     bw = pen.lw * 1.1
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
-    lift = {"fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05}.get(face, 0)
-    slope = {"anger": 0.09, "grief": -0.07, "fear": -0.06}.get(face, 0)
+    lift = {"fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05, "worry": -0.06, "resolve": 0.04, "awe": -0.12,
+            "sly": 0.02, "pain": 0.03}.get(face, 0)
+    slope = {"anger": 0.09, "grief": -0.07, "fear": -0.06, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
+             "pain": 0.08}.get(face, 0)
     for p, s, inward in ((near, 1, f), (far, 0.85, -f)):
         y = p[1] - R * 0.27 + lift * R
         inner = (p[0] + inward * R * 0.17 * s, y + slope * R)
@@ -1195,11 +1215,15 @@ def person(doc, spec, scale):
     if spec.get("wings"):
         wing_col = spec.get("wing_colour", "#f7f3ea")
         root = _add(_add(sk.neck, sk.up, -6), sk.fwd, -1.5)
-        for k, (shift, col) in enumerate(((3.5, darker(wing_col, 0.1)), (0, wing_col))):
-            r0 = _add(root, sk.fwd, shift)
-            span = spec.get("wing_span", 1.0) * (0.92 if k == 0 else 1.0)
+        # two wings: the far one rises higher and further forward, so both read beside the body
+        for k, (shift, col) in enumerate(((5.5, darker(wing_col, 0.14)), (0, wing_col))):
+            r0 = _add(_add(root, sk.fwd, shift), sk.up, 7 if k == 0 else 0)
+            span = spec.get("wing_span", 1.0) * (0.9 if k == 0 else 1.0)
             up, back = sk.up, (-sk.fwd[0], -sk.fwd[1])
-            pt = lambda b, u: _add(_add(r0, back, b * span), up, u * span)
+            if k == 0:      # turned up and back a little
+                ca, sa = math.cos(math.radians(32)), math.sin(math.radians(32))
+                up, back = (_add((up[0] * ca, up[1] * ca), back, -sa), _add((back[0] * ca, back[1] * ca), up, sa))
+            pt = lambda b, u, r0=r0, up=up, back=back, span=span: _add(_add(r0, back, b * span), up, u * span)
             outline = [pt(0, 4), pt(6, 22), pt(20, 36), pt(36, 40), pt(34, 30), pt(38, 24), pt(32, 16), pt(34, 8),
                        pt(26, 2), pt(24, -8), pt(14, -10), pt(8, -16), pt(2, -6)]
             pen.fill(rounded_poly(outline, 2.2), col)
@@ -1217,9 +1241,16 @@ def person(doc, spec, scale):
     if pose.get("point") or spec.get("pose") == "pointing":
         far_fist = spec.get("hand_far", "point")
     _leg(pen, sk, "f", skin, spec.get("barefoot", False))
-    wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
-    hold_prop("f")
-    _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
+
+    def far_arm():
+        wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
+        hold_prop("f")
+        _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
+    # a far arm raised above the shoulder is drawn over the body (still under the head), so the
+    # raised hand is seen joined to its shoulder and not floating beside the head
+    raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not spec.get("far_arm_behind")
+    if not raised_far:
+        far_arm()
     _leg(pen, sk, "n", skin, spec.get("barefoot", False))
     # --- the garment
     if outfit == "grave":
@@ -1295,6 +1326,8 @@ def person(doc, spec, scale):
         if trim and outfit == "royal":
             pen.line(f"M{_pt(_add(sk.sh_n, sk.fwd, 1.2))} L{_pt(_add(sk.pelvis, sk.fwd, -sk.b['hw'] * 0.4))} L{_pt(bottom)}",
                      trim, w=1.6)
+    if raised_far:
+        far_arm()
     # --- neck and head
     pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), skin)
     if outfit not in ("grave",):
@@ -1573,6 +1606,224 @@ def animal_body(pen, name, x, y, f, o):
     pen.mark((fx(-brx * tail), top), (fx(hx + lw * 2.5 + bry * 0.5), y))
 
 
+# ---------------------------------------------------------------- beasts drawn from their own profile
+
+# Each species by its own outline (facing right, ground y = 0, in design units; k scales them to
+# body units): the body, neck and head as one silhouette, and each leg along its own joints
+# (shoulder or hip, knee or hock, fetlock, hoof or paw) with its own thickness.
+BEASTS = {
+    "horse": dict(
+        k=1.38, seat=(-4, -63),
+        body=[(-44, -58), (-30, -66), (-6, -62), (16, -66), (28, -76), (38, -90), (42, -93), (47, -90),
+              (60, -74), (62, -69), (57, -66), (49, -70), (40, -72), (35, -60), (34, -46), (20, -38),
+              (-8, -37), (-30, -40), (-45, -50)],
+        legs=[("hind", [(-32, -46), (-37, -30), (-40, -17), (-37, -5), (-36, 0)], (5.5, 3.2, 2.2, 2.0)),
+              ("fore", [(24, -42), (26, -30), (27, -17), (27, -5), (28, 0)], (4.6, 2.8, 2.2, 2.0))],
+        far_dx=(7, -6), eye=(48, -83), nose=(59, -71), ears=[((41, -92), (39, -101)), ((44, -91), (45, -100))],
+        mane="crest", tail="long", hoof=True),
+    "donkey": dict(
+        k=0.95, seat=(-4, -60),
+        body=[(-42, -56), (-28, -62), (-4, -60), (14, -62), (26, -70), (36, -84), (42, -86), (48, -82),
+              (62, -68), (63, -61), (56, -58), (46, -62), (38, -66), (33, -54), (32, -44), (18, -36),
+              (-8, -35), (-30, -38), (-43, -48)],
+        legs=[("hind", [(-31, -44), (-35, -28), (-38, -16), (-35, -5), (-34, 0)], (5.5, 3.2, 2.4, 2.2)),
+              ("fore", [(23, -40), (24, -28), (25, -16), (25, -5), (26, 0)], (4.8, 3.0, 2.4, 2.2))],
+        far_dx=(7, -6), eye=(47, -77), nose=(60, -64), ears=[((38, -84), (30, -108)), ((42, -85), (40, -109))],
+        mane="brush", tail="tuft", hoof=True, muzzle="#d8d2c8", cross=True),
+    "deer": dict(
+        k=0.95, seat=None,
+        body=[(-40, -52), (-28, -58), (-4, -55), (16, -58), (24, -66), (30, -82), (34, -88), (40, -86),
+              (52, -76), (52, -72), (46, -71), (38, -76), (32, -66), (30, -50), (18, -36), (-8, -36),
+              (-30, -38), (-41, -46)],
+        legs=[("hind", [(-30, -42), (-34, -28), (-38, -16), (-35, -4), (-34, 0)], (4.6, 2.4, 1.6, 1.5)),
+              ("fore", [(22, -40), (23, -27), (24, -15), (24, -4), (25, 0)], (3.8, 2.2, 1.6, 1.5))],
+        far_dx=(6, -5), eye=(40, -82), nose=(51, -74), ears=[((33, -87), (24, -94)), ((36, -88), (30, -97))],
+        antlers=True, tail="flag", hoof=True, belly="#e8d2b0"),
+    "camel": dict(
+        k=1.05, seat=(-6, -108),
+        body=[(-44, -72), (-36, -82), (-20, -96), (-6, -104), (8, -98), (18, -84), (30, -80), (42, -74),
+              (52, -72), (58, -82), (60, -96), (64, -100), (72, -100), (84, -95), (85, -90), (78, -88),
+              (68, -88), (62, -80), (58, -66), (46, -58), (32, -56), (22, -54), (0, -52), (-24, -54),
+              (-40, -60)],
+        legs=[("hind", [(-32, -58), (-34, -40), (-38, -26), (-35, -6), (-34, 0)], (6.0, 3.2, 2.6, 3.4)),
+              ("fore", [(22, -54), (24, -40), (25, -27), (25, -6), (26, 0)], (5.0, 3.0, 2.6, 3.4))],
+        far_dx=(7, -6), eye=(72, -95), nose=(84, -92), ears=[((64, -99), (62, -104))],
+        tail="rope", hoof=False, pad=True, knees=True),
+    "lion": dict(
+        k=1.0, seat=None,
+        body=[(-46, -46), (-34, -54), (-10, -50), (18, -57), (34, -54), (42, -40), (36, -24), (26, -20),
+              (12, -27), (-4, -30), (-22, -30), (-36, -26), (-46, -34)],
+        legs=[("hind", [(-32, -42), (-38, -30), (-44, -16), (-39, -4), (-37, 0)], (11.0, 6.4, 4.4, 4.2)),
+              ("fore", [(27, -40), (29, -28), (30, -14), (30, -4), (31, 0)], (8.4, 5.8, 4.6, 4.4))],
+        far_dx=(8, -8), head="lion", tail="lion", paws=True),
+    "lioness": dict(
+        k=0.95, seat=None,
+        body=[(-46, -44), (-28, -50), (0, -48), (22, -52), (34, -48), (40, -38), (36, -27), (24, -23),
+              (0, -23), (-26, -25), (-44, -33)],
+        legs=[("hind", [(-32, -38), (-38, -25), (-42, -13), (-38, -4), (-36, 0)], (7.5, 4.6, 3.4, 3.3)),
+              ("fore", [(26, -36), (28, -25), (29, -13), (29, -4), (30, 0)], (6.0, 4.2, 3.4, 3.3))],
+        far_dx=(8, -7), head="lioness", tail="lion", paws=True),
+}
+
+
+def _taper(pen, pts, radii, colour):
+    """A leg along its joints: tapered capsules joined at each joint, one outline round the whole."""
+    d = " ".join(capsule(pts[i], pts[i + 1], radii[min(i, len(radii) - 1)], radii[min(i + 1, len(radii) - 1)])
+                 for i in range(len(pts) - 1))
+    pen.silhouette(d, colour)
+
+
+def _lion_head(pen, P, k, col, mane, o, lioness=False):
+    """A lion's head in three-quarter view: mane ruff, face with eye, nose and muzzle."""
+    roar = o.get("mouth_shut") is False
+    c = P(44, -52)
+    r = 13 * k
+    if not lioness:
+        md = ""
+        for i in range(14):
+            a = math.radians(i * 360 / 14)
+            md += ellipse_d(c[0] + math.cos(a) * r * 1.05, c[1] + math.sin(a) * r * 1.05, r * 0.42, r * 0.42) + " "
+        md += ellipse_d(c[0], c[1], r * 1.15, r * 1.15)
+        pen.silhouette(md, mane)
+        pen.fill(ellipse_d(*P(38, -66), r * 0.22, r * 0.22), darker(col, 0.12))
+    else:
+        pen.fill(ellipse_d(*P(38, -62), r * 0.2, r * 0.22), darker(col, 0.12))
+    face = [P(38, -62), P(46, -64), P(54, -58), P(58, -50), P(56, -42), P(48, -38), P(40, -42), P(36, -52)]
+    pen.fill(f"M{_pt(face[0])} " + smooth(face + [face[0]]) + " Z", col)
+    pen.flat(ellipse_d(*P(53, -46), r * 0.36, r * 0.26), lighter(col, 0.4), op=0.9)
+    # nose: a dark rounded triangle at the tip of the muzzle
+    n = P(57, -51)
+    pen.fill(f"M{_pt(_add(n, (-2.4 * k, -1.6 * k)))} L{_pt(_add(n, (2.4 * k, -1.6 * k)))} L{_pt(_add(n, (0, 1.6 * k)))} Z",
+             "#4a2a1a", shade=False)
+    e = P(49, -56)
+    if o.get("asleep"):
+        pen.line(f"M{_pt(_add(e, (-2 * k, 0)))} q{num(2 * k)} {num(1.4 * k)} {num(4 * k)} 0")
+    else:
+        pen.fill(ellipse_d(e[0], e[1], 1.9 * k, 1.5 * k), "#f2d060", shade=False)
+        pen.flat(ellipse_d(e[0] + 0.3 * k, e[1], 0.9 * k, 1.2 * k), INK)
+        pen.line(f"M{_pt(_add(e, (-2.6 * k, -2.4 * k)))} L{_pt(_add(e, (2.4 * k, -2.0 * k)))}", w=pen.lw * 1.1)
+    if roar:
+        pen.fill(f"M{_pt(P(48, -44))} L{_pt(P(58, -46))} L{_pt(P(55, -36))} L{_pt(P(47, -39))} Z", "#6a2424")
+        for tx in (50, 55):
+            pen.fill(f"M{_pt(P(tx, -45.5))} l{num(1.0 * k)} {num(2.6 * k)} l{num(1.0 * k)} {num(-2.6 * k)} Z", "#fbf6ee", shade=False)
+    else:
+        pen.line(f"M{_pt(P(57, -49))} L{_pt(P(56, -45))} M{_pt(P(50, -43))} Q{_pt(P(53, -41))} {_pt(P(56, -45))}")
+
+
+def beast(pen, name, x, y, f, o):
+    """A four-legged animal of BEASTS standing on y at x (its middle), facing f, in body units;
+    returns its seat (where a rider sits, body units from x, y) or None."""
+    b = BEASTS[name]
+    a = ANIMALS[name]
+    k = b["k"]
+    col = o.get("colour", a["col"])
+    P = lambda dx, dy: (x + f * dx * k, y + dy * k)
+    far = darker(col, 0.16)
+    legs = b["legs"]
+
+    def leg(kind, pts, radii, colour, dx):
+        q = [P(px + dx, py) for px, py in pts]
+        _taper(pen, q, [r * k for r in radii], colour)
+        end = q[-1]
+        if b.get("hoof"):
+            pen.fill(f"M{_pt(_add(end, (-f * radii[-1] * k * 1.05, -2.6 * k)))} L{_pt(_add(end, (f * radii[-1] * k * 1.2, -2.6 * k)))} "
+                     f"L{_pt(_add(end, (f * radii[-1] * k * 1.35, 0.2)))} L{_pt(_add(end, (-f * radii[-1] * k * 1.1, 0.2)))} Z",
+                     "#3a2a22", shade=False)
+        elif b.get("pad"):
+            pen.fill(ellipse_d(end[0] + f * 1.2 * k, end[1] - 1.2 * k, radii[-1] * k * 1.35, 1.6 * k), darker(colour, 0.1))
+        elif b.get("paws"):
+            pen.fill(ellipse_d(end[0] + f * 1.8 * k, end[1] - 2.2 * k, radii[-1] * k * 1.45, 2.4 * k), colour)
+            for t in (-0.5, 0.5):
+                pen.line(f"M{_pt(_add(end, (f * (1.8 + t * 2.4) * k, -3.4 * k)))} l0 {num(2.2 * k)}", w=pen.lw * 0.7)
+        if b.get("knees"):     # the camel's knobby knees
+            pen.fill(ellipse_d(q[2][0], q[2][1], radii[2] * k * 1.35, radii[2] * k * 1.2), colour)
+    # far legs first, a shade darker and a step along the body
+    for (kind, pts, radii), dx in zip(legs, b["far_dx"]):
+        leg(kind, pts, radii, far, dx)
+    # the tail behind the body
+    tr = P(*b["body"][0])
+    tail = b.get("tail")
+    mane_col = o.get("mane", a.get("mane", darker(col, 0.45)))
+    if tail == "long":
+        pen.silhouette(f"M{_pt(tr)} Q{_pt(P(-58, -54))} {_pt(P(-56, -24))} L{_pt(P(-50, -22))} Q{_pt(P(-50, -46))} {_pt(P(-40, -56))} Z", mane_col)
+    elif tail in ("tuft", "rope", "lion"):
+        end = P(-54, -26) if tail != "lion" else P(-62, -30)
+        ctrl = P(-52, -52) if tail != "lion" else P(-66, -50)
+        pen.line(f"M{_pt(tr)} Q{_pt(ctrl)} {_pt(end)}", INK, w=2.2 * k)
+        pen.line(f"M{_pt(tr)} Q{_pt(ctrl)} {_pt(end)}", col, w=1.2 * k)
+        tuft = mane_col if tail == "lion" else darker(col, 0.4)
+        pen.fill(ellipse_d(end[0], end[1] + 2 * k, 2.4 * k, 3.6 * k), tuft)
+    elif tail == "flag":
+        pen.fill(ellipse_d(*P(-42, -52), 3.2 * k, 4.5 * k, -30 * f), "#f4efe4")
+    # the body, neck and head as one outline
+    pts = [P(*p) for p in b["body"]]
+    pen.fill(f"M{_pt(pts[0])} " + smooth(pts + [pts[0]]) + " Z", col)
+    if b.get("belly"):
+        bl = [P(-30, -40), P(-8, -38), P(18, -39), P(10, -44), P(-24, -44)]
+        pen.flat(f"M{_pt(bl[0])} " + smooth(bl + [bl[0]]) + " Z", b["belly"], op=0.8)
+    if b.get("cross"):     # the dark cross on a donkey's back and shoulders
+        pen.line(f"M{_pt(P(-30, -59))} Q{_pt(P(-6, -59))} {_pt(P(14, -60))} M{_pt(P(6, -60))} L{_pt(P(2, -50))}", darker(col, 0.25), w=1.4 * k)
+    # near legs over the body
+    for kind, pts_, radii in legs:
+        leg(kind, pts_, radii, col, 0)
+    # the manes and heads
+    if b.get("mane") == "crest":
+        # a mane falling along the crest of the neck, its lower edge in locks
+        pts_m = [P(41, -96), P(34, -89), P(26, -78), P(15, -68), P(10, -63), P(16, -60), P(21, -66), P(25, -64),
+                 P(29, -72), P(33, -71), P(36, -80), P(40, -80), P(44, -90)]
+        pen.fill(f"M{_pt(pts_m[0])} " + smooth(pts_m + [pts_m[0]]) + " Z", mane_col)
+    elif b.get("mane") == "brush":
+        pen.line(f"M{_pt(P(40, -86))} Q{_pt(P(28, -80))} {_pt(P(16, -64))}", darker(col, 0.45), w=2.6 * k)
+    if b.get("head") in ("lion", "lioness"):
+        _lion_head(pen, P, k, o.get("face", col), mane_col, o, lioness=b["head"] == "lioness")
+    else:
+        for base, tip in b.get("ears", []):
+            bp_, tp = P(*base), P(*tip)
+            pen.fill(capsule(bp_, tp, 2.4 * k, 0.9 * k) if name == "donkey" else
+                     f"M{_pt(_add(bp_, (-f * 2.2 * k, 0)))} L{_pt(tp)} L{_pt(_add(bp_, (f * 2.2 * k, 0.6 * k)))} Z", col)
+        if b.get("muzzle"):
+            pen.flat(ellipse_d(*P(58, -64), 5.5 * k, 4.0 * k), b["muzzle"], op=0.9)
+        n = P(*b["nose"])
+        pen.flat(ellipse_d(n[0], n[1], 1.2 * k, 0.9 * k, 20 * f), INK)
+        e = P(*b["eye"])
+        if o.get("asleep") or o.get("face_calm"):
+            pen.line(f"M{_pt(_add(e, (-1.4 * k, 0)))} q{num(1.4 * k)} {num(1.1 * k)} {num(2.8 * k)} 0", w=pen.lw)
+        else:
+            pen.flat(ellipse_d(e[0], e[1], 1.4 * k, 1.6 * k), INK)
+            pen.flat(ellipse_d(e[0] + f * 0.4 * k, e[1] - 0.5 * k, 0.45 * k, 0.45 * k), "#ffffff")
+        if b.get("antlers"):     # two antlers, each a beam with its tines
+            for dx, c2 in ((0, "#7a5a36"), (4, "#6b4a2a")):
+                base = P(34 + dx, -89)
+                beam = [base, P(30 + dx, -100), P(32 + dx, -112), P(28 + dx, -122)]
+                d = f"M{_pt(beam[0])} " + smooth(beam)
+                d += f" M{_pt(P(30.5 + dx, -101))} L{_pt(P(38 + dx, -108))} M{_pt(P(31.6 + dx, -110))} L{_pt(P(38 + dx, -118))}"
+                d += f" M{_pt(P(30.8 + dx, -104))} L{_pt(P(24 + dx, -110))}"
+                pen.line(d, INK, w=2.6 * k)
+                pen.line(d, c2, w=1.4 * k)
+        if o.get("harness"):
+            hc = o.get("harness_colour", "#7a2a22")
+            pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(56, -66))} Q{_pt(P(34, -56))} {_pt(P(20, -56))}", hc, w=1.6 * k)
+        if o.get("saddle"):     # a royal cloth over its back
+            sc = o.get("saddle_colour", "#7a3a8c")
+            sx0, sy0 = b["seat"]
+            pen.fill(f"M{_pt(P(sx0 - 16, sy0 + 1))} Q{_pt(P(sx0, sy0 - 2))} {_pt(P(sx0 + 14, sy0 + 1))} L{_pt(P(sx0 + 12, sy0 + 22))} "
+                     f"L{_pt(P(sx0 - 14, sy0 + 22))} Z", sc)
+            pen.line(f"M{_pt(P(sx0 - 14, sy0 + 20))} L{_pt(P(sx0 + 12, sy0 + 20))}", "#e2b23a", w=1.4 * k)
+        if o.get("fire"):   # a horse of fire: flames along its back and mane
+            for i in range(6):
+                q = P(-36 + i * 14, -64 - (i > 3) * 14 * (i - 3))
+                flame(pen, q[0], q[1], 1.3)
+    ends = {"long": (-56, -24), "tuft": (-56, -24), "rope": (-56, -24), "lion": (-64, -30), "flag": (-46, -52)}
+    extra = [P(*ends[tail])] if tail in ends else []
+    extra += [P(*t) for _, t in b.get("ears", [])]
+    if b.get("antlers"):
+        extra += [P(24, -112), P(42, -122)]
+    if b.get("head") == "lion":
+        extra += [P(44 + dx, -52 + dy) for dx, dy in ((-20, 0), (20, 0), (0, -20), (0, 20))]
+    pen.mark(*pts, *extra, P(0, 0))
+    return None if b["seat"] is None else (b["seat"][0] * k * f, b["seat"][1] * k)
+
+
 def bird(pen, name, x, y, f, o):
     """Small birds by their true size: a dove about 12 long, a rooster about 22 tall."""
     if name == "dove":
@@ -1677,8 +1928,13 @@ def animal(doc, spec, scale):
         if spec.get("shadow", True):
             half = ANIMALS[name]["L"] * 0.6
             pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
-        animal_body(pen, name, 0, 0, f, spec)
-    if name in ("horse", "donkey"):
+        if name in BEASTS and not spec.get("lying") and not spec.get("old_body"):
+            beast_seat = beast(pen, name, 0, 0, f, spec)
+            if beast_seat is not None:
+                seat = (spec["x"] + beast_seat[0] * scale, spec["y"] + beast_seat[1] * scale)
+        else:
+            animal_body(pen, name, 0, 0, f, spec)
+    if name in ("horse", "donkey") and seat is None:
         a = ANIMALS[name]
         legh = a["H"] * 0.55
         back = -legh - (a["H"] - legh) * 0.45 - (a["H"] - legh) * 0.55 * 0.85

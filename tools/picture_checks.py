@@ -10,6 +10,9 @@ check_assets.py. Each fault names the picture and the element.
   - no two people are drawn alike unless they are the same person (across every picture);
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
+  - everyone rests on something: feet (or knees) on the ground, on water or on a piece of scenery,
+    a sitting person's hips on a seat and feet on the floor below it (someone in the air says so
+    with "shadow": false);
 Pictures marked "legacy" (not yet redrawn on the figure kit) only get notes.
 """
 import collections
@@ -58,6 +61,59 @@ def _name(rec):
     return f"{rec['kind']} {rec.get('name')!r}"
 
 
+REST_TOLERANCE = 5.0  # pixels a resting point may sit above what bears it
+SEATED = ("sitting",)
+FLOORED = ("boat",)   # seats whose floor is inside them: the feet rest in the hull
+
+
+def _ground_top(heights, x):
+    """The top of a band of ground at x (its heights spread evenly across the picture area)."""
+    x0, _, x1, _ = INNER
+    n = len(heights)
+    t = (min(max(x, x0), x1) - x0) / (x1 - x0) * (n - 1)
+    i = min(int(t), n - 2)
+    return heights[i] + (heights[i + 1] - heights[i]) * (t - i)
+
+
+def _rests(point, records, upto):
+    """Whether point lies on a band of ground or within what was drawn before it (scenery, a
+    beast), so it is borne by something."""
+    x, y = point
+    for r in records[:upto]:
+        if r["kind"] == "ground" and y >= _ground_top(r["heights"], x) - REST_TOLERANCE:
+            return True
+        if r["kind"] in ("scenery", "animal") and r.get("box"):
+            b = r["box"]
+            if b[0] - 1 <= x <= b[2] + 1 and b[1] - REST_TOLERANCE <= y <= b[3] + REST_TOLERANCE:
+                return True
+    return False
+
+
+def contact_faults(label, records):
+    out = []
+    for i, r in enumerate(records):
+        if r["kind"] not in ("person", "animal") or r.get("far") or r.get("airborne") or "ground" not in r:
+            continue
+        what = _name(r)
+        if r["kind"] == "person" and r.get("pose") in SEATED:
+            sx, sy = r["seat"]
+            seats = [s for s in records if s.get("seat") and s["kind"] == "scenery"
+                     and s["seat"][0] - 3 <= sx <= s["seat"][1] + 3]
+            on = [s for s in seats
+                  if abs(sy - s["seat"][2]) <= REST_TOLERANCE + min(8.0, 0.1 * (s["box"][3] - s["box"][1]))]
+            if not on:
+                out.append(f"{label}: {what} sits on nothing: the hips ({sx:.0f}, {sy:.0f}) rest on no seat "
+                           "(a throne, a rock, a boat)")
+            elif not any(abs(r["ground"][1] - s["box"][3]) <= REST_TOLERANCE * 1.6 or s["name"] in FLOORED for s in on):
+                out.append(f"{label}: {what} sits with the feet off the floor (feet at y {r['ground'][1]:.0f}, "
+                           f"the seat stands on y {on[0]['box'][3]:.0f})")
+            continue
+        if not _rests(r["ground"], records, i):
+            out.append(f"{label}: {what} floats: its feet ({r['ground'][0]:.0f}, {r['ground'][1]:.0f}) rest on no "
+                       "ground, water or scenery (someone in the air: \"shadow\": false)")
+    return out
+
+
 def check_picture(label, paint, records):
     out = []
     people = [r for r in records if r["kind"] == "person"]
@@ -85,6 +141,7 @@ def check_picture(label, paint, records):
                            f"hand {r['item']['in']!r}")
         if r.get("name") in DENYLIST:
             out.append(f"{label}: {r['name']} ({DENYLIST[r['name']]}) does not belong to the time and place")
+    out.extend(contact_faults(label, records))
     near = [r for r in people if not r.get("far")]
     if near:
         base = near[0]["scale"] / near[0].get("size", 1.0)

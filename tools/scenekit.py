@@ -10,7 +10,7 @@ import random
 
 import figurekit as fk
 from figurekit import INK, Pen, capsule, darker, ellipse_d, lighter, place, rounded_poly
-from svgkit import num
+from svgkit import num, smooth
 
 
 def _n(v):
@@ -100,6 +100,7 @@ def rock(pen, o):
                           h * 0.35), col)
     pen.line(f"M{_n(-w * 0.1)} {_n(-h * 0.7)} q{_n(w * 0.1)} {_n(h * 0.2)} {_n(w * 0.2)} {_n(h * 0.15)}", darker(col, 0.25))
     pen.mark((-w / 2, -h), (w / 2, 0))
+    pen.seat = (-w * 0.45, w * 0.45, -h * 0.85)
 
 
 def stones(pen, o):
@@ -125,10 +126,18 @@ def altar(pen, o):
             pen.fill(rounded_poly([(x, y), (x + sw, y), (x + sw, y - 9), (x, y - 9)], 3), cols[(k + r) % 3])
             x += sw
             k += 1
-    if o.get("wood"):
+    if o.get("wood") or o.get("fire"):
         for i in range(4):
             pen.fill(capsule((-w / 2 + 3, -29 - i * 3.4), (w / 2 - 3, -29 - i * 3.4 + (i % 2)), 1.8, 1.8), ("#8a5a30", "#7a4e2a")[i % 2])
-    pen.mark((-w / 2, -42 if o.get("wood") else -28), (w / 2, 0))
+    top = -42 if o.get("wood") or o.get("fire") else -28
+    if o.get("fire"):       # the fire burns on the wood laid on top, its smoke rising from it
+        if o.get("smoke", True):
+            n0 = len(pen.parts)
+            smoke(pen, {"w": w * 0.7, "colour": o.get("smoke_colour", "#8a8480"), "drift": o.get("drift", 0.5)})
+            pen.parts[n0:] = [f'<g transform="translate(0 {_n(-40 - 14 * w / 30)})">{"".join(pen.parts[n0:])}</g>']
+        blaze(pen, 0, -40, w / 30, 5)
+        top = -42 - w * 0.75
+    pen.mark((-w / 2, top), (w / 2, 0))
 
 
 def tent(pen, o):
@@ -326,12 +335,31 @@ def rainbow(pen, o):
     pen.mark((-r - 3, -r - 3), (r + 3, 0))
 
 
+def blaze(pen, x, y, k, seed=3):
+    """A fire's flames as one body: an outer red-orange blaze of several licking tongues, a yellow
+    core and a pale heart, rising from (x, y)."""
+    rnd = random.Random(seed)
+    for col, sc, op in (("#d8501e", 1.0, 0.95), ("#f39a2a", 0.74, 1.0), ("#fde07a", 0.44, 1.0)):
+        w, h = 11 * k * sc, 22 * k * sc
+        tips = 4 if sc > 0.5 else 2
+        pts = [(x - w, y)]
+        for t in range(tips):
+            tx = x - w * 0.8 + (2 * w * 0.8) * (t + 0.5) / tips + rnd.uniform(-1, 1) * k
+            th = h * (0.7 + 0.3 * (1 - abs(t + 0.5 - tips / 2) / (tips / 2))) + rnd.uniform(-2, 2) * k * sc
+            pts += [(tx - w * 0.32 / tips * 2, y - th * 0.45), (tx + rnd.uniform(-1.5, 1.5) * k, y - th),
+                    (tx + w * 0.3 / tips * 2, y - th * 0.5)]
+        pts += [(x + w, y), (x + w * 0.5, y + 2 * k * sc), (x - w * 0.5, y + 2 * k * sc)]
+        pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + smooth(pts + [pts[0]]) + " Z", col, outline=sc == 1.0, shade=False)
+
+
 def fire(pen, o):
+    """A fire of crossed logs on the ground (or with "wood": false its flames alone)."""
     k = o.get("k", 1.0)
-    fk.flame(pen, -4 * k, 0, k * 0.8)
-    fk.flame(pen, 4 * k, 0, k * 0.7)
-    fk.flame(pen, 0, 0, k)
-    pen.mark((-10 * k, -16 * k), (10 * k, 2 * k))
+    if o.get("wood", True):
+        for a, b, c in (((-12, 1), (10, -4), "#7a4e2a"), ((12, 1), (-10, -4), "#8a5a30"), ((-9, 2), (11, 1), "#6b4424")):
+            pen.fill(capsule((a[0] * k, a[1] * k), (b[0] * k, b[1] * k), 2.2 * k, 2.0 * k), c)
+    blaze(pen, 0, -2 * k, k, o.get("seed", 3))
+    pen.mark((-14 * k, -26 * k), (14 * k, 4 * k))
 
 
 def grass(pen, o):
@@ -360,20 +388,39 @@ def flowers(pen, o):
 
 
 def crowd(pen, o):
-    """People far off (a few heads and shoulders, scenery in the distance)."""
+    """People far off (heads and shoulders, scenery in the distance): each of their own height,
+    clothes and head covering, some children, a few turned or with an arm raised."""
     rnd = random.Random(o.get("seed", 9))
     n = o.get("n", 6)
     w = o.get("w", 80)
-    cols = ("#9a6a44", "#b9874f", "#7a5a8a", "#5a7a9a", "#a04a3a", "#c9b48a")
-    skins = ("#c48c5c", "#b07848", "#d6a476")
-    for i in range(n):
-        x = -w / 2 + i * w / max(1, n - 1) + rnd.uniform(-2, 2)
-        pen.fill(f"M{_n(x - 5)} 0 L{_n(x - 4)} -14 Q{_n(x)} -17 {_n(x + 4)} -14 L{_n(x + 5)} 0 Z", cols[i % len(cols)])
-        pen.fill(ellipse_d(x, -19, 3.6, 3.8), skins[i % 3])
-        if i % 2:
-            pen.fill(f"M{_n(x - 4)} -19 Q{_n(x)} -26 {_n(x + 4)} -19 L{_n(x + 4.2)} -15 L{_n(x + 3)} -20 L{_n(x - 3)} -20 L{_n(x - 4.2)} -15 Z",
-                     cols[(i + 2) % len(cols)])
-    pen.mark((-w / 2 - 5, -24), (w / 2 + 5, 0))
+    cols = ("#9a6a44", "#b9874f", "#7a5a8a", "#5a7a9a", "#a04a3a", "#c9b48a", "#6a8a5a", "#8a4a5a", "#d8c8a0", "#4a6a7a")
+    skins = ("#c48c5c", "#b07848", "#d6a476", "#98643c")
+    heads = ("#e9dcc0", "#b0503a", "#3f6fb0", "#d9c49a", "#7a5a8a")
+    order = list(range(n))
+    rnd.shuffle(order)
+    for i in order:     # drawn in a shuffled order so they overlap unevenly
+        h = rnd.uniform(0.86, 1.1) * (0.72 if rnd.random() < 0.18 else 1.0)
+        x = -w / 2 + i * w / max(1, n - 1) + rnd.uniform(-3, 3)
+        y0 = rnd.uniform(-1.5, 1.5)
+        c = rnd.choice(cols)
+        lean = rnd.uniform(-1.5, 1.5)
+        pen.fill(f"M{_n(x - 5 * h)} {_n(y0)} L{_n(x - 4 * h + lean)} {_n(y0 - 14 * h)} Q{_n(x + lean)} {_n(y0 - 17 * h)} "
+                 f"{_n(x + 4 * h + lean)} {_n(y0 - 14 * h)} L{_n(x + 5 * h)} {_n(y0)} Z", c)
+        if rnd.random() < 0.25:     # an arm raised
+            side = rnd.choice((-1, 1))
+            pen.fill(capsule((x + side * 3.5 * h + lean, y0 - 13 * h), (x + side * 6 * h + lean, y0 - 24 * h), 1.3 * h, 1.1 * h), c)
+            pen.fill(ellipse_d(x + side * 6 * h + lean, y0 - 24.5 * h, 1.4 * h, 1.4 * h), rnd.choice(skins))
+        hx, hy = x + lean * 1.3, y0 - 19 * h
+        pen.fill(ellipse_d(hx, hy, 3.6 * h, 3.8 * h), rnd.choice(skins))
+        kind = rnd.random()
+        if kind < 0.45:     # a head covering falling to the shoulders
+            pen.fill(f"M{_n(hx - 4 * h)} {_n(hy)} Q{_n(hx)} {_n(hy - 7 * h)} {_n(hx + 4 * h)} {_n(hy)} L{_n(hx + 4.2 * h)} {_n(hy + 4 * h)} "
+                     f"L{_n(hx + 3 * h)} {_n(hy - 1 * h)} L{_n(hx - 3 * h)} {_n(hy - 1 * h)} L{_n(hx - 4.2 * h)} {_n(hy + 4 * h)} Z",
+                     rnd.choice(heads))
+        elif kind < 0.75:   # dark hair
+            pen.fill(f"M{_n(hx - 3.7 * h)} {_n(hy)} Q{_n(hx)} {_n(hy - 6.5 * h)} {_n(hx + 3.7 * h)} {_n(hy)} Q{_n(hx)} {_n(hy - 3 * h)} "
+                     f"{_n(hx - 3.7 * h)} {_n(hy)} Z", rnd.choice(("#2b1d16", "#4a2e1e", "#a49a90")), shade=False)
+    pen.mark((-w / 2 - 7, -28), (w / 2 + 7, 2))
 
 
 def walls(pen, o):
@@ -468,16 +515,25 @@ def pit(pen, o):
 
 
 def throne(pen, o):
-    """A royal seat of carved wood and gold with a footstool; (0, 0) the middle of its foot."""
+    """A royal seat of carved wood and gold; (0, 0) the middle of its foot. The cushion sits at the
+    height of a seated person's hips (about 19 body units), so a king placed on the throne's foot
+    point with the pose sitting rests on it with his feet on the floor."""
     wood = o.get("colour", "#8a4a2a")
     gold = "#e2b23a"
-    pen.fill("M-22 0 L-22 -80 Q-22 -92 -12 -92 L12 -92 Q22 -92 22 -80 L22 0 Z", wood)
-    pen.fill("M-16 -86 L16 -86 L16 -44 L-16 -44 Z", o.get("cushion", "#7a2a5a"))
-    pen.fill("M-26 -44 L26 -44 L26 -36 L-26 -36 Z", gold)
-    for x in (-24, 24):
-        pen.fill(ellipse_d(x, -96, 4, 4), gold)
-    pen.fill("M-20 -36 L20 -36 L18 0 L-18 0 Z", darker(wood, 0.12))
-    pen.mark((-28, -100), (28, 0))
+    seat = -13
+    pen.fill(f"M-21 {seat} L-21 -80 Q-21 -90 -11 -90 L11 -90 Q21 -90 21 -80 L21 {seat} Z", wood)
+    pen.fill(f"M-15 -84 L15 -84 L15 {seat - 4} L-15 {seat - 4} Z", o.get("cushion", "#7a2a5a"))
+    # the gold knobs are carved on the posts of the back, not set above them
+    for x in (-17, 17):
+        pen.fill(f"M{_n(x - 3.4)} -86 L{_n(x - 3.4)} -90 Q{_n(x)} -97 {_n(x + 3.4)} -90 L{_n(x + 3.4)} -86 Z", gold)
+    # the seat: a cushion on a gold rail, an arm rest at the back post, legs to the floor
+    pen.fill(f"M-27 {seat - 4} L27 {seat - 4} L27 {seat + 3} L-27 {seat + 3} Z", gold)
+    pen.fill(f"M-25 {seat - 7} Q0 {seat - 9} 25 {seat - 7} L25 {seat - 3} L-25 {seat - 3} Z", o.get("cushion", "#7a2a5a"))
+    pen.fill(f"M-24 {seat + 3} L-24 0 L-17 0 L-17 {seat + 3} Z", darker(wood, 0.12))
+    pen.fill(f"M17 {seat + 3} L17 0 L24 0 L24 {seat + 3} Z", darker(wood, 0.12))
+    pen.fill(f"M-17 {seat + 3} L17 {seat + 3} L17 {seat + 8} L-17 {seat + 8} Z", darker(wood, 0.2))
+    pen.mark((-28, -97), (28, 0))
+    pen.seat = (-27, 27, seat - 7)     # the cushion's top, where a king sits
 
 
 def boat(pen, o):
@@ -493,6 +549,7 @@ def boat(pen, o):
             pen.fill(f"M{_n(w * 0.07)} {_n(-w * 0.72)} Q{_n(w * 0.3)} {_n(-w * 0.5)} {_n(w * 0.32)} {_n(-w * 0.3)} L{_n(w * 0.07)} {_n(-w * 0.28)} Z",
                      o.get("sail_colour", "#e8dcc0"))
     pen.mark((-w / 2, -w * 0.76), (w / 2, 4))
+    pen.seat = (-w * 0.42, w * 0.42, -16)     # the thwarts inside, below the gunwale
 
 
 def city(pen, o):
@@ -567,10 +624,28 @@ def beam(pen, o):
 
 
 def smoke(pen, o):
+    """Smoke rising from (0, 0): one soft column, narrow where it leaves the fire, widening and
+    drifting as it climbs, its edges in billows."""
     w = o.get("w", 40)
-    for i, (x, y, r) in enumerate(((0, 0, 0.3), (w * 0.15, -w * 0.35, 0.35), (-w * 0.05, -w * 0.75, 0.4))):
-        pen.flat(ellipse_d(x, y, w * r, w * r * 0.8), o.get("colour", "#8a8480"), op=0.5 - i * 0.1)
-    pen.mark((-w * 0.5, -w * 1.1), (w * 0.5, w * 0.3))
+    drift = o.get("drift", 0.5)
+    col = o.get("colour", "#8a8480")
+    left, right = [], []
+    n = 7
+    for i in range(n + 1):
+        t = i / n
+        cx = w * drift * t * t + math.sin(t * 5.0) * w * 0.08
+        half = w * (0.05 + 0.24 * t) * (1 + 0.16 * math.sin(t * 11))
+        y = -w * 1.6 * t
+        left.append((cx - half, y))
+        right.append((cx + half * (1 + 0.12 * math.cos(t * 9)), y))
+    pts = left + [(right[-1][0] - w * 0.1, -w * 1.7)] + right[::-1]
+    pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + smooth(pts + [pts[0]]) + " Z", col, outline=False, shade=False,
+             extra=f' opacity="{_n(o.get("op", 0.5))}"')
+    inner = [(p[0] * 0.55 + w * drift * 0.08, p[1]) for p in pts]
+    pen.fill(f"M{_n(inner[0][0])} {_n(inner[0][1])} " + smooth(inner + [inner[0]]) + " Z", lighter(col, 0.25), outline=False,
+             shade=False, extra=' opacity="0.35"')
+    xs = [p[0] for p in pts]
+    pen.mark((min(xs), -w * 1.72), (max(xs), 2))
 
 
 def window(pen, o):
@@ -824,8 +899,9 @@ def incense_altar(pen, o):
     pen.line(f"M{_n(-w * 0.3)} {_n(-h * 0.6)} L{_n(w * 0.3)} {_n(-h * 0.6)} M{_n(-w * 0.3)} {_n(-h * 0.3)} L{_n(w * 0.3)} {_n(-h * 0.3)}", darker(gold, 0.3), w=1.0)
     fk.flame(pen, 0, -h - 1, 0.5)
     if o.get("smoke", True):
-        for i, (x, y, r) in enumerate(((1, -h - 14, 6), (-4, -h - 28, 8), (3, -h - 44, 10), (-2, -h - 62, 12))):
-            pen.flat(ellipse_d(x, y, r, r * 0.8), "#f4f0f8", op=0.7 - i * 0.12)
+        n0 = len(pen.parts)     # one soft curling column of incense, not a stack of rings
+        smoke(pen, {"w": 40, "colour": "#f4f0f8", "drift": -0.2, "op": 0.75})
+        pen.parts[n0:] = [f'<g transform="translate(0 {_n(-h - 6)})">{"".join(pen.parts[n0:])}</g>']
     pen.mark((-w / 2 - 3, -h - 74), (w / 2 + 3, 0))
 
 
@@ -858,4 +934,10 @@ def scenery(doc, spec, scale):
     svg, box = place(pen, spec["x"], spec["y"])
     if spec.get("op") is not None:
         svg = f'<g opacity="{num(spec["op"])}">{svg}</g>'
-    return svg, dict(kind="scenery", name=name, box=box, scale=k)
+    rec = dict(kind="scenery", name=name, box=box, scale=k)
+    if getattr(pen, "seat", None):      # a surface to sit on: (x from, x to, y) in picture pixels
+        a, b, y = pen.seat
+        if spec.get("flip"):
+            a, b = -b, -a
+        rec["seat"] = (spec["x"] + a * k, spec["x"] + b * k, spec["y"] + y * k)
+    return svg, rec

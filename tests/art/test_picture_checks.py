@@ -74,6 +74,19 @@ class PictureChecks(unittest.TestCase):
              picture(DAVID, {"e": "1f3c6", "x": 200, "y": 100, "s": 40}), ["twemoji:1f3c6 (sports trophy)"]),
             ("two people drawn alike",
              picture(DAVID, dict(DAVID, person="Jonatán", x=220)), ["'Jonatán' is drawn exactly like 'David'"]),
+            ("a man standing in the sky",
+             picture(dict(SAUL, y=150)), ["level 1: person 'Saúl' floats: its feet (220, 150)"]),
+            ("a sheep above the grass",
+             picture({"animal": "sheep", "x": 60, "y": 200}), ["level 1: animal 'sheep' floats"]),
+            ("a king sitting on air, no throne",
+             picture(dict(SAUL, pose="sitting")), ["level 1: person 'Saúl' sits on nothing"]),
+            ("a king sitting in front of his throne, below its seat",
+             picture({"scenery": "throne", "x": 220, "y": 280, "s": 1.6}, dict(SAUL, pose="sitting")),
+             ["person 'Saúl' sits on nothing"]),
+            ("a child set on the seat with the feet hanging above the floor",
+             picture({"scenery": "throne", "x": 220, "y": 280},
+                     dict(DAVID, age="child", pose="sitting", x=220, y=270, hold={})),
+             ["person 'David' sits with the feet off the floor"]),
             ("a man of size 3",
              picture(dict(SAUL, size=3.0, y=300)), ["'Saúl' of size 3.0"]),
         ]
@@ -82,6 +95,15 @@ class PictureChecks(unittest.TestCase):
                 got = "\n".join(faults(paint))
                 for text in expected:
                     self.assertIn(text, got)
+
+    def test_resting_on_what_bears_them_passes(self):
+        # a king on his throne, a man on a rock, an angel in the air, a sheep on a hillside band
+        self.assertEqual(faults(picture(
+            {"band": [200, 190], "fill": "#8cc265"},
+            {"scenery": "throne", "x": 220, "y": 280}, dict(SAUL, pose="sitting"),
+            {"scenery": "rock", "x": 90, "y": 280, "w": 40, "h": 24}, dict(DAVID, x=90, pose="sitting", hold={}),
+            {"person": "ángel", "x": 160, "y": 200, "shadow": False, "pose": "arms_raised"},
+            {"animal": "sheep", "x": 60, "y": 205})), [])
 
     def test_people_of_one_picture_share_one_scale(self):
         recs = []
