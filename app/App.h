@@ -39,12 +39,16 @@ class RunError : public std::runtime_error {
 
 // The device a run plays on, made by the build's own code: a window, offscreen, or a browser page.
 struct Backend {
+  std::shared_ptr<void> held;  // kept for the whole run, let go last (the desktop's save-folder lock)
   std::unique_ptr<rt::AssetCatalog> assets;
   std::unique_ptr<rt::SaveFiles> saveFiles;  // under the store, when the backend keeps its own
   std::unique_ptr<rt::IniStore> ini;
   std::unique_ptr<rt::Platform> platform;  // over the assets and the store above
   std::function<void()> waitForNextFrame;  // paces a window; empty: frames run flat out
 };
+
+// The exit status of a copy of the game started on a save folder that another running copy uses.
+constexpr int kAlreadyRunningStatus = 75;
 
 // Where a run's text comes from and goes: files and the standard streams on a desktop, the page in a
 // browser.

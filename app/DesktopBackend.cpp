@@ -1,5 +1,12 @@
 // The desktop's backends (a window through SDL, or the offscreen one for --headless) and its files.
-#include <fstream>
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ext/stdio_filebuf.h>
 #include <iostream>
 #include <vector>
 
@@ -29,13 +36,69 @@ fs::path findAssets(const fs::path& executable) {
   throw RunError(2, "no assets folder found; looked in:" + looked + "\ngive one with --assets DIR");
 }
 
+namespace {
+
+// Files the run reads or writes are opened close-on-exec: a browser that "Mas Juegos" starts gets none.
+int openCloexec(const std::string& file, int flags) {
+  int fd;
+  do fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+std::shared_ptr<std::FILE> writeFile(const std::string& file) {
+  const int fd = openCloexec(file, O_WRONLY | O_CREAT | O_TRUNC);
+  std::FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (fd >= 0 && !f) ::close(fd);
+  return f ? std::shared_ptr<std::FILE>(f, std::fclose) : nullptr;
+}
+
+bool writeText(std::FILE* f, const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+}
+
+// One game at a time per save folder, so a second copy cannot save a lower level over the first's:
+// an advisory lock on a file in the folder, held by this process and let go by the kernel however it
+// ends, so a killed copy never leaves the folder locked. A folder that cannot hold the lock file
+// (one that cannot be made, read-only) is played without it: saves there fail and say so anyway.
+std::shared_ptr<void> lockSaveFolder(const fs::path& folder, bool window) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path file = folder / "teselas.lock";
+  const int fd = openCloexec(file.string(), O_RDWR | O_CREAT | O_NOFOLLOW);
+  if (fd < 0) return nullptr;
+  int locked;
+  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    if (!busy) return nullptr;
+    if (window) {
+      const std::string text = "Teselas ya está abierto con esta carpeta de partidas:\n" + folder.string() +
+                               "\n\nSigue jugando en esa ventana, o ciérrala y vuelve a abrir el juego.";
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Teselas", text.c_str(), nullptr);
+    }
+    throw RunError(kAlreadyRunningStatus, "another copy of the game is running on the save folder " + folder.string() +
+                                              " (it holds " + file.string() + "); close it first");
+  }
+  return std::shared_ptr<void>(new int(fd), [](void* held) {
+    ::close(*static_cast<int*>(held));
+    delete static_cast<int*>(held);
+  });
+}
+
+}  // namespace
+
 RunIo desktopIo(const Options& options) {
   RunIo io;
   if (options.scriptFile == "-") {
     io.script = parseScript(std::cin);
   } else if (!options.scriptFile.empty()) {
-    std::ifstream in(options.scriptFile);
-    if (!in) throw RunError(65, "cannot read script " + options.scriptFile);
+    const int fd = openCloexec(options.scriptFile, O_RDONLY);
+    if (fd < 0) throw RunError(65, "cannot read script " + options.scriptFile);
+    __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in);
+    std::istream in(&buffer);
     io.script = parseScript(in);
   }
   auto lineTo = [](std::ostream& out) {
@@ -47,23 +110,16 @@ RunIo desktopIo(const Options& options) {
   if (options.eventsFile == "-") {
     io.events = lineTo(std::cout);
   } else if (!options.eventsFile.empty()) {
-    auto file = std::make_shared<std::ofstream>(options.eventsFile, std::ios::trunc);
-    if (!*file) throw RunError(2, "cannot write events file " + options.eventsFile);
-    io.events = [file](const std::string& line) {
-      *file << line << '\n';
-      file->flush();
-    };
+    std::shared_ptr<std::FILE> file = writeFile(options.eventsFile);
+    if (!file) throw RunError(2, "cannot write events file " + options.eventsFile);
+    io.events = [file](const std::string& line) { writeText(file.get(), line + '\n'); };
   }
   // Without an events file a dump still has somewhere to go.
   if (options.eventsFile.empty()) io.dumps = lineTo(std::cout);
   if (!options.recordFile.empty()) {
-    auto file = std::make_shared<std::ofstream>(options.recordFile, std::ios::trunc);
-    if (!*file) throw RunError(2, "cannot write record file " + options.recordFile);
-    io.saveRecord = [file](const std::string& script) {
-      *file << script;
-      file->flush();
-      return static_cast<bool>(*file);
-    };
+    std::shared_ptr<std::FILE> file = writeFile(options.recordFile);
+    if (!file) throw RunError(2, "cannot write record file " + options.recordFile);
+    io.saveRecord = [file](const std::string& script) { return writeText(file.get(), script); };
   }
   return io;
 }
@@ -73,8 +129,9 @@ Backend desktopBackend(const Options& options, const rt::GameProfile& profile, r
   Backend b;
   const fs::path assetsDir = options.assetsDir.empty() ? findAssets(executable) : fs::path(options.assetsDir);
   b.assets = std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(assetsDir));
-  b.ini = std::make_unique<rt::IniFileStore>(options.saveDir.empty() ? rt::defaultSaveDir(profile.folder)
-                                                                     : fs::path(options.saveDir));
+  const fs::path saveDir = options.saveDir.empty() ? rt::defaultSaveDir(profile.folder) : fs::path(options.saveDir);
+  b.held = lockSaveFolder(saveDir, !options.headless);
+  b.ini = std::make_unique<rt::IniFileStore>(saveDir);
   if (options.headless) {
     auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads, profile.view);
     rt::CanvasOptions canvas;

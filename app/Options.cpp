@@ -49,8 +49,12 @@ constexpr std::string_view kHelpBody =
     "Events (JSON lines, each with \"frame\" and \"event\"): screen, sound, effect, url, ad,\n"
     "ini_write, ini_unreadable, end, state.\n"
     "\n"
+    "One copy of the game plays on a save folder at a time; another started on the same folder\n"
+    "says so and exits with status 75.\n"
+    "\n"
     "Exit status: 0 normal end, 2 missing or unreadable file, 3 no display for a window\n"
-    "(use --headless), 64 bad command line, 65 bad script line.\n";
+    "(use --headless), 64 bad command line, 65 bad script line, 75 the save folder is in use\n"
+    "by another copy of the game.\n";
 
 bool parseCount(std::string_view text, long& out) {
   if (text.empty()) return false;

@@ -38,13 +38,33 @@ double coordinate(const std::string& text, int line) {
 
 std::string number(double v) { return rt::writeDouble(v); }
 
+// Past these a script is not one anyone wrote or recorded (a device such as /dev/zero, a stray binary
+// file): it stops with a message before it can fill the memory.
+constexpr size_t kMaxLineBytes = 8192;
+constexpr int kMaxLines = 1'000'000;
+
+// One line without its end; false at the end of the input.
+bool readLine(std::istream& in, std::string& line, int number) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) return !line.empty();
+    if (c == '\n') return true;
+    if (line.size() == kMaxLineBytes)
+      throw ScriptError(number, "line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
+    line.push_back(static_cast<char>(c));
+  }
+}
+
 }  // namespace
 
 std::vector<ScriptCommand> parseScript(std::istream& in) {
   using Kind = ScriptCommand::Kind;
   std::vector<ScriptCommand> script;
   std::string raw;
-  for (int line = 1; std::getline(in, raw); ++line) {
+  for (int line = 1; readLine(in, raw, line); ++line) {
+    if (line > kMaxLines) throw ScriptError(line, "more than " + std::to_string(kMaxLines) + " lines");
     std::string_view text = raw;
     if (auto hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
     std::vector<std::string> w = words(text);

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   }
   const Options& options = parsed.options;
   if (options.help) {
-    const std::string_view folder = GameWiring::profile().folder;
+    const std::string folder(GameWiring::profile().folder);  // the profile is a temporary
     std::cout << helpText(rt::defaultSaveDir(folder).string(), rt::defaultCacheDir(folder).string());
     return 0;
   }

@@ -17,12 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string readHead(const fs::path& file, size_t limit) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError("cannot read " + file.string());
-  std::string text(limit, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(limit));
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text;
+  std::optional<std::string> text = readFileBytes(file, limit);
+  if (!text) throw AssetError("cannot read " + file.string());
+  return std::move(*text);
 }
 
 // The number of a plain attribute such as width="320" or width='320px' in the <svg> start tag.

@@ -1,7 +1,9 @@
 #include "runtime/IniLines.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "runtime/Assets.h"
 
@@ -53,12 +55,31 @@ std::string IniLines::at(std::string_view section, std::string_view key) const {
 }
 
 std::string readTextFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw AssetError("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw AssetError("cannot read " + file.string());
-  return text.str();
+  std::optional<std::string> text = readFileBytes(file);
+  if (!text) throw AssetError("cannot read " + file.string());
+  return std::move(*text);
+}
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& file, std::size_t limit) {
+  int fd;
+  do fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char chunk[64 * 1024];
+  bool ok = true;
+  while (bytes.size() < limit) {
+    const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace rt

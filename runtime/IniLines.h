@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +33,9 @@ class IniLines {
 
 // The whole text of a file; throws AssetError naming it when it cannot be read.
 std::string readTextFile(const std::filesystem::path& file);
+
+// The file's bytes, its first limit bytes at most; nothing when it cannot be opened or read. Opened
+// close-on-exec, so no program the game starts (a browser for "Mas Juegos") inherits it.
+std::optional<std::string> readFileBytes(const std::filesystem::path& file, std::size_t limit = SIZE_MAX);
 
 }  // namespace rt

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -61,9 +63,9 @@ bool flushFolder(const fs::path& folder) {
   return ok;
 }
 
-// A save killed between writing its temporary file and the rename leaves "<file>.<pid>.tmp" behind
-// (or "<file>.too-large.<pid>.tmp" from a copy). Those of processes that no longer run are removed;
-// a live game's save in progress is left alone.
+// A save killed between writing its temporary file and the rename leaves "<file>.<pid>-<random>.tmp"
+// behind (or "<file>.too-large.<pid>-<random>.tmp" from a copy; older copies wrote no "-<random>").
+// Those of processes that no longer run are removed; a live game's save in progress is left alone.
 void removeStaleTemps(const fs::path& file) {
   std::error_code ec;
   const std::string prefix = file.filename().string() + ".";
@@ -71,7 +73,8 @@ void removeStaleTemps(const fs::path& file) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
     const std::string stem = name.substr(0, name.size() - 4);
-    const std::string digits = stem.substr(stem.find_last_of('.') + 1);
+    std::string digits = stem.substr(stem.find_last_of('.') + 1);
+    digits = digits.substr(0, digits.find('-'));
     long pid = 0;
     auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
     if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
@@ -79,10 +82,47 @@ void removeStaleTemps(const fs::path& file) {
   }
 }
 
+// A name beside the file that no one can guess ahead, so another user of a shared folder cannot
+// plant a link under it; the pid stays in it for the stale-temp cleanup.
 fs::path tempBeside(const fs::path& file) {
+  unsigned char noise[8] = {};
+  if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+    // Only before the kernel's pool is ready; O_EXCL still refuses whatever is there.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::memcpy(noise, &now, sizeof noise);
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string tag;
+  for (unsigned char b : noise) {
+    tag += kHex[b >> 4];
+    tag += kHex[b & 15];
+  }
   fs::path temp = file;
-  temp += "." + std::to_string(::getpid()) + ".tmp";
+  temp += "." + std::to_string(::getpid()) + "-" + tag + ".tmp";
   return temp;
+}
+
+// Creates a new temporary file beside the file: never one that is there already, never through a link.
+int createTemp(const fs::path& file, fs::path& temp) {
+  for (int tries = 0; tries < 100; ++tries) {
+    temp = tempBeside(file);
+    int fd = retried([&] {
+      return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    });
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Copies the bytes of an open file to another, for a file system without hard links.
+bool copyBytes(int from, int to) {
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t n = retried([&] { return ::read(from, chunk, sizeof chunk); });
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!writeAll(to, std::string_view(chunk, static_cast<std::size_t>(n)))) return false;
+  }
 }
 
 // The temporary file, written whole when ok, takes the file's name; rename is atomic, so the file is
@@ -144,8 +184,8 @@ SaveFiles::WriteResult PosixSaveFiles::replace(std::string_view name, std::strin
   std::error_code ec;
   fs::create_directories(folder_, ec);
   if (ec) return {false, "making the folder " + folder_.string() + ": " + ec.message()};
-  const fs::path temp = tempBeside(file);
-  int fd = retried([&] { return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); });
+  fs::path temp;
+  int fd = createTemp(file, temp);
   if (fd < 0) return {false, reason()};
   bool ok = writeAll(fd, bytes);
   if (!ok) {
@@ -161,19 +201,29 @@ SaveFiles::WriteResult PosixSaveFiles::replace(std::string_view name, std::strin
 SaveFiles::WriteResult PosixSaveFiles::copy(std::string_view name, std::string_view copyName) {
   const fs::path from = folder_ / name;
   const fs::path to = folder_ / copyName;
-  const fs::path temp = tempBeside(to);
-  ::unlink(temp.c_str());
-  // A second name for the same bytes costs no space; a plain copy where the file system has no links.
-  bool ok = ::link(from.c_str(), temp.c_str()) == 0;
-  if (!ok) {
-    std::error_code ec;
-    ok = fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-    if (ok) {
-      int fd = retried([&] { return ::open(temp.c_str(), O_RDONLY | O_CLOEXEC); });
-      ok = fd >= 0 && flushAndClose(fd);
-    } else {
-      errno = ec.value();
-    }
+  fs::path temp;
+  // A second name for the same bytes costs no space; link() never follows or replaces what is there.
+  for (int tries = 0; tries < 100; ++tries) {
+    temp = tempBeside(to);
+    if (::link(from.c_str(), temp.c_str()) == 0) return settle(true, temp, to);
+    if (errno != EEXIST) break;
+  }
+  // A plain copy where the file system has no links.
+  int in = retried([&] { return ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  if (in < 0) return {false, reason()};
+  int out = createTemp(to, temp);
+  bool ok = out >= 0 && copyBytes(in, out);
+  int saved = errno;
+  ::close(in);
+  if (out < 0) {
+    errno = saved;
+    return {false, reason()};
+  }
+  if (ok) {
+    ok = flushAndClose(out);
+  } else {
+    ::close(out);
+    errno = saved;
   }
   return settle(ok, temp, to);
 }

@@ -111,9 +111,10 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
        0,
        "Teselas: nivel 47",
        join({{"text: Nivel 47", "text: 100 monedas",
-              "image: Cuatro dibujos: una túnica de colores; gavillas de trigo que se inclinan bajo el sol, la luna "
-              "y las estrellas; un joven en un pozo, con una moneda y un camello; y las pirámides de Egipto con "
-              "espigas y una vaca",
+              "image: Cuatro dibujos: un padre anciano regala a su hijo una túnica de colores; el joven duerme y "
+              "sueña con gavillas que se inclinan ante la suya, el sol, la luna y las estrellas; su hermano lo saca "
+              "de un pozo seco con una cuerda, con un camello detrás; y, ya gobernador de Egipto junto a las "
+              "pirámides, su hermano se inclina ante él",
               "button: Pista"},
              {"button: Casilla 1, vacía", "button: Casilla 2, vacía", "button: Casilla 3, vacía",
               "button: Casilla 4, vacía"},

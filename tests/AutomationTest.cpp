@@ -8,9 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +66,12 @@ struct AutomationTest : ::testing::Test {
   // Runs the program with the real assets and this test's save folder, then the given arguments
   // (a later option wins); input is its standard input. "@" in an argument stands for the folder.
   Outcome run(std::vector<std::string> args, const std::string& input = "", bool withDisplay = true) {
+    const std::string name = "run";
+    return finish(start(std::move(args), input, withDisplay, name), name);
+  }
+
+  // The same, without waiting: the program runs beside the test, its output in files named after name.
+  pid_t start(std::vector<std::string> args, const std::string& input, bool withDisplay, const std::string& name) {
     std::vector<std::string> argv = {TESELAS_BINARY, "--assets", kAssets.string(), "--save-dir",
                                      (dir / "save").string()};
     for (std::string& a : args) {
@@ -71,7 +81,7 @@ struct AutomationTest : ::testing::Test {
     // "@" in arguments and script text stands for the test's own folder.
     std::string text = input;
     for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at)) text.replace(at, 1, dir.string());
-    writeText(dir / "stdin", text);
+    writeText(dir / (name + ".stdin"), text);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       std::string_view var = *e;
@@ -82,9 +92,10 @@ struct AutomationTest : ::testing::Test {
     }
     const pid_t pid = fork();
     if (pid == 0) {
-      dup2(open((dir / "stdin").c_str(), O_RDONLY), 0);
-      dup2(open((dir / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-      dup2(open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+      // Close-on-exec, so the program starts with its three streams and nothing else of the test's.
+      dup2(open((dir / (name + ".stdin")).c_str(), O_RDONLY | O_CLOEXEC), 0);
+      dup2(open((dir / (name + ".stdout")).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), 1);
+      dup2(open((dir / (name + ".stderr")).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), 2);
       std::vector<char*> cargv, cenv;
       for (auto& a : argv) cargv.push_back(a.data());
       for (auto& e : env) cenv.push_back(e.data());
@@ -93,6 +104,11 @@ struct AutomationTest : ::testing::Test {
       execve(cargv[0], cargv.data(), cenv.data());
       _exit(127);
     }
+    return pid;
+  }
+
+  // Waits for a program that start() began, killing it if it hangs.
+  Outcome finish(pid_t pid, const std::string& name) {
     Outcome r;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + kChildLimit;
@@ -100,17 +116,15 @@ struct AutomationTest : ::testing::Test {
       if (std::chrono::steady_clock::now() > deadline) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        std::string shown;
-        for (const std::string& a : argv) shown += " " + a;
-        ADD_FAILURE() << "teselas hung: still running after " << kChildLimit.count() << " s, killed:" << shown;
+        ADD_FAILURE() << "teselas hung: still running after " << kChildLimit.count() << " s, killed: " << name;
         r.status = -1;
         return r;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readText(dir / "stdout");
-    r.err = readText(dir / "stderr");
+    r.out = readText(dir / (name + ".stdout"));
+    r.err = readText(dir / (name + ".stderr"));
     return r;
   }
 
@@ -289,6 +303,17 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
   // An assets folder with one file missing.
   fs::copy(kAssets, dir / "broken", fs::copy_options::recursive);
   fs::remove(dir / "broken" / "levels.ini");
+  // An assets folder whose menu button claims to be 20000 pixels wide and high.
+  fs::copy(kAssets, dir / "huge", fs::copy_options::recursive);
+  {
+    std::string svg = readText(kAssets / "images" / "spr_Jugar.svg");
+    const std::string size = "width=\"200\" height=\"80\"";
+    ASSERT_NE(svg.find(size), std::string::npos);
+    svg.replace(svg.find(size), size.size(), "width=\"20000\" height=\"20000\"");
+    writeText(dir / "huge" / "images" / "spr_Jugar.svg", svg);
+  }
+  const std::string longLine = "wait 1\n" + std::string(9000, 'x') + "\n";
+  const std::string endless = std::string(1'000'001, '\n');
 
   struct Case {
     std::vector<std::string> args;
@@ -322,6 +347,11 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
       {{}, "key Return Return\n", 65, "script:1: key takes one key name"},
       {{}, "key Tab\n", 65, "script:1: key: unknown key 'Tab'"},
       {{}, "screenshot\n", 65, "script:1: screenshot needs a file name"},
+      // An endless line, as from a device: stopped before it fills the memory.
+      {{"--script", "/dev/zero"}, nullptr, 65, "script:1: line is longer than 8192 bytes"},
+      {{}, longLine.c_str(), 65, "script:2: line is longer than 8192 bytes"},
+      {{}, endless.c_str(), 65, "script:1000001: more than 1000000 lines"},
+      {{"--assets", "@/huge"}, nullptr, 2, "spr_Jugar.svg would be rasterised at 20000 x 20000 pixels"},
       {{"--script", "@/none.txt"}, nullptr, 65, "none.txt"},
       {{}, "tap -50 2000\nwait 1\n", 0, ""},
       {{"--assets", "@/nowhere"}, nullptr, 2, "nowhere"},
@@ -351,6 +381,179 @@ TEST_F(AutomationTest, BadInputEndsWithAMessageAndItsStatus) {
       EXPECT_EQ(r.err.rfind("script:", 0), 0u) << r.err;
     }
   }
+}
+
+// Polls until the test holds, for up to ten seconds.
+bool eventually(const std::function<bool()>& test) {
+  for (int i = 0; i < 1000; ++i) {
+    if (test()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return test();
+}
+
+// The output of a shell command.
+std::string shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, p)) > 0;) out.append(chunk, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// For a real window: an X display of its own (Xvfb), so that no other test's window or pointer meets
+// it; no leak check, since X's libraries are unloaded at exit with allocations LeakSanitizer cannot
+// name or be told to ignore (the game's own leaks are looked for in every other test); no sound.
+struct WindowEnvironment {
+  WindowEnvironment() {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    server = ::fork();
+    if (server == 0) {
+      ::dup2(out[1], 3);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string number;
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(out[0]);
+    if (number.empty()) return;
+    ::setenv("DISPLAY", (":" + number).c_str(), 1);
+    ::setenv("ASAN_OPTIONS", ((asan ? *asan + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ready = true;
+  }
+  ~WindowEnvironment() {
+    restore("DISPLAY", display);
+    restore("ASAN_OPTIONS", asan);
+    restore("SDL_AUDIODRIVER", audio);
+    if (server > 0) {
+      ::kill(server, SIGTERM);
+      ::waitpid(server, nullptr, 0);
+    }
+  }
+  static std::optional<std::string> get(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  const std::optional<std::string> display = get("DISPLAY"), asan = get("ASAN_OPTIONS"), audio = get("SDL_AUDIODRIVER");
+  pid_t server = -1;
+  bool ready = false;
+};
+
+// One copy of the game plays on a save folder: a second says so and exits with 75, leaving the
+// first's save alone; a copy on another folder plays; once the first is killed the folder is free.
+TEST_F(AutomationTest, OneCopyOfTheGamePlaysOnASaveFolderAtATime) {
+  const fs::path save = dir / "save";
+  const pid_t first = start({"--headless", "--events", "@/first.jsonl", "--script", "-"}, "wait 100000000\n", true, "first");
+  ASSERT_TRUE(eventually([&] { return readText(dir / "first.jsonl").find("\"screen\"") != std::string::npos; }))
+      << readText(dir / "first.stderr");
+  const std::string saved = readText(save / "niveles.ini");
+
+  Outcome second = run({"--headless", "--frames", "3"});
+  EXPECT_EQ(second.status, 75) << second.err;
+  EXPECT_NE(second.err.find("another copy of the game is running on the save folder " + save.string()),
+            std::string::npos) << second.err;
+  EXPECT_EQ(second.err.find('\n'), second.err.size() - 1) << "one line: " << second.err;
+  EXPECT_EQ(readText(save / "niveles.ini"), saved);
+
+  Outcome elsewhere = run({"--headless", "--frames", "3", "--save-dir", "@/other"});
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+
+  // In a window the second copy says so in a box of its own, and exits once it is closed.
+  WindowEnvironment windowed;
+  if (windowed.ready) {
+    ASSERT_NE(shell("command -v xwininfo && command -v xdotool"), "") << "tools/install-deps.sh installs x11-utils and xdotool";
+    const pid_t window = start({}, "", true, "window");
+    std::string box;
+    EXPECT_TRUE(eventually([&] {
+      box = shell("xwininfo -root -tree | grep '\"Teselas\"' | grep -oE '[0-9]+x[0-9]+[+][0-9]+[+][0-9]+' | head -1");
+      return !box.empty();
+    })) << "no message box";
+    int w = 0, h = 0, x = 0, y = 0;
+    if (std::sscanf(box.c_str(), "%dx%d+%d+%d", &w, &h, &x, &y) == 4)  // its one button, bottom middle
+      shell("xdotool mousemove " + std::to_string(x + w / 2) + " " + std::to_string(y + h - 30) + " click 1");
+    Outcome shown = finish(window, "window");
+    EXPECT_EQ(shown.status, 75) << shown.err;
+  }
+
+  ::kill(first, SIGKILL);
+  finish(first, "first");
+  Outcome after = run({"--headless", "--frames", "3"});
+  EXPECT_EQ(after.status, 0) << "a killed copy left the folder locked: " << after.err;
+}
+
+// "Mas Juegos" starts the browser through xdg-open: it inherits no file the game has open (the
+// events and record files, fonts, the save folder's lock, the display's connection).
+TEST_F(AutomationTest, TheBrowserThatMoreGamesStartsInheritsNoOpenFile) {
+  WindowEnvironment windowed;
+  if (!windowed.ready) GTEST_SKIP() << "no Xvfb for a window (tools/install-deps.sh installs it)";
+  fs::create_directories(dir / "bin");
+  fs::create_directories(dir / "save");
+  writeText(dir / "save" / "niveles.ini", "[niveles]\nactual = 21\nmonedas = 100\n");  // an end marker
+  const fs::path fake = dir / "bin" / "xdg-open";
+  // The shell's descriptors as it started, listed by a child so that the listing opens none in it;
+  // then the game's own files, each with its open flags, while the game still runs.
+  writeText(fake, "#!/bin/bash\nls -l /proc/$$/fd/ > \"" + (dir / "fds.tmp").string() + "\"\n" +
+                      "for f in /proc/$PPID/fd/*; do n=${f##*/}; echo \"$n $(readlink $f) $(grep flags /proc/$PPID/fdinfo/$n)\"; done > \"" +
+                      (dir / "game-fds").string() + "\"\n" + "mv \"" + (dir / "fds.tmp").string() + "\" \"" +
+                      (dir / "fds").string() + "\"\n");
+  fs::permissions(fake, fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
+  // Play on the menu, the completion screen's Play ("Mas Juegos"), a moment for xdg-open, then quit.
+  Outcome r = run({"--events", "@/events.jsonl", "--record", "@/run.txt", "--script", "-"},
+                  "tap 240 640\nwait 3\ntap 240 560\nwait 30\nquit\n");
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(eventually([&] { return fs::exists(dir / "fds"); })) << "xdg-open was not started";
+  std::istringstream fds(readText(dir / "fds"));
+  std::vector<std::string> inherited;
+  for (std::string line; std::getline(fds, line);) {
+    const size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    const int fd = std::atoi(line.substr(line.rfind(' ', arrow - 1) + 1).c_str());
+    // Its standard streams, and the shell's own hold on the script it runs.
+    if (fd > 2 && line.find(fake.string()) == std::string::npos) inherited.push_back(line);
+  }
+  EXPECT_TRUE(inherited.empty()) << ::testing::PrintToString(inherited);
+
+  // And every file the game itself opened is close-on-exec, whatever starts a program from it (what
+  // it inherited from this test, such as ctest's log, is not its own).
+  std::vector<std::string> ours;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    ours.push_back(fs::read_symlink(entry.path(), ec).string());
+  }
+  std::istringstream game(readText(dir / "game-fds"));
+  std::vector<std::string> open, leaking;
+  for (std::string line; std::getline(game, line);) {
+    std::istringstream words(line);
+    int fd = -1;
+    std::string target, label, flags;
+    words >> fd >> target >> label >> flags;
+    if (fd <= 2 || !target.starts_with("/") || target.starts_with("/dev/")) continue;
+    if (std::find(ours.begin(), ours.end(), target) != ours.end()) continue;
+    open.push_back(target);
+    if (!(std::stoul(flags, nullptr, 8) & O_CLOEXEC)) leaking.push_back(line);
+  }
+  EXPECT_TRUE(leaking.empty()) << ::testing::PrintToString(leaking);
+  for (const char* file : {"events.jsonl", "run.txt", "teselas.lock"})
+    EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const std::string& f) { return f.ends_with(file); }))
+        << file << " was not open: " << ::testing::PrintToString(open);
 }
 
 TEST(RecordingPlatform, ReportsEachServiceCallAndPassesItOn) {

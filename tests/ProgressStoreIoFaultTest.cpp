@@ -149,11 +149,14 @@ TEST(ProgressStoreIoFaults, EveryStepOfASaveFailingOrKilledLeavesAWholePairAndTh
           EXPECT_EQ(r.err, "");
         }
       }
-      // The next start finds a whole pair and clears what the failed or killed save left behind.
+      // The next start finds a whole pair and clears what the failed or killed save left behind
+      // (the one-game lock file stays: it is the folder's, not a save's).
       const Outcome next = runGame(work.path(), saveDir, "wait 1\n", {});
       EXPECT_EQ(next.status, 0) << next.err;
       for (const auto& entry : fs::directory_iterator(saveDir))
-        EXPECT_EQ(entry.path().filename(), "niveles.ini") << "left behind: " << entry.path();
+        if (entry.path().filename() != "teselas.lock") {
+          EXPECT_EQ(entry.path().filename(), "niveles.ini") << "left behind: " << entry.path();
+        }
     }
   }
 }

@@ -2,6 +2,9 @@
 // by the SVG's bytes and the pixel size, so never stale; a damaged file is drawn anew and rewritten).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -139,6 +142,53 @@ TEST_F(CacheFixture, TheDiskCacheServesTheNextRunAndIgnoresADamagedFile) {
   auto edited = rt::SdlCanvas::offscreen(assets, kProfile, 1, options);
   draw(*edited, {"a"});
   EXPECT_EQ(edited->rasterised(), 1);
+}
+
+// What else may lie in the cache folder: a FIFO or a link under an entry's name is no entry (and a
+// FIFO does not hang the start), and pruning removes only the cache's own files.
+TEST_F(CacheFixture, OnlyItsOwnRegularFilesAreEntriesAndOnlyThoseArePruned) {
+  const fs::path folder = dir / "cache";
+  fs::create_directories(folder);
+  const rt::RasterKey red = rt::rasterKey(square("#ff0000"), 40, 40);
+  const rt::RasterKey green = rt::rasterKey(square("#00ff00"), 40, 40);
+  rt::RasterImage image{40, 40, std::vector<std::uint32_t>(40 * 40, 0xff00ff00u)};
+  ASSERT_TRUE(rt::RasterCache(dir / "elsewhere").store(green, image));
+  ASSERT_EQ(::mkfifo((folder / red.fileName()).c_str(), 0644), 0);
+  fs::create_symlink(dir / "elsewhere" / green.fileName(), folder / green.fileName());
+
+  // In a child, so that a load that waits on the FIFO fails the test instead of hanging it.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rt::RasterCache cache(folder);
+    ::_exit(cache.load(red).empty() && cache.load(green).empty() ? 0 : 1);
+  }
+  int status = -1;
+  for (int waited = 0; waited < 500 && ::waitpid(child, &status, WNOHANG) == 0; ++waited) ::usleep(10000);
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "loading an entry waited on a FIFO";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a FIFO or a link was read as an entry";
+
+  // Room for one image: the second store prunes the older entry, and nothing that is not one.
+  fs::remove(folder / red.fileName());
+  fs::remove(folder / green.fileName());
+  const std::string big(64 * 1024, 'x');
+  const std::vector<std::string> foreign = {"notes.txt", "0123456789abcdef-1-2x3.png", red.fileName() + ".bak"};
+  for (const std::string& name : foreign) std::ofstream(folder / name) << big;
+  fs::create_symlink(dir / "elsewhere" / green.fileName(), folder / "0123456789abcdef-1-2x3.argb");
+  rt::RasterCache small(folder, 10000);
+  ASSERT_TRUE(small.store(red, image));
+  EXPECT_TRUE(fs::exists(folder / red.fileName())) << "pruned for files that are not its own";
+  fs::last_write_time(folder / red.fileName(), fs::last_write_time(folder / red.fileName()) - std::chrono::hours(1));
+  ASSERT_TRUE(small.store(green, image));
+  for (const std::string& name : foreign) EXPECT_TRUE(fs::exists(folder / name)) << name << " was pruned";
+  EXPECT_TRUE(fs::is_symlink(folder / "0123456789abcdef-1-2x3.argb"));
+  EXPECT_TRUE(fs::exists(dir / "elsewhere" / green.fileName()));
+  EXPECT_FALSE(fs::exists(folder / red.fileName())) << "its own older entry was kept";
+  EXPECT_TRUE(fs::exists(folder / green.fileName()));
 }
 
 }  // namespace

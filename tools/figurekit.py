@@ -367,7 +367,7 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe")
+               "shame", "sly", "pain", "awe", "laugh")
 HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
@@ -600,7 +600,7 @@ def _eye(pen, p, R, kind, f, far=False):
 
 
 def _mouth(pen, m, R, face, f):
-    if face == "joy":
+    if face in ("joy", "laugh"):
         pen.fill(f"M{_pt(_add(m, (-R * 0.28, -R * 0.04)))} q{num(R * 0.28)} {num(R * 0.4)} {num(R * 0.56)} 0 Z",
                  "#8c3a2c", shade=False)
     elif face in ("fear", "surprise"):
@@ -641,7 +641,7 @@ def _face(pen, c, R, f, o, skin):
     fc = _add(c, (f * R * 0.3, 0))
     near = _add(fc, (-f * R * 0.3, -R * 0.02))
     far = _add(fc, (f * R * 0.3, -R * 0.04))
-    eye = {"calm": "dot", "joy": "happy", "fear": "wide", "grief": "sad", "anger": "dot", "sleep": "sleep",
+    eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "wide", "grief": "sad", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
            "sly": "sad", "pain": "closed", "awe": "wide"}[face]
     if o["age"] == "baby" and face == "calm":
@@ -651,7 +651,7 @@ def _face(pen, c, R, f, o, skin):
     # brows
     bw = pen.lw * 1.1
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
-    lift = {"fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05, "worry": -0.06, "resolve": 0.04, "awe": -0.12,
+    lift = {"joy": -0.06, "fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05, "worry": -0.06, "resolve": 0.04, "awe": -0.12,
             "sly": 0.02, "pain": 0.03}.get(face, 0)
     slope = {"anger": 0.09, "grief": -0.07, "fear": -0.06, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
              "pain": 0.08}.get(face, 0)
@@ -843,6 +843,8 @@ def prop_shape(pen, name, o):
     if name in ("staff", "crook", "rod"):
         top = -62 * L
         bottom = 40 * L if name != "rod" else 14 * L
+        if o.get("cane"):       # a walking stick held at its knob: the stick runs down to the ground
+            top, bottom = -5 * L, 97 * L
         if name == "crook":
             d = (f"M0 {num(bottom)} L0 {num(top + 8)} C0 {num(top - 6)} 12 {num(top - 6)} 12 {num(top + 4)}")
             pen.line(d, INK, w=3.4)
@@ -1613,7 +1615,7 @@ def animal_body(pen, name, x, y, f, o):
 # (shoulder or hip, knee or hock, fetlock, hoof or paw) with its own thickness.
 BEASTS = {
     "horse": dict(
-        k=1.38, seat=(-4, -63),
+        k=1.2, seat=(-4, -63),
         body=[(-44, -58), (-30, -66), (-6, -62), (16, -66), (28, -76), (38, -90), (42, -93), (47, -90),
               (60, -74), (62, -69), (57, -66), (49, -70), (40, -72), (35, -60), (34, -46), (20, -38),
               (-8, -37), (-30, -40), (-45, -50)],
@@ -1717,11 +1719,24 @@ def beast(pen, name, x, y, f, o):
     a = ANIMALS[name]
     k = b["k"]
     col = o.get("colour", a["col"])
-    P = lambda dx, dy: (x + f * dx * k, y + dy * k)
+    lying = bool(o.get("lying")) and b.get("paws")
+    drop = 20 if lying else 0       # a big cat lying down: the body lowered onto its folded legs
+    P = lambda dx, dy: (x + f * dx * k, y + (dy + drop) * k)
     far = darker(col, 0.16)
     legs = b["legs"]
+    if lying:       # forelegs stretched out along the ground, the hind leg folded under the haunch
+        legs = [("hind", [(-32, -40), (-42, -30), (-30, -23), (-16, -22)], (11.0, 6.0, 4.4, 4.2)),
+                ("fore", [(26, -38), (34, -28), (46, -23), (56, -22)], (8.4, 5.4, 4.6, 4.4))]
 
     def leg(kind, pts, radii, colour, dx):
+        if o.get("gallop"):     # at full stretch: forelegs reaching and folded, hind legs thrown back
+            top = pts[0]
+            if kind == "fore":
+                pts = [top, (top[0] + 10, top[1] + 10), (top[0] + 20, top[1] + 18), (top[0] + 14, top[1] + 28),
+                       (top[0] + 18, top[1] + 31)]
+            else:
+                pts = [top, (top[0] - 6, top[1] + 14), (top[0] - 18, top[1] + 22), (top[0] - 30, top[1] + 30),
+                       (top[0] - 33, top[1] + 32)]
         q = [P(px + dx, py) for px, py in pts]
         _taper(pen, q, [r * k for r in radii], colour)
         end = q[-1]
@@ -1738,7 +1753,7 @@ def beast(pen, name, x, y, f, o):
         if b.get("knees"):     # the camel's knobby knees
             pen.fill(ellipse_d(q[2][0], q[2][1], radii[2] * k * 1.35, radii[2] * k * 1.2), colour)
     # far legs first, a shade darker and a step along the body
-    for (kind, pts, radii), dx in zip(legs, b["far_dx"]):
+    for (kind, pts, radii), dx in zip(legs, b["far_dx"] if not lying else (10, 8)):
         leg(kind, pts, radii, far, dx)
     # the tail behind the body
     tr = P(*b["body"][0])
@@ -1820,7 +1835,7 @@ def beast(pen, name, x, y, f, o):
         extra += [P(24, -112), P(42, -122)]
     if b.get("head") == "lion":
         extra += [P(44 + dx, -52 + dy) for dx, dy in ((-20, 0), (20, 0), (0, -20), (0, 20))]
-    pen.mark(*pts, *extra, P(0, 0))
+    pen.mark(*pts, *extra, (x, y))
     return None if b["seat"] is None else (b["seat"][0] * k * f, b["seat"][1] * k)
 
 
@@ -1928,7 +1943,7 @@ def animal(doc, spec, scale):
         if spec.get("shadow", True):
             half = ANIMALS[name]["L"] * 0.6
             pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
-        if name in BEASTS and not spec.get("lying") and not spec.get("old_body"):
+        if name in BEASTS and (not spec.get("lying") or name in ("lion", "lioness")) and not spec.get("old_body"):
             beast_seat = beast(pen, name, 0, 0, f, spec)
             if beast_seat is not None:
                 seat = (spec["x"] + beast_seat[0] * scale, spec["y"] + beast_seat[1] * scale)
@@ -1968,3 +1983,112 @@ def animal(doc, spec, scale):
 
 
 ANIMAL_NAMES = tuple(ANIMALS) + ("dove", "rooster", "raven", "serpent", "great_fish", "fish")
+
+
+# ---------------------------------------------------------------- more props (drawn like the others:
+# at the grip point, pointing up before rotation)
+
+def _more_prop(pen, name, o):
+    if name == "shield":      # a round shield of hide on a wooden frame, bronze boss; held by its grip
+        col = o.get("colour", "#9a6a3a")
+        pen.fill(ellipse_d(0, -2, 13, 15), col)
+        pen.fill(ellipse_d(0, -2, 10, 12), lighter(col, 0.12), outline=False)
+        pen.fill(ellipse_d(0, -2, 3.4, 3.6), "#c9962a")
+        return [(-13, -17), (13, 13)]
+    if name == "bow":         # a hunter's bow held at its middle, the string toward the body
+        wood = o.get("colour", "#7a4a22")
+        d = "M-2 -30 Q12 -16 4 0 Q12 16 -2 30"
+        pen.line(d, INK, w=3.4)
+        pen.line(d, wood, w=2.0)
+        pen.line("M-2 -30 L-2 30", "#e8dcc0", w=0.6)
+        return [(-3, -31), (10, 31)]
+    if name == "tambourine":  # a hand drum with small cymbals in its rim
+        col = o.get("colour", "#c9a870")
+        pen.fill(ellipse_d(0, -8, 10, 10), "#f3e6c4")
+        pen.line(ellipse_d(0, -8, 10, 10), darker(col, 0.2), w=2.4)
+        for k in range(6):
+            a = math.radians(k * 60 + 30)
+            pen.fill(ellipse_d(math.cos(a) * 10, -8 + math.sin(a) * 10, 1.9, 1.3, k * 60 + 120), "#e2b23a", shade=False)
+        pen.flat(ellipse_d(-3, -11, 3, 2, -30), "#ffffff", op=0.5)
+        return [(-12, -20), (12, 4)]
+    if name == "tongs":       # long tongs holding a live coal from the altar
+        pen.line("M0 2 L-1.2 -30 M0 2 L1.6 -30", INK, w=2.2)
+        pen.line("M0 2 L-1.2 -30 M0 2 L1.6 -30", "#8a8f94", w=1.1)
+        pen.fill(ellipse_d(0.2, -33, 4.2, 3.4), "#e0502a")
+        pen.flat(ellipse_d(0.2, -33.6, 2.2, 1.8), "#fbd54a")
+        return [(-5, -37), (5, 3)]
+    if name == "trowel":      # a builder's trowel: a short wooden handle and a flat iron blade
+        pen.fill("M-1.3 -8 L1.3 -8 L1.3 3 L-1.3 3 Z", "#7a4a22")
+        pen.fill("M0 -8 L0 -12 L-5 -13 L0 -27 L5 -13 L0 -12 Z", "#9aa2a8")
+        return [(-5, -27), (5, 3)]
+    if name == "purse":       # a leather money bag tied at its neck, hanging from the hand
+        col = o.get("colour", "#8a5a2a")
+        pen.fill("M-2 2 L2 2 Q10 8 8 16 Q6 22 0 22 Q-6 22 -8 16 Q-10 8 -2 2 Z", col)
+        pen.line("M-3 4 Q0 6 3 4", "#e2c070", w=1.0)
+        pen.fill(ellipse_d(0, 0.5, 2.2, 1.6), darker(col, 0.2), shade=False)
+        return [(-9, -2), (9, 22)]
+    if name == "basin":       # a wide bowl of bronze held out in both hands
+        col = o.get("colour", "#c9a05a")
+        pen.fill("M-15 -6 L15 -6 Q13 4 0 5 Q-13 4 -15 -6 Z", col)
+        pen.flat(ellipse_d(0, -6, 15, 2.6), "#7fb3d0")
+        pen.line(ellipse_d(0, -6, 15, 2.6), darker(col, 0.25), w=0.9)
+        return [(-16, -9), (16, 6)]
+    if name == "stew":        # a clay bowl of red lentil stew, steaming
+        col = o.get("colour", "#a0643a")
+        pen.fill("M-10 -4 L10 -4 Q9 4 0 5 Q-9 4 -10 -4 Z", col)
+        pen.flat(ellipse_d(0, -4, 10, 2.2), "#b8442a")
+        pen.line("M-3 -8 q-2 -4 0 -7 M3 -8 q2 -4 0 -7", "#ffffff", w=0.9, op=0.6)
+        return [(-11, -16), (11, 6)]
+    if name == "coat":        # the long-sleeved coat of many colours, held up by its shoulders
+        cols = o.get("colours", ["#c0392b", "#e2b23a", "#2f7fb0", "#4f9a4a", "#8a4fa0", "#e07a2a"])
+        outline = "M-9 0 L9 0 L22 8 L19 14 L11 9 L13 44 L-13 44 L-11 9 L-19 14 L-22 8 Z"
+        pen.fill(outline, cols[0])
+        n = len(cols)
+        for i, c in enumerate(cols[1:], 1):
+            y0, y1 = 44 * i / n, 44 * (i + 1) / n
+            w0, w1 = 11 + 2 * y0 / 44, 11 + 2 * y1 / 44
+            pen.flat(f"M{num(-w0)} {num(y0)} L{num(w0)} {num(y0)} L{num(w1)} {num(y1)} L{num(-w1)} {num(y1)} Z", c)
+        pen.flat("M-11 9 L-19 14 L-22 8 L-9 0 Z", cols[2])
+        pen.flat("M11 9 L19 14 L22 8 L9 0 Z", cols[3])
+        pen.line(outline, INK, w=1.2)
+        pen.line("M-4 0 Q0 4 4 0", INK, w=0.9)
+        return [(-22, -1), (22, 45)]
+    if name == "hoe":         # a farmer's hoe: a long handle, a broad blade at its foot
+        wood = o.get("colour", "#8a5a30")
+        L = o.get("length", 1.0)
+        pen.line(f"M0 {num(-40 * L)} L0 {num(30 * L)}", INK, w=3.4)
+        pen.line(f"M0 {num(-40 * L)} L0 {num(30 * L)}", wood, w=2.0)
+        pen.fill(f"M-1 {num(30 * L)} L9 {num(30 * L + 2)} L9 {num(30 * L + 8)} L-1 {num(30 * L + 4)} Z", "#8a8f94")
+        return [(-2, -40 * L), (10, 30 * L + 8)]
+    if name == "sheaf":       # a sheaf of grain carried in the arms
+        col = o.get("colour", "#d9b24a")
+        for a in (-16, -8, 0, 8, 16):
+            pen.line(f"M0 10 L{num(a * 0.5)} -16", darker(col, 0.25), w=1.6)
+        for a in (-16, -8, 0, 8, 16):
+            pen.fill(ellipse_d(a * 0.55, -19, 2.2, 5, a), col, shade=False)
+        pen.line("M-3 0 L3 0", "#8a5a2a", w=1.8)
+        return [(-11, -25), (11, 11)]
+    if name == "block":       # a dressed building stone carried in both hands
+        col = o.get("colour", "#cdb48a")
+        pen.fill("M-12 -9 L12 -9 L12 7 L-12 7 Z", col)
+        pen.line("M-9 -6 L-5 -6 M4 3 L9 3", darker(col, 0.2), w=0.7)
+        return [(-12, -9), (12, 7)]
+    if name == "cord":        # a coloured cord hanging down from the hand (the scarlet cord)
+        n = o.get("length", 1.0) * 80
+        pen.line(f"M0 0 Q2 {num(n * 0.5)} 0 {num(n)}", INK, w=3.2)
+        pen.line(f"M0 0 Q2 {num(n * 0.5)} 0 {num(n)}", o.get("colour", "#c0392b"), w=1.9)
+        return [(-2, 0), (3, n)]
+    return None
+
+
+MORE_PROPS = ("cord", "block", "shield", "bow", "tambourine", "tongs", "trowel", "purse", "basin", "stew", "coat", "hoe", "sheaf")
+_prop_shape_first = prop_shape
+
+
+def prop_shape(pen, name, o):
+    if name in MORE_PROPS:
+        return _more_prop(pen, name, o)
+    return _prop_shape_first(pen, name, o)
+
+
+PROPS = PROPS + MORE_PROPS

@@ -8,7 +8,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool imagemagick
+libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool x11-utils imagemagick
 clang libclang-rt-14-dev librsvg2-bin desktop-file-utils appstream man-db"
 web=""
 package=""

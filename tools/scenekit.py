@@ -177,15 +177,21 @@ def ship(pen, o):
     """A merchant ship of the period: a curved hull, one mast and a square sail."""
     w = o.get("w", 90)
     hull_c = o.get("colour", "#8a5a30")
+    if o.get("hull_only"):      # the hull again, drawn over the crew so they stand in the ship
+        pen.fill(f"M{_n(-w / 2)} -16 Q{_n(-w * 0.45)} 0 {_n(-w * 0.3)} 0 L{_n(w * 0.3)} 0 Q{_n(w * 0.45)} 0 {_n(w / 2)} -18 Z", hull_c)
+        pen.line(f"M{_n(-w * 0.46)} -9 L{_n(w * 0.46)} -10", darker(hull_c, 0.3), w=1)
+        pen.mark((-w / 2, -18), (w / 2, 0))
+        return
     pen.fill(f"M{_n(-w / 2)} -16 Q{_n(-w * 0.45)} 0 {_n(-w * 0.3)} 0 L{_n(w * 0.3)} 0 Q{_n(w * 0.45)} 0 {_n(w / 2)} -18 Z", hull_c)
     pen.line(f"M{_n(-w * 0.46)} -9 L{_n(w * 0.46)} -10", darker(hull_c, 0.3), w=1)
-    pen.line(f"M0 -14 L0 {_n(-w * 0.75)}", "#5a3a20", w=2.2)
+    pen.line(f"M0 -14 L0 {_n(-w * 0.8)}", "#5a3a20", w=2.2)
+    pen.line(f"M{_n(-w * 0.31)} {_n(-w * 0.71)} L{_n(w * 0.31)} {_n(-w * 0.71)}", "#5a3a20", w=1.8)
     sail = o.get("sail", "#e8dcc0")
     tilt = o.get("tilt", 0)
     pen.fill(f"M{_n(-w * 0.28)} {_n(-w * 0.7)} Q0 {_n(-w * 0.74 + tilt)} {_n(w * 0.28)} {_n(-w * 0.7)} L{_n(w * 0.3)} {_n(-w * 0.28)} "
              f"Q0 {_n(-w * 0.22)} {_n(-w * 0.3)} {_n(-w * 0.28)} Z", sail)
     pen.line(f"M{_n(-w * 0.29)} {_n(-w * 0.5)} Q0 {_n(-w * 0.46)} {_n(w * 0.29)} {_n(-w * 0.5)}", darker(sail, 0.2))
-    pen.mark((-w / 2, -w * 0.76), (w / 2, 0))
+    pen.mark((-w / 2, -w * 0.81), (w / 2, 0))
 
 
 def stable(pen, o):
@@ -564,10 +570,13 @@ def city(pen, o):
                  "#4a3424", shade=False, outline=False)
     walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
     if o.get("fire"):
-        for x in (-0.3, -0.05, 0.22, 0.4):
-            fk.flame(pen, x * w, -h * 0.5 - 12, 1.4)
-        pen.flat(ellipse_d(-w * 0.1, -h * 1.5, w * 0.28, h * 0.35), "#5a5050", op=0.55)
-        pen.flat(ellipse_d(w * 0.2, -h * 1.8, w * 0.22, h * 0.3), "#6a6060", op=0.45)
+        # smoke rolling up behind the roofs, and fire breaking out of the houses, each blaze its own
+        for x, k, dr in ((-0.22, 0.9, 0.6), (0.26, 0.75, 0.8)):
+            n0 = len(pen.parts)
+            smoke(pen, {"w": w * 0.22 * k, "colour": "#4a4444", "drift": dr, "op": 0.6})
+            pen.parts[n0:] = [f'<g transform="translate({_n(x * w)} {_n(-h * 0.5 - 14)})">{"".join(pen.parts[n0:])}</g>']
+        for i, (x, k) in enumerate(((-0.3, 1.0), (-0.06, 0.7), (0.2, 1.15), (0.4, 0.8))):
+            blaze(pen, x * w, -h * 0.5 - 10 * (0.6 + (i % 2) * 0.5), k * 0.9, 11 + i)
     pen.mark((-w / 2, -h * 2.1), (w / 2, 0))
 
 
@@ -941,3 +950,125 @@ def scenery(doc, spec, scale):
             a, b = -b, -a
         rec["seat"] = (spec["x"] + a * k, spec["x"] + b * k, spec["y"] + y * k)
     return svg, rec
+
+
+# ---------------------------------------------------------------- more scenery
+
+def sycomore(pen, o):
+    """A broad sycomore fig with a low thick limb a man can sit on: the limb's top at (limb_x, -52),
+    the crown spreading above it (drawn behind whoever sits there)."""
+    col = o.get("colour", "#5a8a3e")
+    bark = "#8a6a4a"
+    rnd = random.Random(o.get("seed", 11))
+    d = ""
+    for i in range(10):
+        a = math.radians(180 + i * 20 + rnd.uniform(-6, 6))
+        d += ellipse_d(math.cos(a) * 44, -86 + math.sin(a) * 22, 20, 14, math.degrees(a)) + " "
+    d += ellipse_d(0, -82, 50, 26) + " " + ellipse_d(-30, -66, 22, 14) + " " + ellipse_d(32, -66, 22, 14)
+    pen.silhouette(d, col)
+    pen.fill("M-8 0 C-5 -18 -9 -34 -5 -54 L6 -54 C9 -34 5 -18 9 0 Z", bark)
+    pen.fill("M2 -50 C14 -56 28 -55 44 -54 L44 -48 C28 -48 14 -46 4 -42 Z", bark)
+    pen.fill("M-2 -52 C-12 -62 -22 -70 -30 -74 L-26 -78 C-16 -72 -6 -66 2 -58 Z", bark)
+    for i in range(6):
+        a = math.radians(200 + i * 28)
+        pen.fill(ellipse_d(math.cos(a) * 34, -80 + math.sin(a) * 14, 2.6, 3), "#9a7a3a", shade=False)
+    pen.mark((-52, -112), (52, 0))
+
+
+def sheaves(pen, o):
+    """Sheaves of grain standing in a field: the middle one upright, the others bowing to it
+    (set bow to 0 for all upright); (0, 0) the foot of the middle one."""
+    col = o.get("colour", "#d9b24a")
+    n = o.get("n", 5)
+    gap = o.get("gap", 22)
+    bow = o.get("bow", 28)
+    for i in range(n):
+        k = i - n // 2
+        x = k * gap
+        tilt = 0 if k == 0 else (-bow if k > 0 else bow)
+        h = 34 if k == 0 else 28
+        pen.parts.append(f'<g transform="translate({num(x)} 0) rotate({num(tilt)})">')
+        pen.fill(f"M-7 0 L-3 {num(-h * 0.55)} L-8 {num(-h)} L8 {num(-h)} L3 {num(-h * 0.55)} L7 0 Z", col)
+        for j in (-5, -1.5, 2, 5.5):
+            pen.fill(ellipse_d(j, -h - 3, 2, 4.6, j * 3), lighter(col, 0.1), shade=False)
+        pen.line(f"M-4 {num(-h * 0.55)} L4 {num(-h * 0.55)}", "#8a5a2a", w=1.6)
+        pen.parts.append("</g>")
+    pen.mark((-(n // 2) * gap - 16, -40), ((n // 2) * gap + 16, 0))
+
+
+def wall_build(pen, o):
+    """A town wall of dressed stone being rebuilt: full courses on one side, fewer toward the other,
+    a few loose blocks; (0, 0) its foot's middle, w wide, h its highest course."""
+    w, h = o.get("w", 200), o.get("h", 70)
+    col = o.get("colour", "#cdb48a")
+    rows = max(2, int(h // 12))
+    rh = h / rows
+    for r in range(rows):
+        y = -r * rh
+        # each course ends sooner than the one below it toward the right
+        right = w / 2 - r * (w * 0.55 / rows)
+        x = -w / 2
+        bw = 26
+        off = (r % 2) * bw / 2
+        xs = [x] + [x + off + bw * i for i in range(1, 40) if x + off + bw * i < right] + [right]
+        for a, b in zip(xs, xs[1:]):
+            c = darker(col, 0.04 * ((r * 3 + int(a)) % 4))
+            pen.fill(f"M{_n(a + 0.6)} {_n(y)} L{_n(b - 0.6)} {_n(y)} L{_n(b - 0.6)} {_n(y - rh + 1)} L{_n(a + 0.6)} {_n(y - rh + 1)} Z", c)
+    pen.mark((-w / 2, -h), (w / 2, 0))
+
+
+def town_wall(pen, o):
+    """A near stretch of the town wall with a house built into it and its window (hole) at
+    (wx, wy) from the foot's middle: whoever leans out is drawn before it and shows through."""
+    w, h = o.get("w", 170), o.get("h", 200)
+    col = o.get("colour", "#c9a878")
+    wx, wy = o.get("wx", 0), o.get("wy", -150)
+    ww, wh = o.get("ww", 34), o.get("wh", 30)
+    hole = (f"M{_n(wx - ww / 2)} {_n(wy + wh / 2)} L{_n(wx - ww / 2)} {_n(wy - wh / 2 + 8)} "
+            f"Q{_n(wx)} {_n(wy - wh / 2 - 6)} {_n(wx + ww / 2)} {_n(wy - wh / 2 + 8)} L{_n(wx + ww / 2)} {_n(wy + wh / 2)} Z")
+    body = f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z "
+    pen.fill(body + hole, col, extra=' fill-rule="evenodd"')
+    for i in range(1, int(h // 14)):
+        y = -i * 14
+        if wy - wh / 2 - 4 < y < wy + wh / 2 + 4:
+            continue
+        pen.line(f"M{_n(-w / 2)} {_n(y)} L{_n(w / 2)} {_n(y)}", darker(col, 0.18), w=0.8)
+    # battlements along the top and a sill under the window
+    for i in range(int(w // 20) + 1):
+        x = -w / 2 + i * 20
+        if x + 10 <= w / 2:
+            pen.fill(f"M{_n(x)} {_n(-h)} L{_n(x)} {_n(-h - 9)} L{_n(x + 10)} {_n(-h - 9)} L{_n(x + 10)} {_n(-h)} Z", col)
+    pen.fill(f"M{_n(wx - ww / 2 - 4)} {_n(wy + wh / 2)} L{_n(wx + ww / 2 + 4)} {_n(wy + wh / 2)} L{_n(wx + ww / 2 + 4)} {_n(wy + wh / 2 + 4)} L{_n(wx - ww / 2 - 4)} {_n(wy + wh / 2 + 4)} Z",
+             darker(col, 0.2))
+    pen.mark((-w / 2, -h - 9), (w / 2, 0))
+
+
+PIECES.update({"sycomore": sycomore, "sheaves": sheaves, "wall_build": wall_build, "town_wall": town_wall})
+
+
+def stool(pen, o):
+    """A plain wooden seat with four legs and a cross bar; (0, 0) the middle of its foot, the seat at -h."""
+    w, h = o.get("w", 34), o.get("h", 24)
+    h = min(h, 15)      # no higher than a seated person's hips, so a sitter rests on it with the feet down
+    wood = o.get("colour", "#8a5a34")
+    pen.fill(f"M{_n(-w / 2 - 2)} {_n(-h - 4)} L{_n(w / 2 + 2)} {_n(-h - 4)} L{_n(w / 2 + 2)} {_n(-h)} L{_n(-w / 2 - 2)} {_n(-h)} Z", wood)
+    for x in (-w / 2 + 2, w / 2 - 2):
+        pen.fill(f"M{_n(x - 1.8)} {_n(-h)} L{_n(x + 1.8)} {_n(-h)} L{_n(x + 1.8)} 0 L{_n(x - 1.8)} 0 Z", darker(wood, 0.12))
+    pen.line(f"M{_n(-w / 2 + 2)} {_n(-h * 0.4)} L{_n(w / 2 - 2)} {_n(-h * 0.4)}", darker(wood, 0.2), w=1.6)
+    pen.mark((-w / 2 - 2, -h - 4), (w / 2 + 2, 0))
+    pen.seat = (-w / 2 - 2, w / 2 + 2, -h - 4)
+
+
+PIECES.update({"stool": stool})
+
+
+def low_smoke(pen, o):
+    """Smoke that will not rise: heavy puffs rolling along the ground from (0, 0) (flip for leftward)."""
+    w = o.get("w", 60)
+    col = o.get("colour", "#6a6460")
+    for i, (x, y, r) in enumerate(((0, 0, 0.22), (w * 0.3, w * 0.08, 0.26), (w * 0.62, w * 0.14, 0.28), (w * 0.92, w * 0.16, 0.24))):
+        pen.flat(ellipse_d(x, y, w * r, w * r * 0.62), col, op=0.55 - i * 0.08)
+    pen.mark((-w * 0.22, -w * 0.15), (w * 1.16, w * 0.32))
+
+
+PIECES.update({"low_smoke": low_smoke})

@@ -8,9 +8,12 @@
   var messageText = document.getElementById('message-text');
   var restart = document.getElementById('restart');
 
+  var playHere = document.getElementById('play-here');
+
   function show(text, offerRestart) {
     messageText.textContent = text;
     restart.hidden = !offerRestart;
+    playHere.hidden = true;
     messageBox.hidden = false;
   }
 
@@ -35,6 +38,56 @@
     setTimeout(function () {
       box.hidden = true;
     }, 6000);
+  }
+
+  // One page of the game plays at a time in this browser (tabs, windows, the installed app), or each
+  // would save its own progress over the other's. A second page waits, and says so if the first is
+  // still open; "Jugar aquí" takes the game over, and the page that had it stops and saves nothing
+  // more. Without Web Locks (an address that is not a secure origin) every page plays, as before.
+  var lockName = 'teselas-partida';
+  var holding = !navigator.locks;
+  var stopped = false;
+  function offerPlayHere(text) {
+    show(text, false);
+    playHere.hidden = false;
+  }
+  function withTheGame(start) {
+    if (!navigator.locks) return start();
+    var started = false;
+    var queued = new AbortController();
+    var shown = setTimeout(function () {
+      offerPlayHere('Teselas ya está abierto en otra pestaña o ventana.');
+    }, 500);
+    function hold() {
+      clearTimeout(shown);
+      holding = true;
+      messageBox.hidden = true;
+      if (!started) {
+        started = true;
+        start();
+      }
+      return new Promise(function () {}); // held while the page lives
+    }
+    function lost(error) {
+      if (!holding) return; // our own queued request, given up for a takeover
+      holding = false;
+      stopped = true;
+      if (window.Module) Module.stopped = true;
+      offerPlayHere('Teselas se ha abierto en otra pestaña o ventana, y aquí se ha detenido. Allí se guarda el progreso.');
+      console.info('Teselas: taken over by another page:', error && error.name);
+    }
+    navigator.locks.request(lockName, { signal: queued.signal }, hold).catch(lost);
+    playHere.addEventListener('click', function () {
+      queued.abort();
+      // A page that stopped starts again from the progress saved by the one that played.
+      var take = stopped
+        ? function () {
+            location.reload();
+            return new Promise(function () {});
+          }
+        : hold;
+      navigator.locks.request(lockName, { steal: true }, take).catch(lost);
+    });
   }
 
   var indexFile = 'assets/index.txt';
@@ -100,6 +153,10 @@
             show('Teselas no puede seguir: ' + message, true);
           },
           onNotice: notice,
+          // Saves only while this page has the game (the store asks before every save).
+          saveGate: function () {
+            return holding ? '' : 'the game is open in another page, which saves';
+          },
           onAbort: function (what) {
             show('Teselas no puede seguir: ' + what, true);
           },
@@ -110,12 +167,14 @@
             console.warn(text);
           },
         };
-        var script = document.createElement('script');
-        script.src = 'teselas.js';
-        script.onerror = function () {
-          show('No se encuentra el archivo teselas.js', true);
-        };
-        document.body.appendChild(script);
+        withTheGame(function () {
+          var script = document.createElement('script');
+          script.src = 'teselas.js';
+          script.onerror = function () {
+            show('No se encuentra el archivo teselas.js', true);
+          };
+          document.body.appendChild(script);
+        });
       },
       function () {
         show('No se encuentra el archivo ' + indexFile, true);

@@ -31,6 +31,47 @@ async function fetchChecked(path, hash) {
   throw new Error(`${path}: the server sent other bytes than this version's`);
 }
 
+// Only this version's own files are ever served from the cache, whatever else a script put in it.
+const own = new Set(Object.keys(SITE.files).map(urlOf));
+
+// A script of the site can write into the cache as well: each start of the worker checks the code
+// it serves (the page, scripts, WebAssembly, styles) against this version's hashes, and a cache that
+// differs is dropped and filled again from the network; until then the network serves.
+const checked = /\.(html|js|wasm|css|webmanifest)$/;
+async function verify() {
+  if (!(await caches.has(SITE.cache))) return;
+  const cache = await caches.open(SITE.cache);
+  for (const [path, hash] of Object.entries(SITE.files)) {
+    if (!checked.test(path)) continue;
+    // A file not there (yet: an installation may be filling the cache) comes from the network.
+    const response = await cache.match(urlOf(path));
+    if (!response || (await sha256(await response.arrayBuffer())) === hash) continue;
+    console.warn(`Teselas: the cached ${path} is not this version's; the cache is dropped`);
+    await caches.delete(SITE.cache);
+    fill(await caches.open(SITE.cache)).catch(() => caches.delete(SITE.cache));
+    return;
+  }
+}
+const verified = verify().catch(() => caches.delete(SITE.cache));
+
+// A site that no longer serves this worker has gone from the address: the worker leaves with its
+// caches, so that whatever is served there next is not hidden behind this one.
+async function leaveIfGone() {
+  if (self.navigator.onLine === false) return;
+  let response;
+  try {
+    response = await fetch(urlOf('sw.js'), { cache: 'no-cache' });
+  } catch {
+    return; // offline: the site may well still be there
+  }
+  if (response.status !== 404 && response.status !== 410) return;
+  await self.registration.unregister();
+  for (const name of await caches.keys()) if (name.startsWith('teselas-')) await caches.delete(name);
+  // Pages shown from the cache load again from the site now there, and then none is left to keep
+  // the registration.
+  for (const client of await self.clients.matchAll({ type: 'window' })) client.navigate(client.url).catch(() => null);
+}
+
 async function fill(cache) {
   const queue = Object.entries(SITE.files);
   const worker = async () => {
@@ -75,7 +116,12 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== scope.origin) return;
   let key = url.origin + url.pathname;
   if (request.mode === 'navigate' && url.pathname === scope.pathname) key = urlOf('index.html');
+  if (request.mode === 'navigate') event.waitUntil(leaveIfGone());
+  if (!own.has(key)) return;
   event.respondWith(
-    (async () => (await caches.match(key, { cacheName: SITE.cache })) || fetch(request))(),
+    (async () => {
+      await verified;
+      return (await caches.match(key, { cacheName: SITE.cache })) || fetch(request);
+    })(),
   );
 });

@@ -1,26 +1,62 @@
 #include "runtime/sdl/DesktopPlatform.h"
 
+#include "runtime/IniLines.h"
+
 #include <SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "runtime/sdl/RasterWorker.h"
 #include "runtime/sdl/SdlCanvas.h"
 #include "runtime/sdl/SdlSound.h"
 
+extern char** environ;
+
 namespace rt {
 
 namespace {
 
 constexpr int kIconSize = 64;
+
+// xdg-open, and the browser it starts, get standard input, output and error and nothing else the
+// game holds open (the save folder's lock, an events file, the display's connection).
+void openUrlAlone(const std::string& url) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  std::string name = "xdg-open", address = url;
+  char* argv[] = {name.data(), address.data(), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, "xdg-open", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    std::fprintf(stderr, "teselas: cannot open %s: xdg-open: %s\n", url.c_str(), std::strerror(error));
+    return;
+  }
+  // Reaped when it ends, so it leaves no zombie; the game does not wait for it.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+#else
+  SDL_OpenURL(url.c_str());
+#endif
+}
 
 class SdlDesktop final : public DesktopPlatform {
  public:
@@ -50,7 +86,7 @@ class SdlDesktop final : public DesktopPlatform {
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override { sound_.play(name, priority, loop); }
   void smoke(double x, double y, double size, Color color) override { canvas_->smoke(x, y, size, color); }
-  void openUrl(const std::string& url) override { SDL_OpenURL(url.c_str()); }
+  void openUrl(const std::string& url) override { openUrlAlone(url); }
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }
   void waitForNextFrame() override;
@@ -179,8 +215,7 @@ void SdlDesktop::setIcon(const RasterCache& cache) {
   const SpriteInfo* icon = assets_.sprite(profile_.iconSprite);
   if (!icon || icon->frames.empty()) return;
   const std::string file = icon->frames.front().string();
-  std::ifstream in(file, std::ios::binary);
-  const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string svg = readFileBytes(file).value_or("");
   if (svg.empty()) throw AssetError("cannot read image " + file);
   // Kept in the raster cache like every image, so a start rasterises nothing it did before.
   const RasterKey key = rasterKey(svg, kIconSize, kIconSize);

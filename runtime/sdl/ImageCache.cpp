@@ -1,5 +1,7 @@
 #include "runtime/sdl/ImageCache.h"
 
+#include "runtime/IniLines.h"
+
 #include <SDL.h>
 #include <sys/stat.h>
 
@@ -21,11 +23,9 @@ SDL_Texture* toTexture(SDL_Renderer* renderer, const RasterImage& image) {
 }
 
 std::string readAll(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in.is_open()) throw AssetError("cannot read image " + file);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || bytes.empty()) throw AssetError("cannot read image " + file);
-  return bytes;
+  std::optional<std::string> bytes = readFileBytes(file);
+  if (!bytes || bytes->empty()) throw AssetError("cannot read image " + file);
+  return std::move(*bytes);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,30 @@ bool writeAll(int fd, const void* data, size_t n) {
   return true;
 }
 
+// The cache's own files: "<16 hex>-<length>-<w>x<h>.argb", or its temporary "....argb.tmp<pid>-<n>".
+bool isOwnEntry(std::string_view name) {
+  auto digits = [&](std::string_view& s, bool hex, size_t exact = 0) {
+    size_t n = 0;
+    while (n < s.size() && (std::isdigit(static_cast<unsigned char>(s[n])) ||
+                            (hex && s[n] >= 'a' && s[n] <= 'f')))
+      ++n;
+    const bool ok = n > 0 && (exact == 0 || n == exact);
+    s.remove_prefix(n);
+    return ok;
+  };
+  auto literal = [&](std::string_view& s, std::string_view text) {
+    if (!s.starts_with(text)) return false;
+    s.remove_prefix(text.size());
+    return true;
+  };
+  std::string_view s = name;
+  if (!(digits(s, true, 16) && literal(s, "-") && digits(s, false) && literal(s, "-") && digits(s, false) &&
+        literal(s, "x") && digits(s, false) && literal(s, kSuffix)))
+    return false;
+  if (s.empty()) return true;
+  return literal(s, ".tmp") && digits(s, false) && literal(s, "-") && digits(s, false) && s.empty();
+}
+
 }  // namespace
 
 std::uint64_t contentHash(const void* data, size_t bytes) {
@@ -95,11 +120,12 @@ RasterImage RasterCache::load(const RasterKey& key) const {
   RasterImage image;
   if (!enabled()) return image;
   const fs::path file = folder_ / key.fileName();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Never through a link, and never waiting on a FIFO or a device put under an entry's name.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return image;
   struct stat st {};
   Header h{};
-  bool ok = ::fstat(fd, &st) == 0 && readAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readAll(fd, &h, sizeof h) && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
             h.width > 0 && h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide && h.svgHash == key.svgHash &&
             h.svgLength == key.svgLength;
   const size_t count = ok ? static_cast<size_t>(h.width) * h.height : 0;
@@ -127,7 +153,7 @@ bool RasterCache::store(const RasterKey& key, const RasterImage& image) {
   const fs::path file = folder_ / key.fileName();
   const fs::path temp =
       folder_ / (key.fileName() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const size_t bytes = image.pixels.size() * 4;
   Header h{};
@@ -157,7 +183,8 @@ void RasterCache::prune() const {
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
     std::error_code fe;
-    if (!e.is_regular_file(fe)) continue;
+    // Only what the cache wrote itself; whatever else is in the folder, links included, stays.
+    if (!e.is_regular_file(fe) || e.is_symlink(fe) || !isOwnEntry(e.path().filename().native())) continue;
     Entry entry{e.path(), e.last_write_time(fe), e.file_size(fe)};
     if (fe) continue;
     total += entry.bytes;

@@ -1,5 +1,7 @@
 #include "runtime/sdl/RasterWorker.h"
 
+#include "runtime/IniLines.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
@@ -16,6 +18,14 @@
 namespace rt {
 
 RasterImage rasteriseSvg(const std::string& file, const std::string& svg, int w, int h) {
+  // Far beyond any image the game draws, even full-screen on an 8K display; past it a damaged or
+  // hostile SVG would take gigabytes and many seconds.
+  constexpr int kMaxSide = 8192;
+  constexpr long long kMaxPixels = 40'000'000;
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels)
+    throw AssetError("image " + file + " would be rasterised at " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels, more than the " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide) +
+                     " (and " + std::to_string(kMaxPixels / 1'000'000) + " million pixels) an image may have");
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -76,8 +86,7 @@ void RasterWorker::run() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    std::ifstream in(job.file, std::ios::binary);
-    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string svg = readFileBytes(job.file).value_or("");
     if (svg.empty()) continue;
     const RasterKey key = rasterKey(svg, job.width, job.height);
     const std::string name = key.fileName();

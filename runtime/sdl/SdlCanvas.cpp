@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "runtime/sdl/CloexecFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +13,12 @@
 namespace rt {
 
 namespace {
+
+bool savePng(SDL_Surface* surface, const std::string& file) {
+  SDL_RWops* rw = openCloexec(file, true);
+  return rw && IMG_SavePNG_RW(surface, rw, 1) == 0;
+}
+
 
 // Text is kept across screen visits up to these bounds, then started afresh.
 constexpr size_t kMaxTexts = 256;
@@ -140,7 +148,8 @@ void SdlCanvas::openFonts() {
   closeFonts();
   for (const auto& [name, info] : assets_.fonts()) {
     const int size = std::max(1, static_cast<int>(std::lround(info.size * scale_)));
-    TTF_Font* font = TTF_OpenFont(info.file.string().c_str(), size);
+    SDL_RWops* rw = openCloexec(info.file.string(), false);
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!font) {
       closeFonts();
       throw AssetError("cannot open font " + info.file.string() + ": " + TTF_GetError());
@@ -423,7 +432,7 @@ void SdlCanvas::replay() {
 bool SdlCanvas::writePng(const std::string& file) {
   if (surface_) {
     SDL_RenderFlush(renderer_);
-    return IMG_SavePNG(surface_, file.c_str()) == 0;
+    return savePng(surface_, file);
   }
   // The window's last frame is drawn again into a texture of the view alone, or without render
   // targets into the window's back buffer, which is not presented and is cleared by the next frame.
@@ -447,7 +456,7 @@ bool SdlCanvas::writePng(const std::string& file) {
   }
   SDL_RenderSetViewport(renderer_, nullptr);
   ok = ok && SDL_RenderReadPixels(renderer_, &view, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-       IMG_SavePNG(shot, file.c_str()) == 0;
+       savePng(shot, file);
   SDL_SetRenderTarget(renderer_, nullptr);
   letterboxed_ = true;  // the next frame sets its viewport afresh
   if (target) SDL_DestroyTexture(target);

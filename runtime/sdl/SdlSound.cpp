@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "runtime/sdl/CloexecFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +53,8 @@ const SdlSound::Chunk* SdlSound::chunk(std::string_view name) {
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &wav, &data, &length)) {
+  SDL_RWops* rw = openCloexec(file, false);
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) {
     std::fprintf(stderr, "teselas: cannot read sound %s: %s\n", file.c_str(), SDL_GetError());
     return nullptr;
   }

@@ -156,6 +156,11 @@ mergeInto(LibraryManager.library, {
 
     // The animation frame drives a fixed 60 steps a second, whatever the display's rate.
     tick: function (now) {
+      // The page stops the game when another page takes it over.
+      if (Module.stopped && !TW.over) {
+        TW.over = true;
+        if (TW.audio) TW.audio.suspend();
+      }
       if (TW.over) return;
       if (TW.last === null || now - TW.last > 4 * TW.STEP) {
         // The first frame, or back from hidden or a stall: one step, no burst to catch up.

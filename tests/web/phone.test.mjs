@@ -255,6 +255,121 @@ test('a new version replaces the cached one whole, and only once all of it arriv
   }
 });
 
+test("the worker serves only this version's own bytes, and leaves when the site is gone from the address", async () => {
+  const copy = mkdtempSync(join(tmpdir(), 'teselas-site-'));
+  cpSync(site, copy, { recursive: true });
+  const local = await startServer({ root: copy });
+  // Not watched: the 404s asked for here are the point.
+  const fresh = await launch(chromiumPath);
+  try {
+    const g = await openGame(fresh.context, local.url);
+    await g.read('navigator.serviceWorker.ready.then(() => true)');
+    await g.page.reload();
+    await g.screen('room2');
+    assert.equal(await g.read('!!navigator.serviceWorker.controller'), true);
+    const [name] = await g.read('caches.keys()');
+    const page = readFileSync(join(copy, 'index.html'), 'utf8');
+
+    // A script of the site plants its own page, and a page of a name the site does not have.
+    const plant = (path) =>
+      g.read(`caches.open(${JSON.stringify(name)}).then((c) => c.put(${JSON.stringify(path)},
+        new Response('<!doctype html><title>planted</title>', { headers: { 'Content-Type': 'text/html' } }))).then(() => true)`);
+    await plant('index.html');
+    await plant('planted.html');
+    const worker = await fresh.context.newCDPSession(g.page);
+    await worker.send('ServiceWorker.enable');
+    await worker.send('ServiceWorker.stopAllWorkers');
+    await g.page.reload();
+    assert.equal(await g.read('document.documentElement.outerHTML.includes("planted")'), false, 'the planted page was served');
+    assert.equal(await g.read("fetch('index.html').then((r) => r.text())"), page);
+    const res = await g.page.goto(new URL('planted.html', local.url).href);
+    assert.equal(res.status(), 404, 'a name the site does not have came from the cache');
+    // Filled again from the network, with this version's bytes.
+    const cachedPage = () => g.read(`caches.open(${JSON.stringify(name)}).then((c) => c.match('index.html')).then((r) => (r ? r.text() : null))`);
+    const end = Date.now() + 10000;
+    while ((await cachedPage()) !== page && Date.now() < end) await new Promise((ok) => setTimeout(ok, 100));
+    assert.equal(await cachedPage(), page);
+
+    // Another site on the same address, without the worker: a navigation finds sw.js gone, and the
+    // worker unregisters and takes its caches with it (a page still open may register it again
+    // until it goes; the next navigation then ends that too).
+    rmSync(join(copy, 'sw.js'));
+    writeFileSync(join(copy, 'index.html'), '<!doctype html><title>another site</title>\n');
+    // The worker sends open pages to the site now there: a read may meet that navigation.
+    const left = () =>
+      g.read('navigator.serviceWorker.getRegistrations().then(async (r) => r.length === 0 && (await caches.keys()).length === 0)').catch(() => false);
+    const gone = Date.now() + 15000;
+    do {
+      await g.page.goto(local.url).catch(() => null);
+      await new Promise((ok) => setTimeout(ok, 200));
+    } while (!(await left()) && Date.now() < gone);
+    assert.equal(await left(), true, 'the worker or its cache stayed');
+    await g.page.goto(local.url);
+    assert.equal(await g.page.title(), 'another site');
+  } finally {
+    await fresh.close();
+    await local.close();
+    rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+// Plays the level on the game screen to its answer screen with real touches.
+async function solveShown(g) {
+  await g.touchWidget('Jugar', await g.screen('room2'));
+  let s = await g.screen('room1');
+  for (const letter of s.Palabra) {
+    const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active && w.sprite === tileSprite(letter));
+    const placed = s.widgets.filter((w) => /^L\d+$/.test(w.type) && !w.visible).length;
+    await g.touchWidget(tile.type, s);
+    s = await g.until(`${letter} placed`, (t) => t.screen !== 'room1' || t.widgets.filter((w) => /^L\d+$/.test(w.type) && !w.visible).length > placed);
+    if (s.screen !== 'room1') break;
+  }
+  return g.screen('room3');
+}
+
+test('one page plays at a time: a second one waits, takes over on "Jugar aquí", and the first saves no more', async () => {
+  const fresh = await freshPhone();
+  try {
+    const a = await openGame(fresh.context, server.url);
+    let s = await solveShown(a);
+    assert.equal(s.Nivel, 2);
+    assert.equal(s.Monedas, 200);
+
+    const b = await openGame(fresh.context, server.url);
+    const message = (g) => g.read("document.getElementById('message').hidden ? '' : document.getElementById('message-text').textContent");
+    await b.page.waitForSelector('#play-here', { state: 'visible' });
+    assert.match(await message(b), /abierto en otra pestaña/);
+    assert.equal(await b.dump(), null, 'the second page has not started the game');
+
+    await b.page.tap('#play-here');
+    s = await b.screen('room2');
+    assert.equal(s.Nivel, 2, "the page that takes over plays on from the first one's save");
+    assert.equal(s.Monedas, 200);
+    await a.page.waitForSelector('#play-here', { state: 'visible' });
+    assert.match(await message(a), /aquí se ha detenido/);
+    assert.match(await a.read('Module.saveGate()'), /open in another page/);
+
+    // The stopped page does not play, or save, while the other one goes on.
+    const stopped = await a.dump();
+    await a.touch(240, 640);
+    await a.frames(10).catch(() => null);
+    assert.deepEqual((await a.dump()).screen, stopped.screen);
+    s = await solveShown(b);
+    assert.equal(s.Nivel, 3);
+    assert.equal(s.Monedas, 300);
+
+    // What the next page loads is what the page that played saved.
+    await b.page.close();
+    await a.page.close();
+    const c = await openGame(fresh.context, server.url);
+    s = await c.screen('room2');
+    assert.equal(s.Nivel, 3);
+    assert.equal(s.Monedas, 300);
+  } finally {
+    await fresh.close();
+  }
+});
+
 test('no console errors, page errors, failed requests or requests to another origin', () => {
   assert.deepEqual(problems, []);
 });

@@ -2,14 +2,16 @@
 // and bodies it gets, and the page the finishing step accepts.
 //   node tests/web/site.test.mjs
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
+import { connect } from 'node:net';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gunzipSync, brotliDecompressSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { finishPage, serviceWorker } from '../../tools/web/finish-site.mjs';
-import { startServer } from '../../tools/web/serve.mjs';
+import { encodingFor, networkAddresses, startServer } from '../../tools/web/serve.mjs';
 
 const manifest = { theme_color: '#1f5660' };
 let root;
@@ -38,7 +40,12 @@ before(async () => {
   writeFileSync(join(root, 'game.wasm'), Buffer.alloc(4096, 7));
   writeFileSync(join(root, 'assets', 'levels.ini'), '[nivel1]\npalabra = DAVID\n'.repeat(50));
   symlinkSync(outside, join(root, 'assets', 'link.txt'));
+  writeFileSync(join(root, 'later.js'), 'first();\n');
+  utimesSync(join(root, 'later.js'), 1000000, 1000000);
   server = await startServer({ root });
+  // Same size and time, other bytes: only a server that read it before listening still has 'first'.
+  writeFileSync(join(root, 'later.js'), 'other();\n');
+  utimesSync(join(root, 'later.js'), 1000000, 1000000);
 });
 
 after(async () => {
@@ -69,6 +76,88 @@ test('bodies come compressed when asked, with their type, and revalidate by tag'
   const again = await get('/game.wasm', { 'if-none-match': raw.headers.etag });
   assert.equal(again.status, 304);
   assert.equal(again.body.length, 0);
+});
+
+// One raw request line, as a browser or a script of another page could send it.
+function raw(target) {
+  return new Promise((ok, fail) => {
+    const socket = connect(server.port, '127.0.0.1', () => socket.write(`GET ${target} HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n`));
+    const parts = [];
+    socket.on('data', (d) => parts.push(d));
+    socket.on('end', () => ok(Buffer.concat(parts).toString('latin1')));
+    socket.on('error', fail);
+  });
+}
+
+test('a bad target gets 400 and the server stays up for the next request', async () => {
+  for (const target of ['//%5B', '//[', 'http://a:99999/', '//a:-1/x', 'http://[::1/']) {
+    assert.match(await raw(target), /^HTTP\/1\.1 400 /, target);
+  }
+  assert.equal((await get('/')).status, 200);
+});
+
+test('every file is read and compressed before the server listens', async () => {
+  assert.equal((await get('/later.js')).body.toString(), 'first();\n');
+});
+
+test('a coding refused with q=0 is not sent, and each coding has its own tag', async () => {
+  const cases = [
+    ['br;q=0, gzip', 'gzip'],
+    ['br;q=0.0, gzip;q=0', null],
+    ['gzip;q=0.5, br;q=1', 'br'],
+    ['BR', 'br'],
+    ['identity', null],
+    ['', null],
+  ];
+  for (const [accept, want] of cases) assert.equal(encodingFor(accept, { compressible: true }), want, accept);
+  const tags = new Set();
+  for (const accept of ['', 'gzip', 'br']) {
+    const res = await get('/game.wasm', { 'accept-encoding': accept });
+    tags.add(res.headers.etag);
+    // A tag revalidates only the body it was given for.
+    assert.equal((await get('/game.wasm', { 'accept-encoding': accept, 'if-none-match': res.headers.etag })).status, 304, accept);
+  }
+  assert.equal(tags.size, 3);
+  const plain = (await get('/game.wasm')).headers.etag;
+  assert.equal((await get('/game.wasm', { 'accept-encoding': 'br', 'if-none-match': plain })).status, 200);
+});
+
+// Runs the server as `make serve` does and gives its output once it has spoken.
+function serveCli(args) {
+  return new Promise((ok) => {
+    const child = spawn(process.execPath, [new URL('../../tools/web/serve.mjs', import.meta.url).pathname, '--root', root, ...args]);
+    let out = '';
+    let err = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      if (out.includes('Ctrl+C')) child.kill('SIGTERM');
+    });
+    child.stderr.on('data', (d) => (err += d));
+    child.on('exit', (code) => ok({ code, out, err }));
+  });
+}
+
+test('a port in use is said in one line that names PORT=', async () => {
+  const { code, err } = await serveCli(['--port', String(server.port)]);
+  assert.equal(code, 1);
+  assert.equal(err.trim().split('\n').length, 1, err);
+  assert.match(err, new RegExp(`port ${server.port} .*in use.*PORT=`));
+});
+
+test("listening on every address shows this machine's own addresses", async () => {
+  const interfaces = {
+    lo: [{ address: '127.0.0.1', family: 'IPv4', internal: true }],
+    eth0: [
+      { address: '192.168.1.20', family: 'IPv4', internal: false },
+      { address: 'fe80::1', family: 'IPv6', internal: false },
+      { address: '2001:db8::5', family: 'IPv6', internal: false },
+    ],
+  };
+  assert.deepEqual(networkAddresses(false, interfaces), ['192.168.1.20']);
+  assert.deepEqual(networkAddresses(true, interfaces), ['192.168.1.20', '[2001:db8::5]']);
+  const { out } = await serveCli(['--host', '0.0.0.0', '--port', '0']);
+  assert.doesNotMatch(out, /0\.0\.0\.0/);
+  assert.match(out, /http:\/\/[\d.]+:\d+\//);
 });
 
 test("the page's policy header allows its own inline style by hash and no one to frame it", async () => {
