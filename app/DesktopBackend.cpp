@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "runtime/IniFileStore.h"
+#include "runtime/Texts.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "runtime/sdl/DesktopPlatform.h"
 #include "runtime/sdl/RasterCache.h"
@@ -61,7 +62,8 @@ bool writeText(std::FILE* f, const std::string& text) {
 // an advisory lock on a file in the folder, held by this process and let go by the kernel however it
 // ends, so a killed copy never leaves the folder locked. A folder that cannot hold the lock file
 // (one that cannot be made, read-only) is played without it: saves there fail and say so anyway.
-std::shared_ptr<void> lockSaveFolder(const fs::path& folder, bool window) {
+// busyText: what the window says when another copy holds the folder ({folder} is filled in).
+std::shared_ptr<void> lockSaveFolder(const fs::path& folder, bool window, const std::string& busyText) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   const fs::path file = folder / "teselas.lock";
@@ -74,11 +76,7 @@ std::shared_ptr<void> lockSaveFolder(const fs::path& folder, bool window) {
     const bool busy = errno == EWOULDBLOCK;
     ::close(fd);
     if (!busy) return nullptr;
-    if (window) {
-      const std::string text = "Teselas ya está abierto con esta carpeta de partidas:\n" + folder.string() +
-                               "\n\nSigue jugando en esa ventana, o ciérrala y vuelve a abrir el juego.";
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Teselas", text.c_str(), nullptr);
-    }
+    if (window) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Teselas", busyText.c_str(), nullptr);
     throw RunError(kAlreadyRunningStatus, "another copy of the game is running on the save folder " + folder.string() +
                                               " (it holds " + file.string() + "); close it first");
   }
@@ -130,7 +128,11 @@ Backend desktopBackend(const Options& options, const rt::GameProfile& profile, r
   const fs::path assetsDir = options.assetsDir.empty() ? findAssets(executable) : fs::path(options.assetsDir);
   b.assets = std::make_unique<rt::AssetCatalog>(rt::AssetCatalog::load(assetsDir));
   const fs::path saveDir = options.saveDir.empty() ? rt::defaultSaveDir(profile.folder) : fs::path(options.saveDir);
-  b.held = lockSaveFolder(saveDir, !options.headless);
+  // The words of the message come with the assets, as every text the player reads.
+  const std::string* words = b.assets->text("texts.ini");
+  const rt::Texts texts = rt::Texts::parse(words ? *words : "", assetsDir / "texts.ini");
+  b.held =
+      lockSaveFolder(saveDir, !options.headless, texts.get("notices/open elsewhere", {{"folder", saveDir.string()}}));
   b.ini = std::make_unique<rt::IniFileStore>(saveDir);
   if (options.headless) {
     auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads, profile.view);

@@ -2,13 +2,13 @@
 
 #include <utility>
 
+#include "hint/HintTypes.h"
 #include "puzzle/PuzzleTypes.h"
+#include "screens/Navigation.h"
 
 namespace teselas {
 
 namespace {
-
-constexpr std::string_view kGameScreen = "room1";
 
 // Keys by name: SDL's names, the browser's where they differ, and the characters that are no letter.
 constexpr std::pair<std::string_view, KeyTaps::Action> kNamed[] = {
@@ -57,7 +57,7 @@ std::optional<rt::Point> KeyTaps::centreOf(std::string_view type) const {
 
 std::optional<rt::Point> KeyTaps::tapFor(std::string_view name) const {
   const Key key = read(name);
-  const bool gameScreen = world_.screenName() == kGameScreen;
+  const bool gameScreen = world_.screenName() == screen::Game;
   switch (key.action) {
     case Action::Letter:
       // The lowest-numbered tile in the pool that shows the letter.
@@ -70,12 +70,12 @@ std::optional<rt::Point> KeyTaps::tapFor(std::string_view name) const {
       // The rightmost slot that shows a letter gives it back.
       if (gameScreen)
         for (int i = kSlots; i >= 1; --i)
-          if (rt::approxEqual(num(state_.PonerLetraEnContenedor[i]), 1)) return centreOf(slotType(i));
+          if (whole(state_.PonerLetraEnContenedor[i]) == 1) return centreOf(slotType(i));
       return std::nullopt;
     case Action::Play:
-      return gameScreen ? std::nullopt : centreOf("Jugar");
+      return gameScreen ? std::nullopt : centreOf(type::Jugar);
     case Action::Hint:
-      return gameScreen ? centreOf("Biblia") : std::nullopt;
+      return gameScreen ? centreOf(type::Biblia) : std::nullopt;
     case Action::None:
     case Action::Back:
       break;

@@ -2,7 +2,7 @@
 // SDL2 program opening the same 480 x 800 window (teselas_floor), and the same textures drawn from memory
 // on the same renderer. Needs a display (tools/bench.sh starts Xvfb).
 //   teselas_bench                         all figures
-//   teselas_bench walk ASSETS SAVE CACHE  resident kB after each of the 61 levels (run as a child)
+//   teselas_bench walk ASSETS SAVE CACHE  resident kB after each level of the table (run as a child)
 //   teselas_bench rounds ASSETS SAVE CACHE  screen changes only, over and over (to profile them)
 #include <fcntl.h>
 #ifdef __GLIBC__
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/WindowBench.h"
+#include "puzzle/LevelTable.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -111,7 +112,7 @@ int walk(const fs::path& assets, const fs::path& save, const fs::path& cache) {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // as the program's main() sets it
 #endif
   bench::WindowBench b(assets, save, cache);
-  for (long kb : b.walkLevels(61)) std::printf("%ld\n", kb);
+  for (long kb : b.walkLevels(teselas::LevelTable::load(assets / "levels.ini").size())) std::printf("%ld\n", kb);
   return 0;
 }
 
@@ -179,7 +180,8 @@ int main(int argc, char** argv) {
       std::printf(
           "| a screen change: %s (median, worst of %zu) | %.2f ms, %.2f ms | a steady frame: %.2f ms | %.2f x, %.2f x "
           "| median <= 2 frames, worst <= 16.7 ms | %s |\n",
-          c.what.c_str(), c.ms.size(), m, worst, steady, m / steady, worst / steady, holds(m <= 2 * steady && worst <= kFrameAt60));
+          c.what.c_str(), c.ms.size(), m, worst, steady, m / steady, worst / steady,
+          holds(m <= 2 * steady && worst <= kFrameAt60));
     }
   }
   {
@@ -209,7 +211,8 @@ int main(int argc, char** argv) {
   std::printf("| CPU while the menu is still | %.1f %% of a core | %.1f %% (draws once, waits) | - | <= 5 %% | %s |\n",
               menu.cpuPercent, bare.cpuPercent, holds(menu.cpuPercent <= 5));
 
-  // Memory through all 61 levels in a window, against the bare window program's.
+  // Memory through every level in a window, against the bare window program's.
+  const int levels = teselas::LevelTable::load(assets / "levels.ini").size();
   std::vector<long> kb;
   {
     const std::string cmd =
@@ -220,18 +223,18 @@ int main(int argc, char** argv) {
       pclose(pipe);
     }
   }
-  if (kb.size() == 61) {
+  if (static_cast<int>(kb.size()) == levels && levels >= 45) {
     // Flat: the second half of the walk adds nothing once the bounded caches have filled.
     const long peak = *std::max_element(kb.begin(), kb.end());
     const long growth = *std::max_element(kb.begin() + 30, kb.end()) - kb[30];
     const double overMiB = (peak - bare.rssKb) / 1024.0;
     std::printf(
-        "| memory over all 61 levels, window (after level 1 / 10 / 20 / 31 / 45 / 61) | %.1f / %.1f / %.1f / %.1f / "
+        "| memory over all %d levels, window (after level 1 / 10 / 20 / 31 / 45 / %d) | %.1f / %.1f / %.1f / %.1f / "
         "%.1f / %.1f MiB, peak %.1f MiB | %.1f MiB | +%.1f MiB | flat, <= floor + 40 MiB | %s |\n",
-        kb[0] / 1024.0, kb[9] / 1024.0, kb[19] / 1024.0, kb[30] / 1024.0, kb[44] / 1024.0, kb.back() / 1024.0,
-        peak / 1024.0, bare.rssKb / 1024.0, overMiB, holds(growth <= 2048 && overMiB <= 40));
+        levels, levels, kb[0] / 1024.0, kb[9] / 1024.0, kb[19] / 1024.0, kb[30] / 1024.0, kb[44] / 1024.0,
+        kb.back() / 1024.0, peak / 1024.0, bare.rssKb / 1024.0, overMiB, holds(growth <= 2048 && overMiB <= 40));
   } else {
-    std::printf("| memory over all 61 levels | the level walk failed | | | | |\n");
+    std::printf("| memory over all %d levels | the level walk failed | | | | |\n", levels);
   }
   fs::remove_all(work);
   return 0;

@@ -19,9 +19,10 @@ void checkAssets(const rt::World& world, const LevelTable& levels) {
   };
   for (const rt::WidgetType* type : world.types())
     if (!type->sprite.empty()) needSprite(type->sprite, 1);
-  for (int level = 1; level <= kLevelCount; ++level) {
+  for (int level = 1; level <= levels.size(); ++level) {
     const LevelEntry* entry = levels.find(level);
-    for (const ImageNeed& need : LevelImages(level, entry && !entry->endMarker)) needSprite(need.sprite, need.frames);
+    for (const ImageNeed& need : levels.pictures().LevelImages(level, entry && !entry->endMarker))
+      needSprite(need.sprite, need.frames);
   }
   for (char c = 'A'; c <= 'Z'; ++c) needSprite(*GlyphTable(std::string(1, c)), 1);
   needSprite(*GlyphTable("Ñ"), 1);

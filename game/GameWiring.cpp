@@ -10,6 +10,7 @@
 #include "screens/SaveNotice.h"
 #include "screens/ScreenReader.h"
 #include "screens/Screens.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
@@ -23,6 +24,15 @@ LevelTable loadLevels(const rt::AssetCatalog& assets) {
   return LevelTable::parse(*text, file);
 }
 
+rt::Texts loadTexts(const rt::AssetCatalog& assets) {
+  const std::filesystem::path file = assets.folder() / "texts.ini";
+  const std::string* text = assets.text("texts.ini");
+  if (!text) throw rt::AssetError("missing " + file.string());
+  rt::Texts texts = rt::Texts::parse(*text, file);
+  if (const std::string missing = texts.missing(text::all); !missing.empty()) throw rt::AssetError(missing);
+  return texts;
+}
+
 }  // namespace
 
 BuildSettings GameWiring::defaultSettings() { return {TESELAS_STORE_HOST, TESELAS_AD_APP_ID, TESELAS_AD_BANNER_ID}; }
@@ -32,7 +42,8 @@ rt::GameProfile GameWiring::profile() { return {"Teselas", "teselas", {480, 800}
 
 GameWiring::GameWiring(rt::World& world, BuildSettings settings)
     : levels_(std::make_unique<LevelTable>(loadLevels(world.assets()))),
-      game_(std::make_unique<Game>(world, *levels_, std::move(settings))) {
+      texts_(std::make_unique<rt::Texts>(loadTexts(world.assets()))),
+      game_(std::make_unique<Game>(world, *levels_, *texts_, std::move(settings))) {
   Game& game = *game_;
   registerPuzzleTypes(game);
   registerHintTypes(game);
@@ -46,7 +57,7 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   saveNotice_ = std::make_unique<SaveNotice>(game);
   world.addOverlay([this] { saveNotice_->draw(); });
   world.addFrameListener([this] {
-    const std::string_view news = saveNotice_->frameEnded();
+    const std::string news = saveNotice_->frameEnded();
     reader_->frameEnded(news, saveNotice_->item());
   });
 }

@@ -34,6 +34,7 @@ class GameWiring {
 
  private:
   std::unique_ptr<LevelTable> levels_;
+  std::unique_ptr<rt::Texts> texts_;
   std::unique_ptr<Game> game_;
   std::unique_ptr<ScreenReader> reader_;
   std::unique_ptr<SaveNotice> saveNotice_;

@@ -1,6 +1,6 @@
 #include "hint/HintTypes.h"
 
-#include "puzzle/LevelArt.h"
+#include "puzzle/LevelTable.h"
 
 namespace teselas {
 
@@ -21,7 +21,7 @@ void createAyuda(Game& game, rt::Widget& w) {
   w.value("txtalpha") = 0;
   game.world.platform().playSound(sound::Burbuja.name, sound::Burbuja.priority, false);
   // Nivel is read once: a popup keeps its picture whatever the level becomes later.
-  if (auto picture = HintPicture(num(game.state.Nivel))) {
+  if (auto picture = game.levels.pictures().HintPicture(num(game.state.Nivel))) {
     w.sprite = picture->sprite;
     if (picture->frame) w.frame = *picture->frame;
     if (picture->stopAnimation) w.animSpeed = 0;
@@ -91,7 +91,7 @@ void stepAyuda(Game& game, rt::Widget& w) {
 // With less motion asked for, the popup stands open at full size at once and is gone once told to close.
 void drawAyuda(Game& game, rt::Widget& w) {
   if (game.world.platform().reducedMotion()) {
-    if (!rt::approxLess(w.valueOr("open", 0), kSwell)) return;
+    if (!popupOpen(w)) return;
     rt::Widget still = w;
     setScale(still, 1);
     still.alpha = 1;
@@ -118,6 +118,8 @@ void tapCerrarAyuda(Game& game, rt::Widget& w) {
 }
 
 }  // namespace
+
+bool popupOpen(const rt::Widget& popup) { return rt::approxLess(popup.valueOr("open", 0), kSwell); }
 
 void msgBox(Game& game, double x, double y) {
   game.world.create(type::Mascara, 0, 0);

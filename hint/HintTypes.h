@@ -24,6 +24,9 @@ inline constexpr int kCerrarAyudaDepth = -120;
 // Defines the hint button `Biblia`, the mask `Mascara`, the popup `Ayuda` and its close button `CerrarAyuda`.
 void registerHintTypes(Game& game);
 
+// Whether a popup is still open: it closes (swells, fades, goes) once its close button is tapped.
+bool popupOpen(const rt::Widget& popup);
+
 // Puts up a mask at (0, 0), then a popup at (x, y) whose create handler runs at once.
 void msgBox(Game& game, double x, double y);
 

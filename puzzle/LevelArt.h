@@ -1,20 +1,22 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace rt {
+class IniLines;
+}
+
 namespace teselas {
 
-// Levels 1 to kPictureLevels have a picture and a hint picture; up to kLastSingleImageLevel each is an
-// image of its own (spr_N<n>_1, spr_N<n>_5), above it one picture set spr_N<n> holds both.
-inline constexpr int kPictureLevels = 60;
-inline constexpr int kLastSingleImageLevel = 25;
-
 // The picture slots Imagen1 to Imagen4 of the game screen.
-inline std::string pictureType(int p) { return "Imagen" + std::to_string(p); }
+inline constexpr int kPictureSlots = 4;
+inline constexpr std::string_view kPicturePrefix = "Imagen";
+inline std::string pictureType(int p) { return std::string(kPicturePrefix) + std::to_string(p); }
 
 // The tile image of a letter: "A" to "Z" give spr_A to spr_Z, "Ñ" gives spr_N2; any other text none.
 std::optional<std::string> GlyphTable(std::string_view letter);
@@ -27,13 +29,9 @@ inline constexpr std::array<std::string_view, 12> kDefaultLetters{"T", "E", "S",
 struct PictureSetting {
   std::string slot;  // Imagen1 .. Imagen4
   std::string sprite;
-  std::optional<double> frame;  // set only for the picture sets of levels 26 to 60
+  std::optional<double> frame;  // set only for the levels whose images are frames of one picture set
   bool stopAnimation = false;
 };
-
-// Levels 1 to 25 show spr_N<n>_1 in Imagen1; 26 to 60 hold frame 0 of spr_N<n>; level 47 also fills
-// Imagen2 to Imagen4 with frames 1 to 3. Any other level sets no picture.
-std::vector<PictureSetting> LevelPictures(double level);
 
 // The hint picture of a level: an image, the frame to hold (if any) and whether its animation stops.
 struct HintImage {
@@ -42,15 +40,44 @@ struct HintImage {
   bool stopAnimation = false;
 };
 
-// Levels 1 to 25: spr_N<n>_5 as it comes; 26 to 60: frame 4 of spr_N<n>, held; any other number: none.
-std::optional<HintImage> HintPicture(double level);
-
 // An image a level names and how many frames it must have.
 struct ImageNeed {
   std::string sprite;
   int frames = 1;
 };
-// Every image of a level: its pictures (for a puzzle entry only) and its hint picture.
-std::vector<ImageNeed> LevelImages(int level, bool puzzle);
+
+// The naming rule of the level pictures and hint cards, as the [pictures] section of levels.ini
+// states it (the file says what each key means).
+class PictureRule {
+ public:
+  struct Range {
+    int first = 0, last = -1;
+    bool holds(int n) const { return n >= first && n <= last; }
+  };
+
+  // Reads the section through value (a key's value, or null); throws rt::AssetError naming the file,
+  // the line and what is wrong.
+  static constexpr const char* kSection = "pictures";
+  static PictureRule parse(const std::function<const char*(const char* key)>& value, const rt::IniLines& lines);
+
+  // The levels the rule names images for: a puzzle outside them would have no picture.
+  bool covers(int level) const { return single_.holds(level) || sets_.holds(level); }
+  // What the rule covers, as the file says it ("1-25 and 26-60"), for messages.
+  std::string coverage() const;
+
+  // Single-image levels show spr_N<n>_1 in Imagen1; picture-set levels hold frame 0 of spr_N<n>, and
+  // a board level also fills the other slots with the next frames. Any other level sets no picture.
+  std::vector<PictureSetting> LevelPictures(double level) const;
+  // Single-image levels: spr_N<n>_5 as it comes; picture-set levels: the hint frame of spr_N<n>,
+  // held; any other number: none.
+  std::optional<HintImage> HintPicture(double level) const;
+  // Every image of a level: its pictures (for a puzzle entry only) and its hint picture.
+  std::vector<ImageNeed> LevelImages(int level, bool puzzle) const;
+
+ private:
+  Range single_, sets_;
+  std::vector<int> boards_;
+  int hintFrame_ = 0;
+};
 
 }  // namespace teselas

@@ -116,6 +116,17 @@ class Reader {
   const rt::IniLines& lines_;
 };
 
+constexpr const char* kBooks = "books";
+
+// [books]: one key a book, as the cards print it.
+std::vector<std::string> readBooks(const CSimpleIniA& ini, const rt::IniLines& lines) {
+  CSimpleIniA::TNamesDepend keys;
+  if (!ini.GetAllKeys(kBooks, keys)) throw rt::AssetError(lines.at(kBooks) + ": the section [books] is missing");
+  std::vector<std::string> books;
+  for (const auto& k : keys) books.emplace_back(k.pItem);
+  return books;
+}
+
 }  // namespace
 
 LevelTable LevelTable::load(const fs::path& file) {
@@ -132,24 +143,51 @@ LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
   if (ini.LoadData(text) < 0) throw rt::AssetError("cannot read " + file.string());
   const rt::IniLines lines(file, text);
 
+  // Numbered sections are levels, and the highest number says how many there are.
   CSimpleIniA::TNamesDepend sections;
   ini.GetAllSections(sections);
+  int last = 0;
   for (const auto& s : sections) {
+    const std::string_view name = s.pItem;
+    if (name == PictureRule::kSection || name == kBooks) continue;
     std::optional<int> level = wholeNumber(s.pItem);
-    if (!level || *level < 1 || *level > kLevelCount)
-      throw rt::AssetError(lines.at(s.pItem) + ": [" + s.pItem + "] is not a level from 1 to " +
-                           std::to_string(kLevelCount));
+    if (!level || *level < 1)
+      throw rt::AssetError(lines.at(s.pItem) + ": [" + s.pItem + "] is not a level number (1, 2, ...), [" +
+                           PictureRule::kSection + "] or [" + kBooks + "]");
+    last = std::max(last, *level);
   }
+  if (last == 0) throw rt::AssetError(file.string() + ": there is no level");
+
+  LevelTable table;
+  if (!ini.GetSection(PictureRule::kSection))
+    throw rt::AssetError(file.string() + ": the section [" + PictureRule::kSection + "] is missing");
+  table.pictures_ =
+      PictureRule::parse([&](const char* key) { return ini.GetValue(PictureRule::kSection, key); }, lines);
+  table.books_ = readBooks(ini, lines);
 
   Reader reader(lines);
-  LevelTable table;
-  for (int level = 1; level <= kLevelCount; ++level) {
+  for (int level = 1; level <= last; ++level) {
     const std::string section = std::to_string(level);
     if (!ini.GetSection(section.c_str())) reader.fail(level, nullptr, "the section [" + section + "] is missing");
-    table.entries_.push_back(ini.GetValue(section.c_str(), "end") ? reader.endMarker(level, ini, section)
-                                                                  : reader.puzzle(level, ini, section));
+    LevelEntry entry = ini.GetValue(section.c_str(), "end") ? reader.endMarker(level, ini, section)
+                                                            : reader.puzzle(level, ini, section);
+    if (!entry.endMarker) {
+      // The rule that names the pictures fixes which levels can be puzzles.
+      if (!table.pictures_.covers(level))
+        reader.fail(level, nullptr,
+                    "a puzzle needs pictures, and [" + std::string(PictureRule::kSection) + "] names them for levels " +
+                        table.pictures_.coverage() + " only");
+      const std::string book = entry.hint.substr(0, entry.hint.rfind(' '));
+      if (!table.isBook(book))
+        reader.fail(level, "pista", "the book " + book + " of pista is not among the [" + kBooks + "]");
+    }
+    table.entries_.push_back(std::move(entry));
   }
   return table;
+}
+
+bool LevelTable::isBook(std::string_view printed) const {
+  return std::find(books_.begin(), books_.end(), printed) != books_.end();
 }
 
 const LevelEntry* LevelTable::find(double level) const {

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace teselas {
+#include "puzzle/LevelArt.h"
 
-// Levels 1 to kLevelCount have an entry: 57 puzzles and the end markers 21, 23, 32 and 61.
-inline constexpr int kLevelCount = 61;
+namespace teselas {
 
 // One level: a puzzle (answer, letter count, twelve letters) or an end marker (tiles it blanks).
 struct LevelEntry {
@@ -22,17 +22,27 @@ struct LevelEntry {
   std::string hint;                     // the hint card's text as printed on it: book and chapter
 };
 
+// The levels of levels.ini, numbered from 1 with no gaps (the file says how many), the naming rule of
+// their pictures, and the books their hint cards name.
 class LevelTable {
  public:
-  // Reads levels.ini; throws rt::AssetError naming the level and the rule it breaks.
+  // Reads levels.ini; throws rt::AssetError naming the line, the level and the rule it breaks.
   static LevelTable load(const std::filesystem::path& file);
   // The same from the file's text; file names it in messages.
   static LevelTable parse(const std::string& text, const std::filesystem::path& file);
-  // The entry of a whole level number from 1 to 61, or nothing.
+  // The entry of a whole level number from 1 to size(), or nothing.
   const LevelEntry* find(double level) const;
+  // How many levels there are: the last one's number.
+  int size() const { return static_cast<int>(entries_.size()); }
+
+  const PictureRule& pictures() const { return pictures_; }
+  // Whether a hint card may name the book, as it prints it: [books] lists them, in full.
+  bool isBook(std::string_view printed) const;
 
  private:
   std::vector<LevelEntry> entries_;  // index 0 is level 1
+  PictureRule pictures_;
+  std::vector<std::string> books_;
 };
 
 }  // namespace teselas

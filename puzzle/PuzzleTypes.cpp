@@ -7,6 +7,26 @@
 
 namespace teselas {
 
+namespace {
+
+// The number n of a widget whose type is prefix + n, n from 1 to last; 0 otherwise.
+int typeNumber(const rt::Widget& w, std::string_view prefix, int last) {
+  const std::string& name = w.typeName();
+  if (!name.starts_with(prefix) || name.size() == prefix.size()) return 0;
+  int n = 0;
+  for (char c : std::string_view(name).substr(prefix.size())) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 1 && n <= last ? n : 0;
+}
+
+}  // namespace
+
+int tileNumber(const rt::Widget& w) { return typeNumber(w, kTilePrefix, kTiles); }
+int slotNumber(const rt::Widget& w) { return typeNumber(w, kSlotPrefix, kSlots); }
+int pictureNumber(const rt::Widget& w) { return typeNumber(w, kPicturePrefix, kPictureSlots); }
+
 void registerPuzzleTypes(Game& game) {
   rt::World& world = game.world;
 
@@ -15,7 +35,7 @@ void registerPuzzleTypes(Game& game) {
   world.defineType(controller);
 
   // Picture slots only show an image; the setup gives them one.
-  for (int p = 1; p <= 4; ++p) world.defineType({pictureType(p), "", kPictureDepth});
+  for (int p = 1; p <= kPictureSlots; ++p) world.defineType({pictureType(p), "", kPictureDepth});
 
   for (int k = 1; k <= kTiles; ++k) {
     // Until the setup runs a tile shows its letter of the default set.

@@ -22,8 +22,15 @@ inline constexpr int kPictureDepth = 100;
 inline constexpr int kSlotDepth = 50;
 inline constexpr int kTileDepth = 50;
 
-inline std::string tileType(int k) { return "L" + std::to_string(k); }
-inline std::string slotType(int i) { return "Contenedor" + std::to_string(i); }
+inline constexpr std::string_view kTilePrefix = "L", kSlotPrefix = "Contenedor";
+inline std::string tileType(int k) { return std::string(kTilePrefix) + std::to_string(k); }
+inline std::string slotType(int i) { return std::string(kSlotPrefix) + std::to_string(i); }
+
+// The number of a tile (L7 is 7), a slot (Contenedor3 is 3) or a picture slot (Imagen2 is 2); 0 for
+// any other widget.
+int tileNumber(const rt::Widget& w);
+int slotNumber(const rt::Widget& w);
+int pictureNumber(const rt::Widget& w);
 
 namespace type {
 inline constexpr const char* ControlAsignarLetras = "ControlAsignarLetras";

@@ -13,7 +13,7 @@ void applyPuzzle(Game& game, const LevelEntry& entry) {
   GameState& s = game.state;
   s.NumeroDeLetras = entry.count;
   s.Palabra = entry.answer;
-  for (const PictureSetting& p : LevelPictures(num(s.Nivel))) {
+  for (const PictureSetting& p : game.levels.pictures().LevelPictures(num(s.Nivel))) {
     game.world.setSprite(p.slot, p.sprite);
     if (p.frame) game.world.setFrame(p.slot, *p.frame);
     if (p.stopAnimation) game.world.setAnimSpeed(p.slot, 0);

@@ -15,8 +15,9 @@ constexpr double kLetterRise = 30;  // the letter's top edge above the slot's y
 
 void tapSlot(Game& game, int i) {
   GameState& s = game.state;
-  if (const std::optional<int> k = rt::wholeIn(num(s.ContenedorContieneLetra[i]), 1, kTiles)) {
-    const std::string tile = tileType(*k);
+  // The tile the slot holds, by its number; 0 when empty.
+  if (const int k = whole(s.ContenedorContieneLetra[i]); k >= 1 && k <= kTiles) {
+    const std::string tile = tileType(k);
     game.world.activate(tile);
     game.world.show(tile);
     game.world.platform().playSound(sound::Click.name, sound::Click.priority, false);
@@ -29,7 +30,7 @@ void tapSlot(Game& game, int i) {
 
 void drawSlot(Game& game, const rt::Widget& slot, int i) {
   game.world.drawSelf(slot);
-  if (rt::approxEqual(num(game.state.PonerLetraEnContenedor[i]), 1))
+  if (whole(game.state.PonerLetraEnContenedor[i]) == 1)
     game.world.drawText(str(game.state.LetraEnContenedor[i]), font::Carter, kLetterColor, slot.x, slot.y - kLetterRise);
 }
 

@@ -14,7 +14,7 @@ constexpr rt::Color kSmokeColor{0, 255, 255};
 // The first slot whose Ocupado is 0, or 0 when the row is full.
 int firstFreeSlot(const GameState& s) {
   for (int i = 1; i <= kSlots; ++i)
-    if (rt::approxEqual(num(s.Ocupado[i]), 0)) return i;
+    if (whole(s.Ocupado[i]) == 0) return i;
   return 0;
 }
 

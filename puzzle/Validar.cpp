@@ -11,7 +11,7 @@ void Validar(Game& game) {
 
   std::string respuesta;
   for (int i = 1; i <= *n; ++i) {
-    if (!rt::approxEqual(num(s.PonerLetraEnContenedor[i]), 1)) return;
+    if (whole(s.PonerLetraEnContenedor[i]) != 1) return;
     respuesta += str(s.LetraEnContenedor[i]);
   }
   if (respuesta != str(s.Palabra)) return;

@@ -82,8 +82,9 @@ class AssetCatalog {
   // The text of an INI file at the top of the folder, or null when there is none of that name.
   const std::string* text(std::string_view fileName) const;
 
-  // For tests that need a sprite's box without files behind it.
+  // For tests that need a sprite's box without files behind it, or a data file of their own.
   void addSprite(SpriteInfo info) { sprites_[info.name] = std::move(info); }
+  void setText(std::string fileName, std::string text) { texts_[std::move(fileName)] = std::move(text); }
 
  private:
   std::filesystem::path folder_;

@@ -18,28 +18,28 @@ void registerNavigationTypes(Game& game) {
   rt::World& world = game.world;
 
   rt::WidgetType jugar;
-  jugar.name = "Jugar";
+  jugar.name = type::Jugar;
   jugar.sprite = "spr_Jugar";
   jugar.depth = kButtonDepth;
   jugar.tap = [&game](rt::Widget&) {
     // One Room read, so one tap does at most one thing; the game screen's Play does nothing.
-    const double room = num(game.state.Room);
-    if (rt::approxEqual(room, 1) || rt::approxEqual(room, 3))
-      game.world.gotoScreen("room1");
-    else if (rt::approxEqual(room, 4))
+    const int room = whole(game.state.Room);
+    if (room == room::Menu || room == room::Answer)
+      game.world.gotoScreen(screen::Game);
+    else if (room == room::Completion)
       game.world.platform().openUrl(storeLink(game.settings));
   };
   world.defineType(std::move(jugar));
 
   rt::WidgetType atras;
-  atras.name = "Atras";
+  atras.name = type::Atras;
   atras.key = [&game](rt::Widget&, int code) {
     if (code != rt::kBackKey) return;
-    const double room = num(game.state.Room);
-    if (rt::approxEqual(room, 1) || rt::approxEqual(room, 4))
+    const int room = whole(game.state.Room);
+    if (room == room::Menu || room == room::Completion)
       game.world.endGame();
-    else if (rt::approxEqual(room, 2) || rt::approxEqual(room, 3))
-      game.world.gotoScreen("room2");
+    else if (room == room::Game || room == room::Answer)
+      game.world.gotoScreen(screen::Menu);
   };
   world.defineType(std::move(atras));
 

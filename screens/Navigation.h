@@ -6,6 +6,11 @@
 
 namespace teselas {
 
+namespace type {
+inline constexpr const char* Jugar = "Jugar";  // the Play button
+inline constexpr const char* Atras = "Atras";  // takes the Back key
+}  // namespace type
+
 // The Play button `Jugar`, the Back-key widget `Atras`, the screens' backgrounds and the menu title.
 void registerNavigationTypes(Game& game);
 

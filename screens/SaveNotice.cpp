@@ -1,6 +1,6 @@
 #include "screens/SaveNotice.h"
 
-#include "screens/SaveTexts.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
@@ -11,6 +11,21 @@ constexpr double kBandHeight = 800 - kTop;
 constexpr double kViewHeight = 800;  // spr_Mascara covers the whole view
 constexpr int kTemporaryFrames = 6 * 60;
 constexpr rt::Color kWhite{255, 255, 255};
+
+// Why a save failed, in the player's words.
+const char* failedText(rt::SaveProblem problem) {
+  switch (problem) {
+    case rt::SaveProblem::NoSpace:
+      return text::CannotSaveNoSpace;
+    case rt::SaveProblem::NoPermission:
+      return text::CannotSaveNoPermission;
+    case rt::SaveProblem::Blocked:
+      return text::CannotSaveBlocked;
+    case rt::SaveProblem::Other:
+      break;
+  }
+  return text::CannotSave;
+}
 
 }  // namespace
 
@@ -27,26 +42,27 @@ void SaveNotice::draw() {
 
 std::optional<rt::AccessibleItem> SaveNotice::item() const {
   if (shown_.empty()) return std::nullopt;
-  return rt::AccessibleItem{rt::AccessibleItem::Role::Text, "aviso", std::string(shown_), {0, kTop, 480, kBandHeight}};
+  return rt::AccessibleItem{rt::AccessibleItem::Role::Text, "aviso", shown_, {0, kTop, 480, kBandHeight}};
 }
 
-std::string_view SaveNotice::frameEnded() {
+std::string SaveNotice::frameEnded() {
   const rt::SaveStatus status = game_.store.saveStatus();
-  std::string_view say;
+  const rt::Texts& t = game_.texts;
+  std::string say;
   if (status.failing) {
-    const std::string_view text = saveText::failed(status.problem);
-    if (text != shown_) say = text;
+    std::string failed = t.get(failedText(status.problem));
+    if (failed != shown_) say = failed;
     failing_ = true;
-    shown_ = text;
+    shown_ = std::move(failed);
   } else {
-    if (failing_) say = saveText::SavedAgain;
+    if (failing_) say = t.get(text::SavedAgain);
     failing_ = false;
     if (status.temporary && !toldTemporary_) {
       toldTemporary_ = true;
       temporaryFrames_ = kTemporaryFrames;
-      say = saveText::Temporary;
+      say = t.get(text::Temporary);
     }
-    shown_ = temporaryFrames_ > 0 ? saveText::Temporary : "";
+    shown_ = temporaryFrames_ > 0 ? t.get(text::Temporary) : "";
   }
   if (temporaryFrames_ > 0) --temporaryFrames_;
   // Something worth keeping now: the first solve of the run.

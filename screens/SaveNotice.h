@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
+#include <string>
 
 #include "runtime/Platform.h"
 #include "state/Game.h"
@@ -20,16 +20,16 @@ class SaveNotice {
   // In the draw pass, above every widget.
   void draw();
   // After each frame: what to say of saving now ("" for nothing), to be said with the frame's news.
-  std::string_view frameEnded();
+  std::string frameEnded();
   // The notice as a screen reader finds it, after everything else on the screen, while it is shown.
   std::optional<rt::AccessibleItem> item() const;
 
  private:
   Game& game_;
-  std::string_view shown_;     // the notice drawn now (one of saveText's), "" for none
-  bool failing_ = false;       // a save is known to have failed, and none succeeded since
+  std::string shown_;     // the notice drawn now, "" for none
+  bool failing_ = false;  // a save is known to have failed, and none succeeded since
   bool toldTemporary_ = false;
-  int temporaryFrames_ = 0;    // left to show the private-window notice
+  int temporaryFrames_ = 0;  // left to show the private-window notice
   bool askedToKeep_ = false;
 };
 

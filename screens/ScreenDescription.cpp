@@ -4,10 +4,13 @@
 #include <cmath>
 #include <optional>
 
+#include "hint/HintTypes.h"
 #include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
+#include "screens/Navigation.h"
 #include "screens/Spoken.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
@@ -37,47 +40,35 @@ rt::Rect unite(const rt::Rect& a, const rt::Rect& b) {
 }
 
 // What Play does on each screen, said as the player's next step.
-std::string playLabel(const GameState& s) {
-  const double room = num(s.Room);
-  if (rt::approxEqual(room, 3)) return "Siguiente nivel";
-  if (rt::approxEqual(room, 4)) return "Más juegos";
-  return "Jugar";
+std::string playLabel(const Game& game) {
+  const int room = whole(game.state.Room);
+  if (room == room::Answer) return game.texts.get(text::PlayAnswer);
+  if (room == room::Completion) return game.texts.get(text::PlayCompletion);
+  return game.texts.get(text::PlayMenu);
 }
 
-std::string slotLabel(const GameState& s, int i) {
-  const bool full = rt::approxEqual(num(s.PonerLetraEnContenedor[i]), 1);
-  return "Casilla " + std::to_string(i) + ", " + (full ? str(s.LetraEnContenedor[i]) : std::string("vacía"));
+std::string slotLabel(const Game& game, int i) {
+  const GameState& s = game.state;
+  if (whole(s.PonerLetraEnContenedor[i]) != 1) return game.texts.get(text::SlotEmpty, {{"i", std::to_string(i)}});
+  return game.texts.get(text::Slot, {{"i", std::to_string(i)}, {"letter", str(s.LetraEnContenedor[i])}});
 }
 
-std::string coinsText(double coins) {
-  return wholeNumber(coins) + (rt::approxEqual(coins, 1) ? " moneda" : " monedas");
-}
-
-std::string title(const GameState& s) {
-  const double room = num(s.Room);
-  if (rt::approxEqual(room, 1)) return "Teselas: menú";
-  if (rt::approxEqual(room, 2)) return "Teselas: nivel " + wholeNumber(num(s.Nivel));
-  if (rt::approxEqual(room, 3)) return "Teselas: ¡correcto!";
-  if (rt::approxEqual(room, 4)) return "Teselas: niveles completados";
-  return "Teselas";
+std::string title(const Game& game) {
+  const rt::Texts& t = game.texts;
+  const int room = whole(game.state.Room);
+  if (room == room::Menu) return t.get(text::TitleMenu);
+  if (room == room::Game) return t.get(text::TitleGame, {{"n", wholeNumber(num(game.state.Nivel))}});
+  if (room == room::Answer) return t.get(text::TitleAnswer);
+  if (room == room::Completion) return t.get(text::TitleCompletion);
+  return t.get(text::Title);
 }
 
 }  // namespace
 
-int typeNumber(const rt::Widget& w, std::string_view prefix, int last) {
-  const std::string& name = w.typeName();
-  if (!name.starts_with(prefix) || name.size() == prefix.size()) return 0;
-  int n = 0;
-  for (char c : std::string_view(name).substr(prefix.size())) {
-    if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n >= 1 && n <= last ? n : 0;
-}
-
 rt::AccessibleScreen describeScreen(Game& game) {
   const rt::World& world = game.world;
   const GameState& s = game.state;
+  const rt::Texts& t = game.texts;
   const LevelEntry* level = game.levels.find(num(s.Nivel));
   std::vector<Ranked> items;
   rt::Rect box;  // of the widget being looked at
@@ -91,36 +82,39 @@ rt::AccessibleScreen describeScreen(Game& game) {
     box = world.imageBox(*w);
     if (isEmpty(box)) continue;
     const bool takesTaps = static_cast<bool>(w->type->tap);
-    if (w->is("Ayuda")) {
+    if (w->is(type::Ayuda)) {
       if (w->xscale <= 0 || w->alpha <= 0) continue;
-      add(Rank::Hint, Role::Image, *w, level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint) : "Pista");
-    } else if (w->is("CerrarAyuda") && takesTaps) {
-      add(Rank::Hint, Role::Button, *w, "Cerrar pista");
-    } else if (w->is("Nivel") || w->is("Nivel_Room")) {
-      add(Rank::Counters, Role::Text, *w, "Nivel " + wholeNumber(num(s.Nivel)));
-    } else if (w->is("Monedas")) {
-      add(Rank::Counters, Role::Text, *w, coinsText(num(s.Monedas)));
-    } else if (typeNumber(*w, "Imagen", 4) > 0) {
+      add(Rank::Hint, Role::Image, *w,
+          level && !level->hint.empty() ? t.get(text::HintCard, {{"hint", spokenHint(level->hint, game)}})
+                                        : t.get(text::HintCardBlank));
+    } else if (w->is(type::CerrarAyuda) && takesTaps) {
+      add(Rank::Hint, Role::Button, *w, t.get(text::CloseHint));
+    } else if (w->is(type::Nivel) || w->is(type::Nivel_Room)) {
+      add(Rank::Counters, Role::Text, *w, t.get(text::Level, {{"n", wholeNumber(num(s.Nivel))}}));
+    } else if (w->is(type::Monedas)) {
+      add(Rank::Counters, Role::Text, *w, t.count(text::Coins, num(s.Monedas), {{"n", wholeNumber(num(s.Monedas))}}));
+    } else if (pictureNumber(*w) > 0) {
       // Level 47 shows four pictures as one board: one description for all of them.
       if (!picture)
         picture = Ranked{Rank::Picture, {Role::Image, keyOf(*w), level ? level->description : "", box}};
       else
         picture->item.box = unite(picture->item.box, box);
-    } else if (w->is("Biblia") && takesTaps) {
-      add(Rank::HintButton, Role::Button, *w, "Pista");
-    } else if (int i = typeNumber(*w, "Contenedor", kSlots); i > 0 && takesTaps) {
-      add(Rank::Row, Role::Button, *w, slotLabel(s, i));
-    } else if (int k = typeNumber(*w, "L", kTiles); k > 0 && takesTaps) {
+    } else if (w->is(type::Biblia) && takesTaps) {
+      add(Rank::HintButton, Role::Button, *w, t.get(text::HintButton));
+    } else if (int i = slotNumber(*w); i > 0 && takesTaps) {
+      add(Rank::Row, Role::Button, *w, slotLabel(game, i));
+    } else if (int k = tileNumber(*w); k > 0 && takesTaps) {
       const std::string letter = str(s.Letra[k]);
-      add(Rank::Tiles, Role::Button, *w, letter.empty() ? "Letra" : "Letra " + letter);
-    } else if (w->is("Jugar") && takesTaps) {
-      add(Rank::Play, Role::Button, *w, playLabel(s));
+      add(Rank::Tiles, Role::Button, *w,
+          letter.empty() ? t.get(text::TileBlank) : t.get(text::Tile, {{"letter", letter}}));
+    } else if (w->is(type::Jugar) && takesTaps) {
+      add(Rank::Play, Role::Button, *w, playLabel(game));
     }
   }
   if (picture && !picture->item.label.empty()) items.push_back(*picture);
 
   std::stable_sort(items.begin(), items.end(), [](const Ranked& a, const Ranked& b) { return a.rank < b.rank; });
-  rt::AccessibleScreen screen{title(s), {}};
+  rt::AccessibleScreen screen{title(game), {}};
   for (Ranked& r : items) screen.items.push_back(std::move(r.item));
   return screen;
 }

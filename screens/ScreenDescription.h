@@ -11,7 +11,4 @@ namespace teselas {
 // button, the answer row, the tiles and Play. A button's box is the one the runtime taps.
 rt::AccessibleScreen describeScreen(Game& game);
 
-// The number n of a widget whose type is prefix + n, n from 1 to last (L3, Contenedor7); 0 otherwise.
-int typeNumber(const rt::Widget& w, std::string_view prefix, int last);
-
 }  // namespace teselas

@@ -1,18 +1,16 @@
 #include "screens/ScreenReader.h"
 
+#include "hint/HintTypes.h"
 #include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
 #include "screens/Captions.h"
 #include "screens/ScreenDescription.h"
 #include "screens/Spoken.h"
+#include "screens/Words.h"
 
 namespace teselas {
 
 namespace {
-
-constexpr double kClosingPhase = 6;  // a popup's phase once its close button was tapped
-
-std::string coins(double n) { return wholeNumber(n) + (rt::approxEqual(n, 1) ? " moneda." : " monedas."); }
 
 bool rowFull(const std::array<std::optional<std::string>, kSlots + 1>& slots) {
   int shown = 0;
@@ -36,59 +34,66 @@ ScreenReader::Seen ScreenReader::look() const {
   const GameState& s = game_.state;
   Seen seen;
   seen.visit = game_.world.screenVisits();
-  seen.room = num(s.Room);
+  seen.room = whole(s.Room);
   seen.nivel = num(s.Nivel);
   seen.monedas = num(s.Monedas);
   for (const rt::Widget* w : game_.world.widgets()) {
-    if (w->is("Ayuda") && rt::approxLess(w->valueOr("open", 0), kClosingPhase)) ++seen.openHints;
-    if (const int i = typeNumber(*w, "Contenedor", kSlots))
-      seen.slots[i] = rt::approxEqual(num(s.PonerLetraEnContenedor[i]), 1) ? str(s.LetraEnContenedor[i]) : "";
+    if (w->is(type::Ayuda) && popupOpen(*w)) ++seen.openHints;
+    if (const int i = slotNumber(*w))
+      seen.slots[i] = whole(s.PonerLetraEnContenedor[i]) == 1 ? str(s.LetraEnContenedor[i]) : "";
   }
   return seen;
 }
 
+std::string ScreenReader::coins(double n) const {
+  return game_.texts.count(text::SaidCoins, n, {{"n", wholeNumber(n)}});
+}
+
 std::string ScreenReader::entered(const Seen& now) const {
   const GameState& s = game_.state;
-  const std::string nivel = "Nivel " + wholeNumber(now.nivel) + ".";
-  if (rt::approxEqual(now.room, 1)) return "Teselas. " + nivel + " " + coins(now.monedas);
-  if (rt::approxEqual(now.room, 2)) {
+  const rt::Texts& t = game_.texts;
+  const std::string nivel = t.get(text::SaidLevel, {{"n", wholeNumber(now.nivel)}});
+  if (now.room == room::Menu)
+    return t.get(text::SaidMenu, {{"level", wholeNumber(now.nivel)}, {"coins", coins(now.monedas)}});
+  if (now.room == room::Game) {
     const double n = num(s.NumeroDeLetras);
     if (n < 2 || n > kSlots) return nivel;
-    return nivel + " " + countInWordsCapitalised(n) + " letras.";
+    return nivel + " " + t.count(text::SaidLetters, n, {{"count", countInWordsCapitalised(n, t)}});
   }
-  if (rt::approxEqual(now.room, 3)) {
+  if (now.room == room::Answer) {
     std::string word;
     for (const auto& slot : now.slots)
       if (slot) word += *slot;
-    std::string text = "¡Correcto! " + word + ".";
+    std::string said = t.get(text::SaidCorrect, {{"word", word}});
     // What the solve paid: the coins now against those of the frame before.
     const double paid = last_ ? now.monedas - last_->monedas : 0;
-    if (paid > 0)
-      append(text, countInWordsCapitalised(paid) + (rt::approxEqual(paid, 1) ? " moneda más." : " monedas más."));
-    return text;
+    if (paid > 0) append(said, t.count(text::SaidPaid, paid, {{"count", countInWordsCapitalised(paid, t)}}));
+    return said;
   }
-  if (rt::approxEqual(now.room, 4)) return "¡Muy bien! Has completado todos los niveles. Pronto más niveles.";
+  if (now.room == room::Completion) return t.get(text::SaidCompletion);
   return "";
 }
 
 std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
-  std::string text;
+  const rt::Texts& t = game_.texts;
+  std::string said;
   for (int i = 1; i <= kSlots; ++i) {
     const auto &was = before.slots[i], &is = now.slots[i];
     if (!was || !is || *was == *is) continue;
-    if (!was->empty()) append(text, "Letra " + *was + " devuelta.");
-    if (!is->empty()) append(text, "Letra " + *is + " en la casilla " + std::to_string(i) + ".");
+    if (!was->empty()) append(said, t.get(text::SaidGivenBack, {{"letter", *was}}));
+    if (!is->empty()) append(said, t.get(text::SaidPlaced, {{"letter", *is}, {"i", std::to_string(i)}}));
   }
-  if (rt::approxEqual(now.room, 2) && rowFull(now.slots) && !rowFull(before.slots)) append(text, "Fila llena.");
-  if (!rt::approxEqual(now.nivel, before.nivel)) append(text, "Nivel " + wholeNumber(now.nivel) + ".");
-  if (!rt::approxEqual(now.monedas, before.monedas)) append(text, coins(now.monedas));
+  if (now.room == room::Game && rowFull(now.slots) && !rowFull(before.slots)) append(said, t.get(text::SaidRowFull));
+  if (!rt::approxEqual(now.nivel, before.nivel)) append(said, t.get(text::SaidLevel, {{"n", wholeNumber(now.nivel)}}));
+  if (!rt::approxEqual(now.monedas, before.monedas)) append(said, coins(now.monedas));
   if (now.openHints > before.openHints) {
     const LevelEntry* level = game_.levels.find(now.nivel);
-    append(text, level && !level->hint.empty() ? "Pista: " + spokenHint(level->hint) + "." : "Pista.");
+    append(said, level && !level->hint.empty() ? t.get(text::SaidHint, {{"hint", spokenHint(level->hint, game_)}})
+                                               : t.get(text::SaidHintBlank));
   } else if (now.openHints == 0 && before.openHints > 0) {
-    append(text, "Pista cerrada.");
+    append(said, t.get(text::SaidHintClosed));
   }
-  return text;
+  return said;
 }
 
 void ScreenReader::frameEnded(std::string_view alsoSay, std::optional<rt::AccessibleItem> alsoShow) {

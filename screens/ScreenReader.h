@@ -25,7 +25,8 @@ class ScreenReader {
   // What the announcements are made from, as it stood after a frame.
   struct Seen {
     long visit = 0;
-    double room = 0, nivel = 0, monedas = 0;
+    int room = 0;
+    double nivel = 0, monedas = 0;
     // Per slot with a widget on the screen: its letter, or "" while empty.
     std::array<std::optional<std::string>, kSlots + 1> slots;
     int openHints = 0;  // popups not yet told to close
@@ -33,6 +34,7 @@ class ScreenReader {
 
   Seen look() const;
   std::string entered(const Seen& now) const;
+  std::string coins(double n) const;
   std::string changed(const Seen& before, const Seen& now) const;
 
   Game& game_;

@@ -59,13 +59,13 @@ void prepareLevelArt(Game& game, bool picture) {
   rt::Platform& platform = game.world.platform();
   const double level = num(game.state.Nivel);
   if (picture) {
-    for (const PictureSetting& p : LevelPictures(level))
+    for (const PictureSetting& p : game.levels.pictures().LevelPictures(level))
       platform.prepareImage(p.sprite, static_cast<int>(p.frame.value_or(0)));
     if (const LevelEntry* entry = game.levels.find(static_cast<int>(level)); entry && !entry->endMarker)
       for (const std::string& letter : entry->letters)
         if (std::optional<std::string> glyph = GlyphTable(letter)) platform.prepareImage(*glyph, 0);
   }
-  if (std::optional<HintImage> hint = HintPicture(level))
+  if (std::optional<HintImage> hint = game.levels.pictures().HintPicture(level))
     platform.prepareImage(hint->sprite, static_cast<int>(hint->frame.value_or(0)));
   platform.prepareImage("spr_Mascara", 0);
 }
@@ -75,19 +75,19 @@ void prepareLevelArt(Game& game, bool picture) {
 void defineScreens(Game& game) {
   rt::World& world = game.world;
   world.defineScreen({screen::Menu, menuScreen(), [&game] {
-                        game.state.Room = 1;
+                        game.state.Room = room::Menu;
                         // Every visit of the menu deals the default letters again.
                         for (int k = 1; k <= kTiles; ++k) game.state.Letra[k] = std::string(kDefaultLetters[k - 1]);
                       }});
   world.defineScreen({screen::Game, gameScreen(), [&game] {
-                        game.state.Room = 2;
+                        game.state.Room = room::Game;
                         prepareLevelArt(game, false);
                       }});
   world.defineScreen({screen::Answer, answerScreen(), [&game] {
-                        game.state.Room = 3;
+                        game.state.Room = room::Answer;
                         prepareLevelArt(game, true);
                       }});
-  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = 4; }});
+  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = room::Completion; }});
 }
 
 }  // namespace teselas

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/Texts.h"
 #include "runtime/World.h"
 #include "state/GameState.h"
 #include "state/Names.h"
@@ -23,8 +24,8 @@ struct BuildSettings {
 // Handlers capture a reference to it; there are no globals, so each test builds a fresh game.
 // Every service comes through the world's platform, so a recording layer over it sees each call.
 struct Game {
-  Game(rt::World& world, const LevelTable& levels, BuildSettings settings)
-      : world(world), store(world.platform().ini()), levels(levels), settings(std::move(settings)) {}
+  Game(rt::World& world, const LevelTable& levels, const rt::Texts& texts, BuildSettings settings)
+      : world(world), store(world.platform().ini()), levels(levels), texts(texts), settings(std::move(settings)) {}
 
   rt::AdService& ads() { return world.platform().ads(); }
 
@@ -32,6 +33,7 @@ struct Game {
   GameState state;
   ProgressStore store;
   const LevelTable& levels;
+  const rt::Texts& texts;  // what the game shows and says beyond the rules' captions
   BuildSettings settings;
 };
 

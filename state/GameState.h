@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ struct GameState {
 // Reads of a variable that has no value yet: 0 for numbers, "" for strings.
 inline double num(const std::optional<double>& v) { return v.value_or(0.0); }
 inline std::string str(const std::optional<std::string>& v) { return v.value_or(std::string()); }
+// A variable the rules only ever set to whole numbers (the screen number, slot flags, tile numbers)
+// read as one, so it is compared exactly; the tolerance stays for what the store can bring in.
+inline int whole(const std::optional<double>& v) { return static_cast<int>(std::lround(num(v))); }
 
 inline constexpr int kTiles = 12;
 inline constexpr int kSlots = 9;

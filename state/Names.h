@@ -13,6 +13,14 @@ inline constexpr const char* Answer = "room3";
 inline constexpr const char* Completion = "room4";
 }  // namespace screen
 
+// The numbers Room holds on each screen.
+namespace room {
+inline constexpr int Menu = 1;
+inline constexpr int Game = 2;
+inline constexpr int Answer = 3;
+inline constexpr int Completion = 4;
+}  // namespace room
+
 // Fonts, each a face and a size in assets/fonts.ini.
 namespace font {
 inline constexpr const char* Carter = "Carter";

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameFixture.h"
+#include "puzzle/LevelTable.h"
 #include "runtime/AccessibleJson.h"
 #include "screens/Spoken.h"
 
@@ -16,9 +17,8 @@ namespace {
 
 using Role = rt::AccessibleItem::Role;
 
-constexpr const char* kNoeDescription =
-    "Un anciano que recibe a la paloma con la hoja de olivo junto al arca, con animales que salen de dos en dos bajo el "
-    "arco iris";
+// Level 5 as the fixture states it (kNoe).
+constexpr const char* kNoeDescription = "Un arca con animales, un arco iris y una paloma con una rama de olivo";
 
 std::string roleName(Role r) { return r == Role::Button ? "button" : r == Role::Image ? "image" : "text"; }
 
@@ -67,6 +67,12 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
     std::vector<std::string> expected;
   } cases[] = {
       {"menu, new installation", "", {}, 0, "Teselas: menú", {"text: Nivel 1", "text: 100 monedas", "button: Jugar"}},
+      {"menu, one coin",
+       "[niveles]\nmonedas = 1\n",
+       {},
+       0,
+       "Teselas: menú",
+       {"text: Nivel 1", "text: 1 moneda", "button: Jugar"}},
       {"a fresh level",
        "[niveles]\nactual = 5\n",
        {"Jugar"},
@@ -111,10 +117,7 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
        0,
        "Teselas: nivel 47",
        join({{"text: Nivel 47", "text: 100 monedas",
-              "image: Cuatro dibujos: un padre anciano regala a su hijo una túnica de colores; el joven duerme y "
-              "sueña con gavillas que se inclinan ante la suya, el sol, la luna y las estrellas; su hermano lo saca "
-              "de un pozo seco con una cuerda, con un camello detrás; y, ya gobernador de Egipto junto a las "
-              "pirámides, su hermano se inclina ante él",
+              "image: Cuatro dibujos: una túnica de colores; gavillas de trigo; un pozo; y las pirámides",
               "button: Pista"},
              {"button: Casilla 1, vacía", "button: Casilla 2, vacía", "button: Casilla 3, vacía",
               "button: Casilla 4, vacía"},
@@ -122,7 +125,7 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestGame g(*c.save ? std::optional<std::string>(c.save) : std::nullopt);
+    TestGame g(*c.save ? std::optional<std::string>(c.save) : std::nullopt, kKnownLevels);
     g.enter("room2");
     g.frames();
     for (const char* label : c.presses) ASSERT_TRUE(press(g, label)) << label;
@@ -133,7 +136,7 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
 }
 
 TEST(ScreenDescription, BoxesAreTheTappableBoxesAndKeysStayPut) {
-  TestGame g("[niveles]\nactual = 5\n");
+  TestGame g("[niveles]\nactual = 5\n", kKnownLevels);
   g.play();
   g.frames();
   const rt::AccessibleItem* tile = findButton(g.platform.screenDescribed(), "Letra N");
@@ -159,8 +162,38 @@ TEST(ScreenDescription, BoxesAreTheTappableBoxesAndKeysStayPut) {
   EXPECT_NE(findButton(g.platform.screenDescribed(), "Pista"), nullptr);
 }
 
+// A level of several pictures is one image to read, over all of them (moved apart here, so that each
+// adds to the box).
+TEST(ScreenDescription, APictureOfSeveralImagesCoversThemAll) {
+  TestGame g("[niveles]\nactual = 47\n", kKnownLevels);
+  g.play();
+  std::vector<rt::Widget*> images;
+  for (rt::Widget* w : g.world.widgets())
+    if (w->typeName().starts_with("Imagen") && w->visible && !w->sprite.empty()) images.push_back(w);
+  ASSERT_GT(images.size(), 1u);
+  for (size_t i = 0; i < images.size(); ++i) {
+    images[i]->x += i % 2 == 0 ? -30.0 * i : 20.0 * i;
+    images[i]->y += 15.0 * i;
+  }
+  g.frames();
+  std::vector<rt::Rect> boxes;
+  for (const rt::Widget* w : images) boxes.push_back(g.world.imageBox(*w));
+  double left = boxes[0].left, top = boxes[0].top, right = boxes[0].right(), bottom = boxes[0].bottom();
+  for (const rt::Rect& b : boxes) {
+    left = std::min(left, b.left);
+    top = std::min(top, b.top);
+    right = std::max(right, b.right());
+    bottom = std::max(bottom, b.bottom());
+  }
+  std::vector<const rt::AccessibleItem*> described;
+  for (const rt::AccessibleItem& item : g.platform.screenDescribed().items)
+    if (item.role == Role::Image) described.push_back(&item);
+  ASSERT_EQ(described.size(), 1u);
+  EXPECT_EQ(described[0]->box, (rt::Rect{left, top, right - left, bottom - top}));
+}
+
 TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
-  TestGame g("[niveles]\nactual = 5\nmonedas = 300\n");
+  TestGame g("[niveles]\nactual = 5\nmonedas = 300\n", kKnownLevels);
   g.enter("room2");
   g.frames();
   const std::vector<std::pair<const char*, std::string>> steps = {
@@ -177,6 +210,7 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
     SCOPED_TRACE(label);
     g.platform.clearRecords();
     ASSERT_TRUE(press(g, label));
+    g.frames(3);  // what stays as it is is not said again
     EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{said});
   }
   g.platform.clearRecords();
@@ -197,7 +231,7 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
 }
 
 TEST(Announcements, EndScreensAndCountersSayWhatTheyShow) {
-  TestGame g("[niveles]\nactual = 21\n");
+  TestGame g("[niveles]\nactual = 21\n", kKnownLevels);
   g.enter("room2");
   g.frames();
   g.platform.clearRecords();
@@ -227,7 +261,7 @@ std::optional<std::pair<double, double>> popupDrawn(const TestGame& g) {
 TEST(ReducedMotion, ThePopupIsDrawnAtItsEndStateWhileItsStepsStayTheSame) {
   for (bool reduced : {false, true}) {
     SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
-    TestGame g("[niveles]\nactual = 5\n");
+    TestGame g("[niveles]\nactual = 5\n", kKnownLevels);
     g.platform.setReducedMotion(reduced);
     g.play();
     ASSERT_TRUE(g.tap("Biblia"));
@@ -270,19 +304,17 @@ TEST(ScreenDescription, TheJsonAPageReadsHoldsEveryItem) {
 
 TEST(Spoken, HintCardsAndCountsAsTheyAreSaid) {
   const std::pair<const char*, const char*> hints[] = {
-      {"Jon 1–2", "Jonás, capítulos 1 y 2"},
-      {"Génesis 6–9", "Génesis, capítulos 6 a 9"},
-      {"1 Samuel 17", "1 Samuel, capítulo 17"},
-      {"Salmo 23", "Salmo 23"},
-      {"Jr 1", "Jeremías, capítulo 1"},
-      {"Ne 2–6", "Nehemías, capítulos 2 a 6"},
-      {"Mateo", "Mateo"},
+      {"Jonás 1–2", "Jonás, capítulos 1 y 2"},          {"Génesis 6–9", "Génesis, capítulos 6 a 9"},
+      {"1 Samuel 17", "1 Samuel, capítulo 17"},         {"Salmo 23", "Salmo 23"},
+      {"Eclesiástico 49", "Eclesiástico, capítulo 49"}, {"Mateo", "Mateo"},
   };
-  for (const auto& [card, said] : hints) EXPECT_EQ(spokenHint(card), said) << card;
-  EXPECT_EQ(countInWordsCapitalised(3), "Tres");
-  EXPECT_EQ(countInWords(9), "nueve");
-  EXPECT_EQ(countInWords(100), "cien");
-  EXPECT_EQ(countInWords(250), "250");
+  TestGame g;
+  for (const auto& [card, said] : hints) EXPECT_EQ(spokenHint(card, g.game()), said) << card;
+  const rt::Texts& texts = g.game().texts;
+  EXPECT_EQ(countInWordsCapitalised(3, texts), "Tres");
+  EXPECT_EQ(countInWords(9, texts), "nueve");
+  EXPECT_EQ(countInWords(100, texts), "cien");
+  EXPECT_EQ(countInWords(250, texts), "250");
 }
 
 }  // namespace

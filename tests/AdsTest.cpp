@@ -33,7 +33,8 @@ struct AdsFixture : ::testing::Test, BareWorld {
   }
 
   teselas::LevelTable levels;
-  teselas::Game game{world, levels, kSettings};
+  rt::Texts texts;
+  teselas::Game game{world, levels, texts, kSettings};
 };
 
 TEST_F(AdsFixture, EachHookCallsOncePerEntryOfItsScreen) {

@@ -30,22 +30,21 @@ const rt::AssetCatalog& assets() {
 
 TEST(AssetTable, EveryLevelsPicturesHintAndTilesExist) {
   const LevelTable table = LevelTable::load(TESELAS_SOURCE_DIR "/assets/levels.ini");
-  for (int level = 1; level <= 61; ++level) {
+  for (int level = 1; level <= table.size(); ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     const LevelEntry* entry = table.find(level);
     ASSERT_TRUE(entry);
     if (!entry->endMarker) {
-      EXPECT_EQ(LevelPictures(level).size(), level == 47 ? 4u : 1u);
       for (const std::string& letter : entry->letters) {
         std::optional<std::string> glyph = GlyphTable(letter);
         ASSERT_TRUE(glyph) << letter;
         EXPECT_TRUE(hasFrame(*glyph, 0));
       }
     }
-    // The hint rule names a picture for every level up to 60, end markers included.
-    EXPECT_EQ(HintPicture(level).has_value(), level <= 60);
+    // The hint rule names a picture for every level it covers, end markers included.
+    EXPECT_EQ(table.pictures().HintPicture(level).has_value(), table.pictures().covers(level));
     // Every image the level names, with the frames it needs, as the start-up check asks for them.
-    for (const ImageNeed& need : LevelImages(level, !entry->endMarker))
+    for (const ImageNeed& need : table.pictures().LevelImages(level, !entry->endMarker))
       EXPECT_TRUE(hasFrame(need.sprite, need.frames - 1));
   }
   // Every tile the glyph table can name, "Ñ" included, and the images of the screens.

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameFixture.h"
 #include "TempDir.h"
 #include "runtime/DesktopAds.h"
 #include "runtime/Recording.h"
@@ -133,10 +134,13 @@ struct AutomationTest : ::testing::Test {
 };
 
 TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
-  // A new player: Play on the menu, then level 1 (DAVID) spelled with tiles 3, 8, 6, 10 and 9.
-  Outcome r = run({"--headless", "--script", "-", "--events", "-"},
-                  "# the menu, then a solved first level\n\ndump\ntap 240 640\nwait 1\n"
-                  "tap 202 622\ntap 126 698\ntap 430 622\ntap 278 698\ntap 202 698\nwait 1\ndump\n");
+  // A new player: Play on the menu, then level 1 spelled from its tiles.
+  TestGame g;
+  g.enter(screen::Menu);
+  std::string script = "# the menu, then a solved first level\n\ndump\n" + tapLine(g, "Jugar") + "wait 1\n";
+  g.enter(screen::Game);
+  script += spellLines(g) + "wait 1\ndump\n";
+  Outcome r = run({"--headless", "--script", "-", "--events", "-"}, script);
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<Json> events = jsonLines(r.out);
   ASSERT_GE(events.size(), 3u) << r.out;
@@ -191,8 +195,12 @@ TEST_F(AutomationTest, ScriptedRunReportsTheMenuAndFullStateDumps) {
 
 // The popup's own values are in the dump, and whole numbers are written without a fraction.
 TEST_F(AutomationTest, ADumpWithThePopupOpenShowsItsPhase) {
-  Outcome r =
-      run({"--headless", "--script", "-", "--events", "-"}, "tap 240 640\nwait 1\ntap 440 160\nwait 40\ndump\n");
+  TestGame g;
+  g.enter(screen::Menu);
+  const std::string play = tapLine(g, "Jugar");
+  g.enter(screen::Game);
+  Outcome r = run({"--headless", "--script", "-", "--events", "-"},
+                  play + "wait 1\n" + tapLine(g, "Biblia") + "wait 40\ndump\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("\n{\"frame\":1,\"event\":\"screen\",\"name\":\"room1\",\"Room\":2}\n"), std::string::npos)
       << r.out;
@@ -263,7 +271,8 @@ TEST_F(AutomationTest, RecordedInputReplaysToTheSameEvents) {
 TEST_F(AutomationTest, ScriptedKeysAreRecordedAsTheTapsTheyBecame) {
   // Play, then DAVID typed (the accent and the lower case count as the plain capital), a wrong
   // letter given back, a key that names no tile, and Back twice.
-  Outcome r = run({"--headless", "--script", "-", "--events", "-", "--record", "@/run.txt"},
+  Outcome r = run({"--headless", "--script", "-", "--events", "-", "--record", "@/run.txt", "--assets",
+                   assetsWith(dir, kKnownLevels).string()},
                   "key Return\nkey D\nkey a\nkey K\nkey Backspace\nkey M\nkey v\nkey í\nkey d\nwait 1\ndump\n"
                   "key Return\nkey Escape\nkey Escape\n");
   ASSERT_EQ(r.status, 0) << r.err;

@@ -61,8 +61,9 @@ struct HintFixture : ::testing::Test, BareWorld {
     for (int i = 1; i < steps; ++i) frame();
   }
 
-  teselas::LevelTable levels;
-  Game game{world, levels, {}};
+  const teselas::LevelTable levels = teselas::LevelTable::load(TESELAS_SOURCE_DIR "/assets/levels.ini");
+  rt::Texts texts;
+  Game game{world, levels, texts, {}};
   std::vector<double> taps;
 };
 
@@ -179,7 +180,7 @@ TEST_F(HintFixture, PopupShowsTheLevelsHintPicture) {
     std::string sprite;  // empty: nothing is drawn
     bool held;           // the frame stays at 4
   };
-  for (const Case& c : {Case{30, "spr_N30", true}, Case{25, "spr_N25_5", false}, Case{61, "", false}}) {
+  for (const Case& c : {Case{30, "spr_N30", true}, Case{25, "spr_N25_5", false}, Case{0, "", false}}) {
     SCOPED_TRACE(c.nivel);
     world.enterScreen("hint");
     game.state.Nivel = c.nivel;
@@ -211,34 +212,6 @@ TEST_F(HintFixture, PopupShowsTheLevelsHintPicture) {
     tap(kClose);
     for (int step = 2; step <= 9; ++step) frame();
     EXPECT_EQ(popup(), nullptr);
-  }
-}
-
-TEST(HintPicture, NamesByLevel) {
-  struct Case {
-    double level;
-    std::string sprite;  // empty: none
-    std::optional<double> frame;
-    bool stop;
-  };
-  const Case cases[] = {{1, "spr_N1_5", {}, false},
-                        {21, "spr_N21_5", {}, false},
-                        {25, "spr_N25_5", {}, false},
-                        {26, "spr_N26", 4, true},
-                        {32, "spr_N32", 4, true},
-                        {60, "spr_N60", 4, true},
-                        {0, ""},
-                        {61, ""},
-                        {-3, ""},
-                        {2.5, ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    auto picture = teselas::HintPicture(c.level);
-    ASSERT_EQ(picture.has_value(), !c.sprite.empty());
-    if (!picture) continue;
-    EXPECT_EQ(picture->sprite, c.sprite);
-    EXPECT_EQ(picture->frame, c.frame);
-    EXPECT_EQ(picture->stopAnimation, c.stop);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "GameFixture.h"
 #include "app/App.h"
 #include "app/KeyTaps.h"
+#include "puzzle/PuzzleTypes.h"
 
 extern char** environ;
 
@@ -71,7 +72,7 @@ TEST(KeyTaps, EachKeyTapsTheWidgetItNamesOnItsScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "setup " << int(c.setup) << ", key " << c.key);
-    TestGame t(c.setup == Setup::Completion ? "[niveles]\nactual = 21\n" : "[niveles]\nactual = 1\n");
+    TestGame t(c.setup == Setup::Completion ? "[niveles]\nactual = 21\n" : "[niveles]\nactual = 1\n", kKnownLevels);
     t.enter("room2");
     if (c.setup != Setup::Menu) t.enter("room1");
     if (c.setup == Setup::GameDAPlaced || c.setup == Setup::Answer) {
@@ -121,12 +122,11 @@ TEST(KeyTaps, NamesThatAreNoLetterAndTheBackKeys) {
 // The program's frame loop over the desktop backend, on SDL's dummy video driver, fed with SDL events
 // pushed into the queue as a player's would arrive; the run is recorded, then replayed headless.
 struct DesktopRun : ::testing::Test {
-  DesktopRun() {
-    useDummyWindow();
-  }
+  DesktopRun() { useDummyWindow(); }
   Options options(const std::string& name) const {
     Options o;
-    o.assetsDir = TESELAS_SOURCE_DIR "/assets";
+    // The levels these tests spell, whatever the game's own table holds.
+    o.assetsDir = assetsWith(dir.path() / (name + "-assets"), kKnownLevels).string();
     o.saveDir = (dir.path() / (name + "-save")).string();
     o.eventsFile = (dir.path() / (name + ".json")).string();
     return o;
@@ -217,6 +217,52 @@ TEST_F(DesktopRun, KeysAndQuickPressesOfOneFrameEachActOnAFrameOfTheirOwn) {
     return lines;
   };
   EXPECT_EQ(withoutBanner(jsonLines(replay.eventsFile)), withoutBanner(events)) << recorded;
+}
+
+// A tap and Escape in one poll: Back takes the frame, and the tap waits for the next. The tap is on a
+// tile of level 1 that lies over the menu's Play, so it plays again instead of placing a letter.
+TEST_F(DesktopRun, ATapAndBackInOnePollActOnFramesOfTheirOwn) {
+  std::optional<rt::Point> both;
+  {
+    TestGame g(std::nullopt, kKnownLevels);
+    g.enter(screen::Menu);
+    const rt::Rect play = g.world.imageBox(*g.world.first("Jugar"));
+    g.enter(screen::Game);
+    for (int k = 1; k <= kTiles && !both; ++k) {
+      const rt::Rect tile = g.world.imageBox(*g.world.first(tileType(k)));
+      const rt::Point at{tile.left + tile.width / 2, tile.top + tile.height / 2};
+      if (play.contains(at)) both = at;
+    }
+  }
+  ASSERT_TRUE(both) << "no tile of level 1 lies over the menu's Play";
+  Options window = options("window");
+  {
+    App app(window, TESELAS_BINARY);
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) app.frame();
+    };
+    frames(2);
+    key(SDLK_RETURN);  // Play
+    frames(2);
+    finger(*both);
+    key(SDLK_ESCAPE);
+    frames(3);
+    EXPECT_EQ(app.finish(), 0);
+  }
+  std::vector<std::string> screens;
+  std::vector<long> frames;
+  bool placed = false;
+  for (const Json& e : jsonLines(window.eventsFile)) {
+    if (e["event"] == "screen") {
+      screens.push_back(e["name"]);
+      frames.push_back(e["frame"]);
+    }
+    placed = placed || e["event"] == "effect";
+  }
+  EXPECT_EQ(screens, (std::vector<std::string>{"room2", "room1", "room2", "room1"}));
+  EXPECT_FALSE(placed) << "the tap reached the level as Back left it";
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_EQ(frames[3], frames[2] + 1);
 }
 
 // A real window under a display (CI gives it a virtual one): Play, a level typed with xdotool, two

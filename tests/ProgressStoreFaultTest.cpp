@@ -136,10 +136,10 @@ TEST(ProgressStoreFaults, ASaveReachesTheFileAsOneReplacementOfBothValues) {
 // says so, so the last word on standard error is the truth.
 TEST(ProgressStoreFaults, FailedSavesAreReportedAndALaterSaveSaysItSucceeded) {
   FaultyFiles files(kSaved);
-  files.replaceErrors = {"No space left on device", "Input/output error", ""};
+  files.replaceErrors = {"No space left on device", "Input/output error", "", ""};
   StoreRun run(files);
   ::testing::internal::CaptureStderr();
-  for (double level : {5, 6, 7}) {
+  for (double level : {5, 6, 7, 8}) {
     run.state.Nivel = level;
     run.state.Monedas = 100 * level;
     run.store.SaveProgress(run.state);
@@ -150,10 +150,11 @@ TEST(ProgressStoreFaults, FailedSavesAreReportedAndALaterSaveSaysItSucceeded) {
             "its next save\n"
             "teselas: cannot save store/niveles.ini: Input/output error; the game goes on and tries again at its "
             "next save\n"
-            "teselas: store/niveles.ini is saved again\n");
-  EXPECT_EQ(run.writes(), (std::vector<std::string>{"actual=5 failed", "monedas=500 failed", "actual=6 failed",
-                                                    "monedas=600 failed", "actual=7 saved", "monedas=700 saved"}));
-  EXPECT_NE(files.stored->find("actual = 7\nmonedas = 700\n"), std::string::npos) << *files.stored;
+            "teselas: store/niveles.ini is saved again\n");  // once: the fourth save says nothing
+  EXPECT_EQ(run.writes(),
+            (std::vector<std::string>{"actual=5 failed", "monedas=500 failed", "actual=6 failed", "monedas=600 failed",
+                                      "actual=7 saved", "monedas=700 saved", "actual=8 saved", "monedas=800 saved"}));
+  EXPECT_NE(files.stored->find("actual = 8\nmonedas = 800\n"), std::string::npos) << *files.stored;
 }
 
 // The counters and a solve, as the menu and a level run them.

@@ -90,9 +90,16 @@ Outcome runGame(const fs::path& work, const fs::path& saveDir, const std::string
   return r;
 }
 
-// Play on the menu, then level 1 (DAVID) spelled with tiles 3, 8, 6, 10 and 9, then the answer screen.
-const char* const kSolveFirstLevel =
-    "tap 240 640\nwait 1\ntap 202 622\ntap 126 698\ntap 430 622\ntap 278 698\ntap 202 698\nwait 2\n";
+// Play on the menu, then level 1 spelled from its tiles, then the answer screen; the taps at the
+// widgets' places.
+std::string solveFirstLevel() {
+  teselas::testing::TestGame g;
+  g.enter(teselas::screen::Menu);
+  std::string script = teselas::testing::tapLine(g, "Jugar") + "wait 1\n";
+  g.enter(teselas::screen::Game);
+  return script + teselas::testing::spellLines(g) + "wait 2\n";
+}
+const std::string kSolveFirstLevel = solveFirstLevel();
 const char* const kOldPair = "[niveles]\nactual = 1\nmonedas = 100\n";
 
 // The level and coins in the file as the next run reads them, as "level/coins".
@@ -108,13 +115,19 @@ TEST(ProgressStoreIoFaults, EveryStepOfASaveFailingOrKilledLeavesAWholePairAndTh
   struct Fault {
     const char* kind;
     const char* reason;  // on standard error; none when the save succeeds after all
+    int harmlessAt = 0;  // the step where this error is no failure of the save
   };
-  const Fault faults[] = {
-      {"eio", "Input/output error"}, {"enospc", "No space left on device"}, {"eintr", nullptr}, {"kill", nullptr}};
+  // A file system that cannot flush folders answers their fsync with EINVAL: the save stands.
+  const Fault faults[] = {{"eio", "Input/output error"},
+                          {"enospc", "No space left on device"},
+                          {"einval", "Invalid argument", 6},
+                          {"eintr", nullptr},
+                          {"kill", nullptr}};
   const char* const steps[] = {"open", "write", "fsync", "rename", "folder open", "folder fsync"};
   for (const Fault& fault : faults) {
     for (int step = 1; step <= 6; ++step) {
       SCOPED_TRACE(std::string(fault.kind) + " at " + steps[step - 1]);
+      const bool harmless = step == fault.harmlessAt;
       TempDir work;
       const fs::path saveDir = work.path() / "save";
       fs::create_directory(saveDir);
@@ -124,6 +137,13 @@ TEST(ProgressStoreIoFaults, EveryStepOfASaveFailingOrKilledLeavesAWholePairAndTh
                   {std::string("TESELAS_FAULT=") + fault.kind, "TESELAS_FAULT_STEP=" + std::to_string(step)});
 
       const std::string kind = fault.kind;
+      // A save that failed cleared its own temporary file at once (looked at before anything reads the
+      // folder, which clears what dead games left).
+      if (kind != "kill")
+        for (const auto& entry : fs::directory_iterator(saveDir))
+          if (entry.path().filename() != "teselas.lock") {
+            EXPECT_EQ(entry.path().filename(), "niveles.ini") << "left by the failed save: " << entry.path();
+          }
       // An interrupted call is made again, so that save goes through; other faults stop it where they hit.
       const bool renamed = step > 4 || kind == "eintr";
       if (kind == "kill") {
@@ -141,8 +161,8 @@ TEST(ProgressStoreIoFaults, EveryStepOfASaveFailingOrKilledLeavesAWholePairAndTh
           if (e.value("event", "") == "ini_write") saved.push_back(e.value("saved", false));
         }
         EXPECT_TRUE(answerScreen);
-        EXPECT_EQ(saved, std::vector<bool>(2, fault.reason == nullptr));
-        if (fault.reason) {
+        EXPECT_EQ(saved, std::vector<bool>(2, fault.reason == nullptr || harmless));
+        if (fault.reason && !harmless) {
           EXPECT_EQ(r.err.find("teselas: cannot save " + (saveDir / "niveles.ini").string() + ": "), 0u) << r.err;
           EXPECT_NE(r.err.find(fault.reason), std::string::npos) << r.err;
         } else {
@@ -176,8 +196,12 @@ TEST(ProgressStoreIoFaults, AFileThatCannotBeReadIsLeftAsItIs) {
     fs::create_directory(saveDir);
     const std::string saved = "[niveles]\nactual = 7\nmonedas = 900\n";
     std::ofstream(saveDir / "niveles.ini") << saved;
-    const Outcome r = runGame(work.path(), saveDir, "wait 1\ndump\ntap 240 640\nwait 2\ndump\nback 1\nwait 1\n",
-                              {"TESELAS_FAULT_READS=" + std::to_string(c.failedReads)});
+    teselas::testing::TestGame menu;
+    menu.enter(teselas::screen::Menu);
+    const Outcome r =
+        runGame(work.path(), saveDir,
+                "wait 1\ndump\n" + teselas::testing::tapLine(menu, "Jugar") + "wait 2\ndump\nback 1\nwait 1\n",
+                {"TESELAS_FAULT_READS=" + std::to_string(c.failedReads)});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readText(saveDir / "niveles.ini"), saved);
     std::vector<Json> states, unreadable;

@@ -208,13 +208,21 @@ TEST(ProgressStore, HostileFilesReadAsAbsentOrAsTheirNumber) {
   }
 }
 
-TEST(ProgressStore, AFifoInPlaceOfTheFileDoesNotHangTheGame) {
+// A FIFO is no file of saved values: reading it does not hang, it is said to be no regular file, and
+// a save leaves it where it is.
+TEST(ProgressStore, AFifoInPlaceOfTheFileDoesNotHangTheGameAndIsLeftAsItIs) {
   TestGame g;
   ASSERT_EQ(::mkfifo(g.saveFile().c_str(), 0600), 0);
   ::testing::internal::CaptureStderr();
   g.store().LoadLevel(g.state(), false);
-  ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(g.state().Nivel, 1);
+  g.state().Nivel = 4;
+  g.state().Monedas = 400;
+  g.store().SaveProgress(g.state());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("it is not a regular file"), std::string::npos) << err;
+  struct stat st {};
+  ASSERT_EQ(::lstat(g.saveFile().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // The folder cannot be made, or niveles.ini is a folder: the game goes on with the values in memory.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@ using teselas::LevelEntry;
 using teselas::slotType;
 using teselas::tileType;
 using teselas::testing::IniWrite;
+using teselas::testing::kKnownLevels;
 using teselas::testing::TestGame;
 
 std::string saveAt(double level, double coins = 500) {
@@ -83,20 +85,31 @@ void expectEmptySlots(const GameState& s) {
   }
 }
 
-TEST(PuzzleSetup, APuzzleEntryIsLaidOut) {
+// Every puzzle of the table laid out: its row by its letter count, its letters, its pictures.
+TEST(PuzzleSetup, EveryPuzzleEntryIsLaidOut) {
+  // The row for each letter count: 52 pixels apart, centred on x = 240.
+  const std::map<int, std::vector<double>> rows = {
+      {2, {214, 266}},
+      {3, {188, 240, 292}},
+      {4, {162, 214, 266, 318}},
+      {5, {136, 188, 240, 292, 344}},
+      {6, {110, 162, 214, 266, 318, 370}},
+      {7, {84, 136, 188, 240, 292, 344, 396}},
+      {8, {58, 110, 162, 214, 266, 318, 370, 422}},
+      {9, {32, 84, 136, 188, 240, 292, 344, 396, 448}},
+  };
   struct Case {
     int level;
     std::vector<double> xs;
   };
-  const std::vector<Case> cases = {
-      {5, {188, 240, 292}},
-      {13, {32, 84, 136, 188, 240, 292, 344, 396, 448}},
-      {1, {136, 188, 240, 292, 344}},
-      {25, {162, 214, 266, 318}},
-      {26, {110, 162, 214, 266, 318, 370}},
-      {47, {162, 214, 266, 318}},
-      {60, {110, 162, 214, 266, 318, 370}},
-  };
+  std::vector<Case> cases;
+  {
+    TestGame table;
+    const teselas::LevelTable& levels = table.game().levels;
+    for (int level = 1; level <= levels.size(); ++level)
+      if (const LevelEntry* e = levels.find(level); !e->endMarker) cases.push_back({level, rows.at(e->count)});
+  }
+  ASSERT_FALSE(cases.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     TestGame g(saveAt(c.level));
@@ -121,7 +134,7 @@ TEST(PuzzleSetup, APuzzleEntryIsLaidOut) {
       EXPECT_EQ(s.Letra[k], e.letters[k - 1]);
       EXPECT_EQ(g.world.first(tileType(k))->sprite, teselas::GlyphTable(e.letters[k - 1])) << k;
     }
-    std::vector<teselas::PictureSetting> pictures = teselas::LevelPictures(c.level);
+    std::vector<teselas::PictureSetting> pictures = g.game().levels.pictures().LevelPictures(c.level);
     for (int p = 1; p <= 4; ++p) {
       const rt::Widget& w = *g.world.first("Imagen" + std::to_string(p));
       if (p > static_cast<int>(pictures.size())) {
@@ -130,7 +143,7 @@ TEST(PuzzleSetup, APuzzleEntryIsLaidOut) {
       }
       EXPECT_EQ(w.sprite, pictures[p - 1].sprite);
       EXPECT_EQ(w.frame, pictures[p - 1].frame.value_or(0));
-      EXPECT_EQ(w.animSpeed, c.level >= 26 ? 0 : 1);
+      EXPECT_EQ(w.animSpeed, pictures[p - 1].stopAnimation ? 0 : 1);
     }
     EXPECT_TRUE(g.writes().empty()) << "the setup never writes";
   }
@@ -139,13 +152,24 @@ TEST(PuzzleSetup, APuzzleEntryIsLaidOut) {
 // The picture above the row, two rows of six tiles at least 56 pixels wide below it, nothing on top of
 // anything else, and the bottom 60 pixels free for the banner.
 TEST(PuzzleSetup, TheGameScreenLeavesTheBottomForTheBanner) {
-  TestGame g(saveAt(13));  // nine slots, the widest row
+  // The puzzle with the widest row.
+  int widest = 0, most = 0;
+  {
+    TestGame table;
+    const teselas::LevelTable& levels = table.game().levels;
+    for (int level = 1; level <= levels.size(); ++level)
+      if (const LevelEntry* e = levels.find(level); !e->endMarker && e->count > most) {
+        most = e->count;
+        widest = level;
+      }
+  }
+  TestGame g(saveAt(widest));
   g.play();
   const rt::Rect picture = g.world.imageBox(*g.world.first("Imagen1"));
   ASSERT_GT(picture.width, 0);
   std::vector<rt::Rect> boxes;
   double rowBottom = 0;
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= most; ++i) {
     const rt::Rect slot = g.world.imageBox(*g.world.first(slotType(i)));
     EXPECT_GE(slot.top, picture.bottom()) << i;
     rowBottom = std::max(rowBottom, slot.bottom());
@@ -202,7 +226,16 @@ TEST(PuzzleSetup, EndMarkersBlankTheirTilesAndLeaveForTheCompletionScreen) {
     int level;
     int firstBlank;  // tiles from this one on become ""; 13 for none
   };
-  for (const Case c : {Case{21, 13}, Case{23, 2}, Case{32, 2}, Case{61, 1}}) {
+  std::vector<Case> cases;
+  {
+    TestGame table;
+    const teselas::LevelTable& levels = table.game().levels;
+    for (int level = 1; level <= levels.size(); ++level)
+      if (const LevelEntry* e = levels.find(level); e->endMarker)
+        cases.push_back({level, e->blanked.empty() ? 13 : e->blanked.front()});
+  }
+  ASSERT_FALSE(cases.empty());
+  for (const Case c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     TestGame g(saveAt(c.level));
     const std::string before = *g.storedText();
@@ -226,7 +259,8 @@ TEST(PuzzleSetup, EndMarkersBlankTheirTilesAndLeaveForTheCompletionScreen) {
 }
 
 TEST(PuzzleSetup, ALevelWithoutAnEntryGivesTilesButNoRow) {
-  for (double level : {62.0, 0.0, -3.0}) {
+  const double pastTheLast = TestGame().game().levels.size() + 1.0;
+  for (double level : {pastTheLast, 0.0, -3.0}) {
     SCOPED_TRACE("level " + std::to_string(level));
     TestGame g(saveAt(level));
     g.play();
@@ -262,7 +296,7 @@ TEST(PuzzleSetup, WithoutAStoredLevelItPlaysLevelOneAndWritesNothing) {
 }
 
 TEST(PuzzleSetup, EveryStartClearsLeftoverSlotsAndSetsUpTheSamePuzzle) {
-  TestGame g(saveAt(5));
+  TestGame g(saveAt(5), kKnownLevels);
   g.play();
   const std::string first = dump(g.state());
   // Leftovers: a placed tile, and values no tap could leave in an unused slot.
@@ -276,7 +310,7 @@ TEST(PuzzleSetup, EveryStartClearsLeftoverSlotsAndSetsUpTheSamePuzzle) {
 }
 
 TEST(LetterTiles, LettersFillTheRowFromTheLeftInTapOrder) {
-  TestGame g(saveAt(1));  // DAVID: K X D P Q V T A D I D Z
+  TestGame g(saveAt(1), kKnownLevels);  // DAVID: K X D P Q V T A D I D Z
   g.play();
   const GameState& s = g.state();
   for (int k = 1; k <= 5; ++k) {
@@ -322,7 +356,7 @@ TEST(LetterTiles, TileOneClicksOnceMore) {
   for (const Case c :
        {Case{1, false, 2, false}, Case{1, true, 1, true}, Case{2, false, 1, false}, Case{2, true, 1, true}}) {
     SCOPED_TRACE("tile " + std::to_string(c.tile) + (c.rowFull ? ", row full" : ", free slot"));
-    TestGame g(saveAt(5));
+    TestGame g(saveAt(5), kKnownLevels);
     g.play();
     if (c.rowFull) {
       for (const char* t : {"L5", "L7", "L9"}) ASSERT_TRUE(g.tap(t));
@@ -339,7 +373,7 @@ TEST(LetterTiles, TileOneClicksOnceMore) {
 }
 
 TEST(AnswerSlots, AGiveBackReturnsTheVeryTileAndIsRefilledFirst) {
-  TestGame g(saveAt(1));  // DAVID: D on tiles 3, 9 and 11
+  TestGame g(saveAt(1), kKnownLevels);  // DAVID: D on tiles 3, 9 and 11
   g.play();
   const GameState& s = g.state();
   for (const char* t : {"L9", "L3", "L11", "L1"}) ASSERT_TRUE(g.tap(t));
@@ -374,7 +408,7 @@ TEST(AnswerSlots, AGiveBackReturnsTheVeryTileAndIsRefilledFirst) {
 TEST(AnswerSlots, GiveBackReachesEveryTileNumber) {
   for (int k : {1, 12}) {
     SCOPED_TRACE("tile " + std::to_string(k));
-    TestGame g(saveAt(1));
+    TestGame g(saveAt(1), kKnownLevels);
     g.play();
     ASSERT_TRUE(g.tap(tileType(k)));
     ASSERT_EQ(g.state().ContenedorContieneLetra[1], k);
@@ -405,7 +439,7 @@ TEST(AnswerCheck, OnlyAFullRowWithTheAnswerSolvesTheLevel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestGame g(saveAt(5, 700));
+    TestGame g(saveAt(5, 700), kKnownLevels);
     g.play();
     g.store().LoadCoins(g.state());
     for (const char* t : c.taps) ASSERT_TRUE(g.tap(t)) << t;
@@ -462,7 +496,7 @@ TEST(AnswerCheck, ComparesSlotsOneToNOnly) {
 }
 
 TEST(AnswerScreen, ShowsTheSolvedWordAndASlotTapTakesOneLetterAway) {
-  TestGame g(saveAt(4, 100));  // MOISES: M Q Z S I S N E Q D U O
+  TestGame g(saveAt(4, 100), kKnownLevels);  // MOISES: M Q Z S I S N E Q D U O
   g.play();
   g.store().LoadCoins(g.state());
   for (const char* t : {"L1", "L12", "L5", "L4", "L8", "L6"}) ASSERT_TRUE(g.tap(t));
@@ -487,7 +521,7 @@ TEST(AnswerScreen, ShowsTheSolvedWordAndASlotTapTakesOneLetterAway) {
 // Every puzzle solved by tapping pool tiles that spell its answer.
 TEST(AnswerCheck, EveryPuzzleIsSolvedByTaps) {
   TestGame table;
-  for (int level = 1; level <= 60; ++level) {
+  for (int level = 1; level <= table.game().levels.size(); ++level) {
     const LevelEntry& e = entry(table, level);
     if (e.endMarker) continue;
     SCOPED_TRACE("level " + std::to_string(level) + " " + e.answer);
@@ -527,7 +561,7 @@ TEST(AnswerCheck, EveryPuzzleIsSolvedByTaps) {
 
 // Solving level 20 leads to the end marker 21, which keeps the last puzzle's letters.
 TEST(AnswerCheck, TheEndMarkerAfterASolveKeepsTheLastLetters) {
-  TestGame g(saveAt(20));  // DANIEL: B A X U L I R N G D E T
+  TestGame g(saveAt(20), kKnownLevels);  // DANIEL: B A X U L I R N G D E T
   g.play();
   g.store().LoadCoins(g.state());
   for (const char* t : {"L10", "L2", "L8", "L6", "L11", "L5"}) ASSERT_TRUE(g.tap(t));

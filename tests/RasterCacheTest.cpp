@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -90,6 +91,42 @@ TEST_F(CacheFixture, ImagesStayAcrossVisitsWithinTheirByteBound) {
   draw(*canvas, {"a", "b", "c"});
   EXPECT_EQ(canvas->rasterised(), 5);
   EXPECT_EQ(canvas->imageBytes(), 3u * 40 * 40 * 4);
+}
+
+// Past its bound the disk cache drops the least recently used entries, a hit counting as a use, down
+// to three quarters of the bound so that the next stores do not prune again at once.
+TEST(RasterCacheFolder, PastItsBoundTheLeastRecentlyUsedEntriesGo) {
+  teselas::testing::TempDir temp;
+  const fs::path folder = temp.path() / "cache";
+  auto image = [](std::uint32_t colour) {
+    rt::RasterImage i;
+    i.width = i.height = 8;
+    i.pixels.assign(64, colour);
+    return i;
+  };
+  auto key = [](int n) { return rt::rasterKey("image " + std::to_string(n), 8, 8); };
+  auto file = [&](int n) { return folder / key(n).fileName(); };
+  ASSERT_TRUE(rt::RasterCache(folder).store(key(0), image(0)));
+  const std::uintmax_t entry = fs::file_size(file(0));
+  const std::uintmax_t bound = 10 * entry;
+  rt::RasterCache cache(folder, bound);
+
+  // Ten entries fill the bound, each used a second after the one before, long ago.
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (int n = 0; n < 10; ++n) {
+    ASSERT_TRUE(cache.store(key(n), image(static_cast<std::uint32_t>(n))));
+    fs::last_write_time(file(n), longAgo + std::chrono::seconds(n));
+  }
+  ASSERT_EQ(cache.load(key(0)).pixels.size(), 64u);  // the oldest is used again
+  ASSERT_TRUE(cache.store(key(10), image(10)));      // one past the bound
+
+  std::uintmax_t total = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) total += e.file_size();
+  EXPECT_LE(total, bound / 4 * 3);
+  EXPECT_TRUE(fs::exists(file(0))) << "used again just now";
+  EXPECT_TRUE(fs::exists(file(10))) << "stored just now";
+  EXPECT_TRUE(fs::exists(file(9)));
+  EXPECT_FALSE(fs::exists(file(1))) << "the least recently used";
 }
 
 TEST_F(CacheFixture, TheDiskCacheServesTheNextRunAndIgnoresADamagedFile) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BareWorld.h"
+#include "runtime/Texts.h"
 
 namespace teselas::testing {
 namespace {
@@ -155,6 +156,64 @@ TEST_F(RuntimeFixture, TypeWideOperations) {
   }
 }
 
+// A widget's frame number counts on past the sprite's last frame and back before its first.
+TEST_F(RuntimeFixture, AFrameNumberWrapsIntoTheSpritesFramesBothWays) {
+  sprite("five", 10, 10, 5, 5, 5);
+  world.defineType({"t", "five"});
+  world.defineScreen({"a", {{"t", 50, 50}}, nullptr});
+  world.enterScreen("a");
+  const std::pair<double, int> cases[] = {{0, 0}, {4, 4}, {5, 0}, {7, 2}, {2.5, 2}, {-1, 4}, {-6, 4}, {-0.5, 4}};
+  for (const auto& [set, drawn] : cases) {
+    SCOPED_TRACE(set);
+    world.setFrame("t", set);
+    frame();
+    ASSERT_EQ(world.lastDrawn().size(), 1u);
+    EXPECT_EQ(world.lastDrawn()[0].frame, drawn);
+  }
+}
+
+// The backend hears of every screen entry before the screen's own code runs, so it may drop what the
+// last visit drew; an entry that goes straight on to another screen is an entry too.
+TEST(ScreenVisits, TheBackendIsToldOfEachEntryOnce) {
+  struct Counting : rt::HeadlessPlatform {
+    using HeadlessPlatform::HeadlessPlatform;
+    void newScreenVisit() override {
+      ++visits;
+      HeadlessPlatform::newScreenVisit();
+    }
+    int visits = 0;
+  };
+  rt::AssetCatalog assets;
+  NoIni ini;
+  rt::DesktopAds ads;
+  const rt::Size view{480, 800};
+  Counting platform(assets, ini, ads, view);
+  rt::World world(platform, assets, view);
+  std::vector<std::string> log;
+  auto entry = [&](const char* name) {
+    log.push_back(std::string(name) + " after " + std::to_string(platform.visits));
+  };
+  rt::WidgetType leaver{"leaver"};
+  leaver.key = [&](rt::Widget&, int) { world.gotoScreen("b"); };
+  world.defineType(leaver);
+  world.defineScreen({"a", {{"leaver", 0, 0}}, [&] { entry("a"); }});
+  world.defineScreen({"b", {}, [&] {
+                        entry("b");
+                        world.gotoScreen("c");
+                      }});
+  world.defineScreen({"c", {}, [&] { entry("c"); }});
+
+  world.enterScreen("a");
+  rt::FrameInput in;
+  in.backDown = true;
+  in.backPresses = 1;
+  world.frame(in);
+  world.enterScreen("a");
+  EXPECT_EQ(log, (std::vector<std::string>{"a after 1", "b after 2", "c after 3", "a after 4"}));
+  EXPECT_EQ(platform.visits, 4);
+  EXPECT_EQ(world.screenVisits(), 4);
+}
+
 TEST_F(RuntimeFixture, BackActsOncePerPressAndNotAgainOnTheNextScreen) {
   rt::WidgetType back{"back"};
   back.key = [this](rt::Widget&, int code) {
@@ -256,6 +315,27 @@ TEST_F(RuntimeFixture, AnUndefinedTypeOrScreenIsReported) {
     EXPECT_DEATH(c.op(), c.message);
 #endif
   }
+}
+
+// A table of texts: {name}s filled in, a form for one, and a name that is not there said plainly.
+TEST(Texts, FillInTheirFieldsAndCountAndSayWhatIsMissing) {
+  const rt::Texts t = rt::Texts::parse(
+      "[s]\ngreet = Hola, {name}: {name}.\ncoins = {n} monedas\ncoins.one = {n} moneda\nodd = {open\n"
+      "[other]\nkey with spaces = sí\ntwo lines = uno\\ndos\n",
+      "texts.ini");
+  EXPECT_EQ(t.get("s/greet", {{"name", "Ana"}}), "Hola, Ana: Ana.");
+  EXPECT_EQ(t.get("s/greet"), "Hola, {name}: {name}.");
+  EXPECT_EQ(t.get("s/odd", {{"open", "x"}}), "{open");
+  EXPECT_EQ(t.get("other/key with spaces"), "sí");
+  EXPECT_EQ(t.get("other/two lines"), "uno\ndos");
+  EXPECT_EQ(t.get("s/none"), "s/none");
+  for (const auto& [n, said] : std::vector<std::pair<double, std::string>>{
+           {1, "1 moneda"}, {1.000001, "1 moneda"}, {2, "2 monedas"}, {0, "0 monedas"}, {1.5, "1.5 monedas"}})
+    EXPECT_EQ(t.count("s/coins", n, {{"n", n == 1.5 ? "1.5" : std::to_string(static_cast<int>(n))}}), said) << n;
+  EXPECT_EQ(t.count("s/greet", 1, {{"name", "Ana"}}), "Hola, Ana: Ana.");  // no form for one
+  EXPECT_EQ(t.missing(std::vector<std::string>{"s/greet", "s/coins"}), "");
+  EXPECT_EQ(t.missing(std::vector<std::string>{"s/greet", "s/gone", "x/y"}), "texts.ini: no text s/gone");
+  EXPECT_EQ(t.section("s").size(), 4u);
 }
 
 TEST(Tolerance, WholeNumbersWithinARange) {

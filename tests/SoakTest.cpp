@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "puzzle/LevelTable.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ struct Soak {
     }
     for (const char* key : {"actual", "monedas"}) {
       const bool level = key[0] == 'a';
-      const std::optional<double> now = inRange(g.stored(key), level ? 1 : 0, level ? 61 : 1e15);
+      const std::optional<double> now = inRange(g.stored(key), level ? 1 : 0, level ? g.game().levels.size() : 1e15);
       std::optional<double>& before = level ? storedLevel : storedCoins;
       if (before && (!now || *now < *before))
         return std::string("the stored ") + key + " went down from " + std::to_string(*before);

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "NoIni.h"
 #include "DummyWindow.h"
+#include "NoIni.h"
 #include "TempDir.h"
 #include "game/GameWiring.h"
 #include "runtime/DesktopAds.h"

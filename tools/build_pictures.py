@@ -18,8 +18,7 @@ Use: /usr/bin/python3 tools/build_pictures.py [--levels A-B[,C...]] [--hints] [-
 The picture checks (tools/picture_checks.py) run over every picture before anything is written;
 a fault stops the build. Needs Debian's python3-fonttools for the hint cards' words.
 
-Which file a level needs: levels 1-25 use spr_N<n>_1 (picture) and spr_N<n>_5 (hint); levels
-26-60 use the five frames of spr_N<n>: frames 0-3 the picture, frame 4 the hint.
+Which files a level needs follows from the naming rule in assets/levels.ini ([pictures]).
 """
 import glob
 import json
@@ -31,6 +30,7 @@ import sys
 import figurekit
 import scenekit
 import svgkit
+from level_table import LevelTable
 from svgkit import (CARTER, FREDOKA, Doc, circle, el, ellipse, emoji, num, path, rrect, rrect_d, smooth,
                     text_path, text_width)
 
@@ -39,8 +39,7 @@ SIZE = 320
 INNER = (10, 10, 310, 306)   # the picture area inside the frame
 INNER_R = 22
 
-FIRST_MULTI = 26             # from this level on, a level's images are frames of spr_N<n>
-LAST_LEVEL = 60
+RULE = LevelTable().rule
 QUADRANTS = [(0, 0), (164, 0), (0, 164), (164, 164)]   # level 47's four pictures
 QUAD_SCALE = 156 / SIZE
 
@@ -393,9 +392,7 @@ def build_neutral_card():
 
 def image_names(level):
     """(picture files, hint file) names for a level, without .svg."""
-    if level < FIRST_MULTI:
-        return [f"spr_N{level}_1"], f"spr_N{level}_5"
-    return [f"spr_N{level}.{k}" for k in range(4)], f"spr_N{level}.4"
+    return RULE.files(level)
 
 
 def emoji_codes(comp):
@@ -502,7 +499,7 @@ def main(argv=None):
             pictures, hint = image_names(level)
             build_hint(book, chapter).save(hint)
             written += 1
-            if key not in comp["pictures"] and level >= FIRST_MULTI:   # an end marker among the frames
+            if key not in comp["pictures"] and level in RULE.sets:   # an end marker among the frames
                 for name in pictures:
                     build_neutral_card().save(name)
                     written += 1

@@ -7,11 +7,16 @@ usage: build_web_site.py REPO SITE
 Fonts become WOFF2 subset to the letters Spanish is written with (when fontTools is there; else the
 TrueType files are copied as they are). The site's fonts.ini names the files it holds.
 
+The page's words come from assets/texts.ini: {{section/key}} in index.html and the manifest is its
+text, and texts.js hands the page (and the game's page side) the texts of [page] and [notices].
+
 The images travel as one file, assets/images.pack.gz: every SVG one after the other, gzipped (the
 pictures share most of their text, so one file compresses to half of what they do alone). Each image
 line of the index ends with where its bytes lie in the unpacked file; the page unpacks it."""
 import configparser
 import gzip
+import html
+import json
 import os
 import re
 import shutil
@@ -72,16 +77,47 @@ def web_font(src, dst_dir):
     return name
 
 
+def read_texts(assets):
+    """assets/texts.ini as {"section/key": text}."""
+    ini = configparser.ConfigParser(interpolation=None, delimiters=("=",))
+    ini.optionxform = str
+    ini.read(os.path.join(assets, "texts.ini"), encoding="utf-8")
+    return {f"{s}/{k}": v.replace("\\n", "\n") for s in ini.sections() for k, v in ini[s].items()}
+
+
+def filled(path, texts, escape):
+    """The file's text with each {{section/key}} replaced by that text, escaped for the file's kind."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+
+    def one(m):
+        if m.group(1) not in texts:
+            sys.exit(f"{path}: no text {m.group(1)} in assets/texts.ini")
+        return escape(texts[m.group(1)])
+    return re.sub(r"\{\{([^{}]+)\}\}", one, text).encode()
+
+
 def main():
     repo, site = sys.argv[1], sys.argv[2]
     assets = os.path.join(repo, "assets")
     out = os.path.join(site, "assets")
     os.makedirs(out, exist_ok=True)
+    texts = read_texts(assets)
+    escapes = {".html": html.escape, ".webmanifest": lambda t: json.dumps(t, ensure_ascii=False)[1:-1]}
     for name in sorted(os.listdir(os.path.join(repo, "web"))):
         src = os.path.join(repo, "web", name)
+        ext = os.path.splitext(name)[1]
         # The build's own notes stay out of the site.
-        if os.path.isfile(src) and not name.endswith((".cmake", ".md")):
+        if not os.path.isfile(src) or name.endswith((".cmake", ".md")):
+            continue
+        if ext in escapes:
+            write_if_changed(os.path.join(site, name), filled(src, texts, escapes[ext]))
+        else:
             copy_if_changed(src, os.path.join(site, name))
+    page = {k: v for k, v in texts.items() if k.startswith(("page/", "notices/"))}
+    write_if_changed(os.path.join(site, "texts.js"),
+                     ("// The page's words, from assets/texts.ini.\nwindow.teselasTexts = " +
+                      json.dumps(page, ensure_ascii=False, indent=1, sort_keys=True) + ";\n").encode())
 
     entries = []
     pack = bytearray()
@@ -118,13 +154,13 @@ def main():
             copy_if_changed(os.path.join(assets, "fonts", name), os.path.join(out, "fonts", name))
     copy_if_changed(os.path.join(assets, "CREDITS.md"), os.path.join(out, "CREDITS.md"))
 
-    texts = {"fonts.ini": "\n".join(lines).encode()}
+    files = {"fonts.ini": "\n".join(lines).encode()}
     for name in sorted(os.listdir(assets)):
         if name.endswith(".ini") and name != "fonts.ini":
             with open(os.path.join(assets, name), "rb") as f:
-                texts[name] = f.read()
+                files[name] = f.read()
     index = "\n".join(entries).encode() + b"\n"
-    for name, data in sorted(texts.items()):
+    for name, data in sorted(files.items()):
         index += f"text {name} {len(data)}\n".encode() + data + b"\n"
     write_if_changed(os.path.join(out, "index.txt"), index)
 

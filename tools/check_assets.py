@@ -4,14 +4,15 @@
 Use: python3 tools/check_assets.py [ASSETS_DIR]     (exit status 1 and a list of problems if any)
 
 What it checks:
-  - every image that levels 1-61 need exists, with the frames the naming rule asks for;
+  - levels.ini holds levels 1 to its last with no gaps, and every image they need exists, with the
+    frames the naming rule of its [pictures] asks for;
   - every interface image exists at its size; every SVG has numeric width/height (as the game
     reads them), a viewBox, equal sizes across frames, and nothing nanosvg cannot draw;
   - sprites.ini names existing images with two-number origins; full-screen images sit at 0 0;
   - fonts.ini has the five fonts, each a TrueType/OpenType file; the two sounds are WAV files
     of about the right length;
-  - every hint card's book is written in full; a book bearing the level's answer only where no other
-    book tells the story; every Twemoji graphic in art/ is credited;
+  - every hint card's book is one of levels.ini's [books], written in full; a book bearing the
+    level's answer only where no other book tells the story; every Twemoji graphic in art/ is credited;
   - the whole folder stays under 3 MB;
   - the picture checks of tools/picture_checks.py over the compositions in art/ (people and props
     inside the frame, props in hands, one scale, no look-alikes, no graphic out of its time).
@@ -24,9 +25,10 @@ import sys
 import unicodedata
 import wave
 
+from level_table import LevelTable
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LIMIT_BYTES = 3 * 1024 * 1024
-FIRST_MULTI = 26
 PICTURE = (320, 320)
 
 UI = {
@@ -42,19 +44,6 @@ FULL_SCREEN = ["spr_Mascara", "spr_Fondo1", "spr_Fondo2", "spr_Fondo3", "spr_Fon
 FONTS = ["Carter", "Nevis", "Nevis2", "Nevis3", "NevisChica"]
 SOUNDS = {"sound0": (0.02, 0.12), "Burbuja": (0.1, 0.4)}
 
-# The books as the hint cards write them: always in full, one way everywhere (the Catholic canon,
-# whose Eclesiástico and Macabeos recall Nehemías and Daniel by name).
-BOOKS = {
-    "Génesis", "Éxodo", "Levítico", "Números", "Deuteronomio", "Josué", "Jueces", "Rut", "1 Samuel",
-    "2 Samuel", "1 Reyes", "2 Reyes", "1 Crónicas", "2 Crónicas", "Esdras", "Nehemías", "Tobías", "Judit",
-    "Ester", "1 Macabeos", "2 Macabeos", "Job", "Salmo", "Proverbios", "Eclesiastés", "Cantares",
-    "Sabiduría", "Eclesiástico", "Isaías", "Jeremías", "Lamentaciones", "Baruc", "Ezequiel", "Daniel", "Oseas",
-    "Joel", "Amós", "Abdías", "Jonás", "Miqueas", "Nahúm", "Habacuc", "Sofonías", "Hageo", "Zacarías",
-    "Malaquías", "Mateo", "Marcos", "Lucas", "Juan", "Hechos", "Romanos", "1 Corintios", "2 Corintios",
-    "Gálatas", "Efesios", "Filipenses", "Colosenses", "1 Tesalonicenses", "2 Tesalonicenses", "1 Timoteo",
-    "2 Timoteo", "Tito", "Filemón", "Hebreos", "Santiago", "1 Pedro", "2 Pedro", "1 Juan", "2 Juan", "3 Juan",
-    "Judas", "Apocalipsis",
-}
 # A card whose book bears the level's answer would give it away: it cites another book's chapter that
 # tells or recalls the story (Mateo 12 for Jonás, Santiago 5 for Job). Only where no other book does
 # may it cite the person's own book; these are those levels, and why.
@@ -163,33 +152,34 @@ class Checker:
             self.fail(f"{name}: size {got[0]:g}x{got[1]:g}, expected {size[0]}x{size[1]}")
 
     def check_levels(self):
-        ini = configparser.ConfigParser()
-        ini.read(os.path.join(self.assets, "levels.ini"), encoding="utf-8")
-        levels = {int(s): ini[s] for s in ini.sections()}
-        if sorted(levels) != list(range(1, 62)):
-            self.fail("levels.ini does not hold levels 1-61")
-        for n, sec in sorted(levels.items()):
-            end = sec.get("end", "").strip() == "yes"
-            if n == 61:
-                continue
-            if n < FIRST_MULTI:
+        table = LevelTable(self.assets)
+        if sorted(table.levels) != list(range(1, table.last + 1)):
+            self.fail(f"levels.ini does not hold levels 1-{table.last} without a gap")
+        rule = table.rule
+        for n in sorted(table.levels):
+            end = table.is_end_marker(n)
+            if not end and not rule.covers(n):
+                self.fail(f"level {n}: a puzzle, but [pictures] names no pictures for it")
+            pictures, hint = rule.files(n)
+            if n in rule.single:
                 if not end:
-                    self.need(f"spr_N{n}_1", size=PICTURE)
-                self.need(f"spr_N{n}_5", size=PICTURE)
-            else:
-                self.need(f"spr_N{n}", frames=5, size=PICTURE)
-        # Joseph's board: four different quadrant pictures
-        board = self.sprites.get("spr_N47", {})
-        texts = set()
-        for k in range(4):
-            if k in board:
-                with open(board[k], encoding="utf-8") as fh:
-                    texts.add(fh.read())
-        if len(texts) != 4:
-            self.fail("spr_N47: frames 0-3 should be four different pictures")
-        return levels
+                    self.need(pictures[0], size=PICTURE)
+                self.need(hint, size=PICTURE)
+            elif n in rule.sets:
+                self.need(f"spr_N{n}", frames=rule.hint_frame + 1, size=PICTURE)
+        # A board's frames are as many different pictures.
+        for n in rule.boards:
+            board = self.sprites.get(f"spr_N{n}", {})
+            texts = set()
+            for k in range(rule.hint_frame):
+                if k in board:
+                    with open(board[k], encoding="utf-8") as fh:
+                        texts.add(fh.read())
+            if len(texts) != rule.hint_frame:
+                self.fail(f"spr_N{n}: frames 0-{rule.hint_frame - 1} should be different pictures")
+        return table
 
-    def check_hints(self, levels):
+    def check_hints(self, table):
         path = os.path.join(ROOT, "art", "hints.json")
         if not os.path.exists(path):
             return
@@ -197,9 +187,9 @@ class Checker:
             hints = json.load(fh)
         for key, (book, chapter) in hints.items():
             level = int(key)
-            answer = levels.get(level, {}).get("answer", "").strip()
-            if book not in BOOKS:
-                self.fail(f"hint of level {key}: {book!r} is not a book of the Bible written in full")
+            answer = table.levels.get(level, {}).get("answer", "").strip()
+            if book not in table.books:
+                self.fail(f"hint of level {key}: {book!r} is not a book of levels.ini's [books] written in full")
             if not re.fullmatch(r"\d+(–\d+)?", chapter):
                 self.fail(f"hint of level {key}: chapter {chapter!r} is not a chapter or a range like 6–9")
             if not answer:
@@ -312,9 +302,9 @@ def main():
     if os.path.isdir(os.path.join(ROOT, "art", "pictures")):
         check_pictures(c)
     c.scan_images()
-    levels = c.check_levels()
+    table = c.check_levels()
     c.check_ui()
-    c.check_hints(levels)
+    c.check_hints(table)
     c.check_sprites_ini()
     c.check_fonts()
     c.check_sounds()

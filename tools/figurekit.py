@@ -891,9 +891,11 @@ def prop_shape(pen, name, o):
         pen.fill(ellipse_d(1, 23, 3.6, 2.4), "#6b4226")
         pen.fill(ellipse_d(1, 22, 1.9, 1.6), "#9a9a92", shade=False)
         return [(-4, 0), (5, 26)]
-    if name == "stone":
-        pen.fill(ellipse_d(0, 0, 3.6, 3.0, 20), "#9a968c")
-        return [(-4, -4), (4, 4)]
+    if name == "stone":     # held, it sits on top of the fist so the fist does not hide it
+        y0 = -3.6 if o.get("held") else 0
+        pen.fill(ellipse_d(0, y0, 3.6, 3.0, 20), "#9a968c")
+        pen.flat(ellipse_d(-1, y0 - 1, 1.4, 0.9, 20), "#c8c4ba", op=0.8)
+        return [(-4, y0 - 4), (4, y0 + 4)]
     if name == "lyre":
         gold = o.get("colour", "#b8863b")
         d = "M-9 -2 Q-14 -20 -9 -34 L-6 -34 Q-9 -20 -5 -6 L5 -6 Q9 -20 6 -34 L9 -34 Q14 -20 9 -2 Z"
@@ -987,11 +989,13 @@ def prop_shape(pen, name, o):
         pen.fill(ellipse_d(0, -4, 1.6, 1.6), "#c0392b", shade=False)
         return [(-8, -17), (8, 2)]
     if name == "cloth":       # folded garments over an arm
-        col = o.get("colour", "#a0724a")
-        pen.fill("M-10 -3 L10 -3 Q13 4 10 10 L-10 10 Q-13 4 -10 -3 Z", col)
-        pen.line("M-10 2 L10 2 M-10 6 L10 6", darker(col, 0.25), w=0.8)
-        pen.fill("M-10 4 L10 4 L8 12 L-8 12 Z", o.get("colour2", "#6a7a9a"))
-        return [(-13, -3), (13, 12)]
+        # cloaks hanging over the forearm in soft folds, their ends falling to either side
+        col, col2 = o.get("colour", "#a0724a"), o.get("colour2", "#6a7a9a")
+        pen.fill("M-3 -2 Q-9 -1 -12 8 Q-13 18 -10 24 Q-7 20 -5 23 Q-3 14 -1 3 Z", col2)
+        pen.fill("M-2 -3 Q6 -4 10 6 Q13 16 11 26 Q8 22 6 25 Q4 22 2 24 Q1 12 -1 2 Z", col)
+        pen.line("M1 2 Q4 12 4 22 M6 4 Q9 14 8 22", darker(col, 0.25), w=0.8)
+        pen.line("M-5 3 Q-8 12 -8 20", darker(col2, 0.25), w=0.8)
+        return [(-13, -4), (13, 26)]
     if name == "jar_torch":   # a clay jar with a torch burning in it, held up
         pen.fill("M-4 -2 L4 -2 Q8 3 6 10 Q0 13 -6 10 Q-8 3 -4 -2 Z", o.get("colour", "#b5643a"))
         flame(pen, 0, -2, 0.9)
@@ -1184,7 +1188,7 @@ def person(doc, spec, scale):
         if angle is None:      # upright in the hand unless told otherwise
             angle = 0
         g0 = len(pen.parts)
-        pts = prop_shape(pen, pr["prop"], pr)
+        pts = prop_shape(pen, pr["prop"], dict(pr, held=True))
         inner = "".join(pen.parts[g0:])
         del pen.parts[g0:]
         flip = pr.get("flip", False) != (f < 0)

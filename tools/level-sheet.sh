@@ -1,5 +1,5 @@
 #!/bin/sh
-# Contact sheet of every level, made by the game itself: for each level 1 to 61 a screenshot of its
+# Contact sheet of every level, made by the game itself: for each level of assets/levels.ini a screenshot of its
 # game screen and one of its open hint, then one overview image with all of them small.
 #   tools/level-sheet.sh PROGRAM OUTDIR
 set -eu
@@ -9,17 +9,21 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for n in $(seq 1 61); do
+# Play and the hint button where the game puts them.
+play=$(python3 "$(dirname "$0")/widgets.py" "$bin" menu Jugar)
+hint=$(python3 "$(dirname "$0")/widgets.py" "$bin" game Biblia)
+last=$(sed -n 's/^\[\([0-9][0-9]*\)\]$/\1/p' "$(dirname "$0")/../assets/levels.ini" | sort -n | tail -1)
+for n in $(seq 1 "$last"); do
   id=$(printf '%02d' "$n")
   mkdir -p "$work/$id"
   printf '[niveles]\nactual = %d\nmonedas = 100\n' "$n" >"$work/$id/niveles.ini"
   # Play on the menu, let the level settle, then open the hint and wait until it is fully open.
   cat >"$work/$id/script" <<SCRIPT
 wait 1
-tap 240 640
+$play
 wait 2
 screenshot $out/level_$id.png
-tap 440 160
+$hint
 wait 40
 screenshot $out/hint_$id.png
 SCRIPT

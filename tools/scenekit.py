@@ -1072,3 +1072,21 @@ def low_smoke(pen, o):
 
 
 PIECES.update({"low_smoke": low_smoke})
+
+
+def shards(pen, o):
+    """Pieces of a broken clay jar lying on the ground (Gedeón's men smashed theirs)."""
+    rnd = random.Random(o.get("seed", 5))
+    col = o.get("colour", "#b5643a")
+    for i in range(o.get("n", 5)):
+        x = rnd.uniform(-12, 12)
+        a = rnd.uniform(-40, 40)
+        r = rnd.uniform(2.5, 4.5)
+        ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
+        pts = [(x + px * ca - py * sa, -1.2 + px * sa * 0.3 + py * ca * 0.5) for px, py in ((-r, 0), (-r * 0.3, -r), (r, -r * 0.4), (r * 0.6, r * 0.3))]
+        pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + " ".join(f"L{_n(p[0])} {_n(p[1])}" for p in pts[1:]) + " Z",
+                 darker(col, 0.1) if i % 2 else col)
+    pen.mark((-17, -6), (17, 2))
+
+
+PIECES.update({"shards": shards})

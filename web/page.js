@@ -4,6 +4,15 @@
 'use strict';
 
 (function () {
+  // The page's words, from assets/texts.ini (texts.js); {name} is filled in from args.
+  var texts = window.teselasTexts || {};
+  function say(key, args) {
+    var text = texts['page/' + key] || texts['notices/' + key] || key;
+    return text.replace(/\{([^{}]+)\}/g, function (whole, name) {
+      return args && name in args ? args[name] : whole;
+    });
+  }
+
   var messageBox = document.getElementById('message');
   var messageText = document.getElementById('message-text');
   var restart = document.getElementById('restart');
@@ -22,11 +31,11 @@
   });
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    show('Este navegador no puede ejecutar Teselas: le falta WebAssembly. Prueba con un navegador actualizado.', false);
+    show(say('no webassembly'), false);
     return;
   }
   if (typeof DecompressionStream !== 'function') {
-    show('Este navegador es demasiado antiguo para Teselas. Prueba con un navegador actualizado.', false);
+    show(say('too old'), false);
     return;
   }
 
@@ -56,7 +65,7 @@
     var started = false;
     var queued = new AbortController();
     var shown = setTimeout(function () {
-      offerPlayHere('Teselas ya está abierto en otra pestaña o ventana.');
+      offerPlayHere(say('open elsewhere'));
     }, 500);
     function hold() {
       clearTimeout(shown);
@@ -73,7 +82,7 @@
       holding = false;
       stopped = true;
       if (window.Module) Module.stopped = true;
-      offerPlayHere('Teselas se ha abierto en otra pestaña o ventana, y aquí se ha detenido. Allí se guarda el progreso.');
+      offerPlayHere(say('taken over'));
       console.info('Teselas: taken over by another page:', error && error.name);
     }
     navigator.locks.request(lockName, { signal: queued.signal }, hold).catch(lost);
@@ -94,7 +103,7 @@
   var packFile = 'assets/images.pack.gz';
   function missing(file) {
     return function () {
-      show('No se encuentra el archivo ' + file, true);
+      show(say('missing file', { file: file }), true);
       throw new Error(file);
     };
   }
@@ -147,18 +156,20 @@
               return 'assets/' + l.slice(5);
             }),
           onGameEnd: function () {
-            show('El juego ha terminado.', true);
+            show(say('ended'), true);
           },
           onFail: function (message) {
-            show('Teselas no puede seguir: ' + message, true);
+            show(say('cannot go on', { why: message }), true);
           },
           onNotice: notice,
+          // The words of the page side of the game (runtime/web/library.js).
+          text: say,
           // Saves only while this page has the game (the store asks before every save).
           saveGate: function () {
             return holding ? '' : 'the game is open in another page, which saves';
           },
           onAbort: function (what) {
-            show('Teselas no puede seguir: ' + what, true);
+            show(say('cannot go on', { why: what }), true);
           },
           print: function (text) {
             console.log(text);
@@ -171,13 +182,13 @@
           var script = document.createElement('script');
           script.src = 'teselas.js';
           script.onerror = function () {
-            show('No se encuentra el archivo teselas.js', true);
+            show(say('missing file', { file: 'teselas.js' }), true);
           };
           document.body.appendChild(script);
         });
       },
       function () {
-        show('No se encuentra el archivo ' + indexFile, true);
+        show(say('missing file', { file: indexFile }), true);
       }
     );
 })();

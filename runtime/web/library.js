@@ -154,6 +154,12 @@ mergeInto(LibraryManager.library, {
       history.pushState({ teselas: true }, '');
     },
 
+    // A text of the page's table (the page knows the language); the key and its fields without it.
+    text: function (key, args) {
+      if (Module.text) return Module.text(key, args);
+      return key + ': ' + Object.values(args || {}).join(', ');
+    },
+
     // The animation frame drives a fixed 60 steps a second, whatever the display's rate.
     tick: function (now) {
       // The page stops the game when another page takes it over.
@@ -210,7 +216,7 @@ mergeInto(LibraryManager.library, {
       var img = new Image();
       file.img = img;
       var failed = function () {
-        TW.fail('No se puede leer el archivo ' + file.path);
+        TW.fail(TW.text('unreadable file', { file: file.path }));
       };
       Module.imageBytes(file.path).then(function (blob) {
         img.onerror = failed;
@@ -438,7 +444,7 @@ mergeInto(LibraryManager.library, {
         requestAnimationFrame(TW.tick);
       },
       function (file) {
-        TW.fail('No se encuentra el archivo ' + file);
+        TW.fail(TW.text('missing file', { file: file }));
       }
     );
   },

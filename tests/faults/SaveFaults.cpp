@@ -4,7 +4,7 @@
 //   5 open of the folder, 6 the folder's fsync.
 // TESELAS_FAULT_FOLDER  the save folder, as given to --save-dir
 // TESELAS_FAULT_STEP    the step that fails (counted over the whole run)
-// TESELAS_FAULT         eio, enospc, eintr (fails once, as a signal would) or kill
+// TESELAS_FAULT         eio, enospc, einval, eintr (fails once, as a signal would) or kill
 // TESELAS_FAULT_READS   how many opens of niveles.ini for reading fail with EIO
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -37,7 +37,7 @@ Config& config() {
     if (const char* r = std::getenv("TESELAS_FAULT_READS")) c.reads = std::atoi(r);
     const char* kind = std::getenv("TESELAS_FAULT");
     const std::string k = kind ? kind : "";
-    c.error = k == "eio" ? EIO : k == "enospc" ? ENOSPC : k == "eintr" ? EINTR : 0;
+    c.error = k == "eio" ? EIO : k == "enospc" ? ENOSPC : k == "einval" ? EINVAL : k == "eintr" ? EINTR : 0;
     return c;
   }();
   return c;

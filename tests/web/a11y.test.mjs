@@ -30,12 +30,26 @@ if (!chromiumPath) {
   process.exit(77);
 }
 
-// The answers, as a player who knows them would spell them.
-const answers = new Map(
-  [...readFileSync(join(repo, 'assets', 'levels.ini'), 'utf8').matchAll(/^\[(\d+)\][^[]*?^answer = (\w+)/gms)].map(
-    (m) => [Number(m[1]), m[2]],
-  ),
-);
+// An INI file's sections as objects of their keys.
+function iniSections(file) {
+  const sections = new Map();
+  let current = null;
+  for (const line of readFileSync(join(repo, 'assets', file), 'utf8').split('\n')) {
+    const header = line.match(/^\[(.+)\]\s*$/);
+    if (header) sections.set(header[1], (current = {}));
+    else if (current && /^[^#;].*=/.test(line)) current[line.slice(0, line.indexOf('=')).trim()] = line.slice(line.indexOf('=') + 1).trim();
+  }
+  return sections;
+}
+// The levels as a player who knows them would play them: what is said and pressed comes from here.
+const levelTable = iniSections('levels.ini');
+const level = (n) => levelTable.get(String(n));
+const answers = new Map([...levelTable].filter(([, l]) => l.answer).map(([n, l]) => [Number(n), l.answer]));
+const firstEndMarker = Math.min(...[...levelTable].filter(([n, l]) => /^\d+$/.test(n) && l.end === 'yes').map(([n]) => Number(n)));
+// The count words of the texts table, for "Cinco letras."
+const spoken = iniSections('texts.ini').get('spoken');
+const inWords = (n) => spoken[String(n)] ?? String(n);
+const capitalised = (text) => text[0].toUpperCase() + text.slice(1);
 
 let server;
 let phone;
@@ -142,25 +156,27 @@ test('the page is Spanish, its title names the screen, and the menu offers Jugar
 test('a level is solved with buttons found by their names alone, and the live region says so', async () => {
   await press('Jugar');
   const nodes = await untilTree('the game screen', hasButton('Pista'));
-  await untilSaid('Nivel 1. Cinco letras.');
+  const first = answers.get(1);
+  await untilSaid(`Nivel 1. ${capitalised(inWords(first.length))} letras.`);
   assert.equal(await game.read('document.title'), 'Teselas: nivel 1');
   const names = nodes.filter((n) => n.role?.value === 'button').map(nameOf);
-  assert.deepEqual(names.slice(0, 6), ['Pista', 'Casilla 1, vacía', 'Casilla 2, vacía', 'Casilla 3, vacía', 'Casilla 4, vacía', 'Casilla 5, vacía']);
+  const emptyRow = [...first].map((_, i) => `Casilla ${i + 1}, vacía`);
+  assert.deepEqual(names.slice(0, 1 + first.length), ['Pista', ...emptyRow]);
   assert.equal(names.filter((n) => n.startsWith('Letra ')).length, 12);
   assert.ok(
-    nodes.some((n) => n.role?.value === 'image' && nameOf(n).startsWith('Un joven pastor')),
+    nodes.some((n) => n.role?.value === 'image' && nameOf(n) === level(1).descripcion),
     'the picture carries its description',
   );
   await scan('game');
 
-  await press('Letra D');
-  await untilSaid('Letra D en la casilla 1.');
-  await press('Casilla 1, D');
-  await untilSaid('Letra D devuelta.');
-  await spell(answers.get(1));
+  await press(`Letra ${first[0]}`);
+  await untilSaid(`Letra ${first[0]} en la casilla 1.`);
+  await press(`Casilla 1, ${first[0]}`);
+  await untilSaid(`Letra ${first[0]} devuelta.`);
+  await spell(first);
   await untilTree('the answer screen', hasButton('Siguiente nivel'));
-  await untilSaid('¡Correcto! DAVID. Cien monedas más.');
-  assert.deepEqual(await buttons(), ['Casilla 1, D', 'Casilla 2, A', 'Casilla 3, V', 'Casilla 4, I', 'Casilla 5, D', 'Siguiente nivel']);
+  await untilSaid(`¡Correcto! ${first}. Cien monedas más.`);
+  assert.deepEqual(await buttons(), [...[...first].map((c, i) => `Casilla ${i + 1}, ${c}`), 'Siguiente nivel']);
   const s = await game.dump();
   assert.equal(s.Nivel, 2);
   assert.equal(s.Monedas, 200);
@@ -171,10 +187,15 @@ test('the hint card is read when it opens, and its close button takes its place'
   await press('Siguiente nivel');
   await untilTree('level 2', hasButton('Pista'));
   await press('Pista');
-  await untilSaid('Pista: Mateo, capítulo 12.');
   const nodes = await untilTree('the close button', hasButton('Cerrar pista'));
   assert.ok(!hasButton('Pista')(nodes), 'the hint button is away while the popup is open');
-  assert.ok(nodes.some((n) => n.role?.value === 'image' && nameOf(n) === 'Pista: Mateo, capítulo 12'));
+  // The card is read as the image shows it, its book as the level table writes it.
+  const card = nodes.find((n) => n.role?.value === 'image' && nameOf(n).startsWith('Pista: '));
+  assert.ok(card, 'the open card is an image with its words');
+  const book = level(2).pista.slice(0, level(2).pista.lastIndexOf(' '));
+  assert.ok(book in levelTable.get('books'), `${book} is one of the books`);
+  assert.ok(nameOf(card).startsWith(`Pista: ${book}, `), nameOf(card));
+  await untilSaid(`${nameOf(card)}.`);
   await scan('hint');
   await press('Cerrar pista');
   await untilSaid('Pista cerrada.');
@@ -244,16 +265,36 @@ test('Tab walks the buttons in reading order with a visible ring, and Enter pres
   assert.notEqual(ring.style, 'none');
   assert.ok(ring.width >= 3, `an outline of ${ring.width}px`);
 
-  // Focus on a tile and Enter: its letter goes in, once.
-  await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Letra M").focus(), true');
+  // Focus on a tile and Enter: its letter goes in, once. The letters are level 3's first three.
+  // Then a key held down: a letter left on two tiles or more, so that a repeat would place it twice.
+  const [one, two] = answers.get(3);
+  const left = level(3).letters.split(' ');
+  for (const placed of [one, two]) left.splice(left.indexOf(placed), 1);
+  const three = left.find((l) => left.indexOf(l) !== left.lastIndexOf(l));
+  assert.ok(three && answers.get(3).length > 3, 'level 3 has a letter on two tiles and a slot left after three letters');
+  const focus = (name) =>
+    game.read(`[...document.querySelectorAll("button")].find((b) => b.textContent === ${JSON.stringify(name)}).focus(), true`);
+  const before = await buttons();
+  await focus(`Letra ${one}`);
   await game.page.keyboard.press('Enter');
-  const nodes = await untilTree('M placed', hasButton('Casilla 1, M'));
+  let nodes = await untilTree(`${one} placed`, hasButton(`Casilla 1, ${one}`));
   assert.ok(hasButton('Casilla 2, vacía')(nodes), 'one press, one letter');
-  // The focus stays on a button of the layer when the pressed tile leaves the pool.
-  assert.equal(await game.read('document.activeElement.tagName'), 'BUTTON');
-  // Typed letters still play with the focus in the layer.
-  await game.page.keyboard.press('a');
-  await untilTree('A typed', hasButton('Casilla 2, A'));
+  // The pressed tile left the pool: the focus is on the button now in its place, the tile after it.
+  assert.equal(await game.read('document.activeElement.textContent'), before[before.indexOf(`Letra ${one}`) + 1]);
+  // Space on a focused tile is its press too, and the game's own Space does not act on top of it.
+  await focus(`Letra ${two}`);
+  await game.page.keyboard.press(' ');
+  nodes = await untilTree(`${two} placed`, hasButton(`Casilla 2, ${two}`));
+  assert.ok(hasButton('Casilla 3, vacía')(nodes), 'one press, one letter');
+  // Typed letters still play with the focus in the layer; a key held down places its letter once.
+  const key = three.toLowerCase();
+  await game.page.keyboard.down(key);
+  await game.page.keyboard.down(key);
+  await game.page.keyboard.down(key);
+  await game.page.keyboard.up(key);
+  await untilTree(`${three} typed`, hasButton(`Casilla 3, ${three}`));
+  await game.frames(10);
+  assert.ok(hasButton('Casilla 4, vacía')(await tree()), 'a held key repeats nothing');
 
   // Escape is still the Back key.
   await game.page.keyboard.press('Escape');
@@ -296,7 +337,7 @@ test('less motion: the hint popup is drawn open at once while its steps run as a
 });
 
 test('the completion screen offers more games', async () => {
-  await storeSave(game, '[niveles]\nactual = 21\nmonedas = 2100\n');
+  await storeSave(game, `[niveles]\nactual = ${firstEndMarker}\nmonedas = 2100\n`);
   await game.page.reload();
   await untilTree('the menu', hasButton('Jugar'));
   await press('Jugar');

@@ -138,6 +138,36 @@ test("the browser's back goes from a level to the menu, every time", async () =>
   }
 });
 
+// On a page that was never reloaded there is no spare history entry: each Back must put back the one
+// that catches the next. Then two Escapes between two frames are two presses: the menu, and the end.
+test("on a fresh page the browser's back works every time, and two quick Escapes are two presses", async () => {
+  const fresh = await freshPhone();
+  try {
+    const g = await openGame(fresh.context, server.url);
+    for (let round = 0; round < 3; round++) {
+      await g.touchWidget('Jugar', await g.screen('room2'));
+      await g.screen('room1');
+      await g.page.goBack({ waitUntil: 'commit' }).catch(() => null);
+      await g.screen('room2', 10000);
+    }
+    await g.touchWidget('Jugar', await g.screen('room2'));
+    await g.screen('room1');
+    await g.read(`(() => {
+      for (let i = 0; i < 2; i++) document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
+      return true;
+    })()`);
+    const end = Date.now() + 10000;
+    while (!(await g.read('window.teselas.events.some((e) => e.event === "end")')) && Date.now() < end) {
+      await new Promise((ok) => setTimeout(ok, 50));
+    }
+    const screens = (await g.read('window.teselas.events')).filter((e) => e.event === 'screen').map((e) => e.name);
+    assert.ok(await g.read('window.teselas.events.some((e) => e.event === "end")'), `the game ended (${screens.join(' ')})`);
+    assert.equal(screens.at(-1), 'room2', 'by way of the menu');
+  } finally {
+    await fresh.close();
+  }
+});
+
 test('the hint popup opens and closes', async () => {
   await game.touchWidget('Jugar', await game.screen('room2'));
   let s = await game.until('the hint button', (t) => t.screen === 'room1' && t.widgets.some((w) => w.type === 'Biblia' && w.active));

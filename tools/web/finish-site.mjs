@@ -73,9 +73,9 @@ export function serviceWorker(site, body) {
 export function finishSite(site) {
   const web = join(repo, 'web');
   makeIcons(join(repo, 'assets', 'images', 'spr_Icono.svg'), join(site, 'icons'));
-  copyFileSync(join(web, 'manifest.webmanifest'), join(site, 'manifest.webmanifest'));
   copyFileSync(join(web, 'pwa.js'), join(site, 'pwa.js'));
-  const manifest = JSON.parse(readFileSync(join(web, 'manifest.webmanifest'), 'utf8'));
+  // As the site's layout wrote it, its words filled in.
+  const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
   const page = join(site, 'index.html');
   writeFileSync(page, finishPage(readFileSync(page, 'utf8'), manifest));
   const sw = serviceWorker(site, readFileSync(join(web, 'sw.js'), 'utf8'));
