@@ -3,8 +3,8 @@ PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
-.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web bench-saves test-kills install \
-	package package-check clean
+.PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web bench-saves test-kills \
+	a11y-orca install package package-check clean
 
 deps:
 	@tools/install-deps.sh
@@ -64,6 +64,11 @@ serve: web
 
 bench-web: web
 	@node tests/web/bench.mjs build/web/site
+
+# The site played by ear with Orca on a virtual display (not part of make test: it installs Orca,
+# speech-dispatcher and their bus, and takes about a minute).
+a11y-orca: web
+	@tools/a11y-orca.sh build/web/site
 
 # One save's time to disk in Chromium, IndexedDB against the origin-private file system.
 bench-saves: web

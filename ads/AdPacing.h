@@ -23,8 +23,8 @@ class AdPacing : public rt::AdService {
 
   explicit AdPacing(rt::AdService& inner) : inner_(inner) {}
 
-  // Once per frame of play.
-  void tick() { ++ticks_; }
+  // Once per frame of play (n at once for frames a still screen slept through).
+  void tick(long n = 1) { ticks_ += n; }
 
   void start(const std::string& appId) override { inner_.start(appId); }
   void loadInterstitial() override { inner_.loadInterstitial(); }

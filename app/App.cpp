@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "game/GameWiring.h"
 
@@ -21,11 +23,19 @@ App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std:
   rt::Platform* backend = backend_.platform.get();
   platform_ = std::make_unique<rt::RecordingPlatform>(*backend, [this](const rt::PlatformEvent& e) {
     events_.write(framesRun(), e);
+    if (world_) world_->stir();
     // A frame that starts a sound or an effect is drawn, even if its draw list is the last one's.
     if (world_ && (e.event == "sound" || e.event == "effect")) world_->redrawNext();
   });
   world_ = std::make_unique<rt::World>(*platform_, *backend_.assets, profile.view);
   world_->setObserver(this);
+  // A still screen sleeps (frames counted, not run); TESELAS_NEVER_SLEEP=1 runs every one, to compare.
+#ifdef __EMSCRIPTEN__
+  world_->allowSleep(true);
+#else
+  const char* never = std::getenv("TESELAS_NEVER_SLEEP");
+  world_->allowSleep(!(never && *never && std::string_view(never) != "0"));
+#endif
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
   game_ = std::make_unique<GameWiring>(*world_);
   keyTaps_.emplace(*world_, game_->state());
@@ -145,8 +155,25 @@ std::optional<rt::Point> App::nextTap() {
   return std::nullopt;
 }
 
+bool App::asleep() const {
+  return world_->asleep() && presses_.empty() && backPresses_ == 0 && pc_ >= script_.size() && !over_;
+}
+
+void App::skipStillFrames(long n) {
+  if (!asleep() || n <= 0) return;
+  world_->skipStillFrames(n);
+  pacedAds_.tick(n);
+}
+
 void App::waitForNextFrame() {
-  if (backend_.waitForNextFrame && !over_) backend_.waitForNextFrame();
+  if (over_) return;
+  // Asleep, a window waits for input (or a while) instead of the next frame, and the frames that
+  // passed meanwhile are counted as the still frames they would have been.
+  if (asleep() && backend_.waitWhileStill) {
+    skipStillFrames(backend_.waitWhileStill());
+    return;
+  }
+  if (backend_.waitForNextFrame) backend_.waitForNextFrame();
 }
 
 int App::finish() {

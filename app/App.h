@@ -45,6 +45,8 @@ struct Backend {
   std::unique_ptr<rt::IniStore> ini;
   std::unique_ptr<rt::Platform> platform;  // over the assets and the store above
   std::function<void()> waitForNextFrame;  // paces a window; empty: frames run flat out
+  // On a still screen: waits for input or a while, returns the whole frames that passed.
+  std::function<long()> waitWhileStill;
 };
 
 // The exit status of a copy of the game started on a save folder that another running copy uses.
@@ -81,8 +83,17 @@ class App : public rt::WorldObserver {
   // One step of the run: the script's commands up to its next frame, then that frame. The desktop
   // loop calls it, and so can a browser's main loop; false once the run is over.
   bool frame();
-  // In a window, waits for the next 1/60 s frame boundary; headless runs go flat out.
+  // In a window, waits for the next 1/60 s frame boundary, or while the screen is still for input;
+  // headless runs go flat out.
   void waitForNextFrame();
+  // The screen is still and no input waits: nothing changes until input comes (or a timer or the
+  // page's visibility wakes a browser's loop).
+  bool asleep() const;
+  // Counts n frames passed while asleep as run (the rules would have changed nothing in them).
+  void skipStillFrames(long n);
+  long framesSlept() const { return world_->framesSlept(); }
+  // Asleep, whether something outside the game changed (a save ended): the next frame must run.
+  bool stirred() { return world_->stirredOutside(); }
   // The fields of a state event now, as `dump` writes them, and the frames run so far.
   Json state() const;
   long framesRun() const;

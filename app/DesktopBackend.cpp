@@ -148,6 +148,7 @@ Backend desktopBackend(const Options& options, const rt::GameProfile& profile, r
   if (!desktop) throw RunError(3, "cannot open a window (" + error + ")\nuse --headless to run without a display");
   rt::DesktopPlatform* window = desktop.get();
   b.waitForNextFrame = [window] { window->waitForNextFrame(); };
+  b.waitWhileStill = [window] { return window->waitWhileStill(); };
   b.platform = std::move(desktop);
   return b;
 }

@@ -69,6 +69,17 @@ EMSCRIPTEN_KEEPALIVE int teselas_frame(PageRun* run) {
   return going ? 1 : 0;
 }
 
+// Whether the screen is still and no input waits: the page may stop its frame loop until input comes.
+EMSCRIPTEN_KEEPALIVE int teselas_asleep(PageRun* run) { return run->app->asleep() ? 1 : 0; }
+
+// Whether something changed outside the game while it slept (a save ended): it must wake.
+EMSCRIPTEN_KEEPALIVE int teselas_stirred(PageRun* run) { return run->app->stirred() ? 1 : 0; }
+
+// Counts frames the page's loop slept through as run.
+EMSCRIPTEN_KEEPALIVE void teselas_skip(PageRun* run, double frames) {
+  run->app->skipStillFrames(static_cast<long>(frames));
+}
+
 // The state event now, as JSON text: the same object the desktop's `dump` writes.
 EMSCRIPTEN_KEEPALIVE const char* teselas_dump(PageRun* run) {
   teselas::EventLog([run](const std::string& line) {

@@ -107,6 +107,24 @@ Still still(const std::vector<std::string>& args, const std::vector<std::string>
 
 const char* holds(bool ok) { return ok ? "holds" : "NOT MET"; }
 
+// A still menu, left alone in its window (the game asleep, waiting for input), against the bare
+// window program, in turn; returns the floor's figures.
+Still stillFigure(const std::vector<std::string>& gameRun, const std::string& floor, const std::string& xdg) {
+  std::vector<double> game, bare;
+  Still last;
+  for (int i = 0; i < 3; ++i) {
+    game.push_back(still(gameRun, {xdg}).cpuPercent);
+    last = still({floor}, {});
+    bare.push_back(last.cpuPercent);
+  }
+  const double g = median(game), b = median(bare);
+  std::printf(
+      "| CPU while the menu is still (median of 3 x 5 s) | %.2f %% of a core | %.2f %% (draws once, waits) | +%.2f points "
+      "| <= 5 %% | %s |\n",
+      g, b, g - b, holds(g <= 5));
+  return last;
+}
+
 int walk(const fs::path& assets, const fs::path& save, const fs::path& cache) {
 #ifdef __GLIBC__
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);  // as the program's main() sets it
@@ -128,6 +146,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const fs::path bin = self().parent_path();
+  const bool stillOnly = argc == 2 && std::string(argv[1]) == "still";
+  if (stillOnly) argc = 1;
   const fs::path assets = argc > 1 ? fs::path(argv[1]) : fs::path(TESELAS_ASSETS_BUILD_DIR);
   const std::string game = (bin / "teselas").string(), floor = (bin / "teselas_floor").string();
   const std::string atFirstFrame = "LD_PRELOAD=" + (bin / "libteselas_first_present.so").string();
@@ -136,6 +156,11 @@ int main(int argc, char** argv) {
   fs::create_directories(save);
   const std::string xdg = "XDG_CACHE_HOME=" + cache.string();
   std::printf("| figure | Teselas | floor | ratio | goal | |\n|---|---|---|---|---|---|\n");
+  if (stillOnly) {
+    stillFigure({game, "--save-dir", save.string()}, floor, xdg);
+    fs::remove_all(work);
+    return 0;
+  }
 
   // Start to first frame: whole runs ended at the first present, game and bare window in turn.
   // The first run fills the raster cache as a player's first start does; it is shown apart.
@@ -205,11 +230,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  // A still menu, left alone in its window: the game steps 60 times a second and draws nothing new.
-  const Still menu = still(gameRun, {xdg});
-  const Still bare = still({floor}, {});
-  std::printf("| CPU while the menu is still | %.1f %% of a core | %.1f %% (draws once, waits) | - | <= 5 %% | %s |\n",
-              menu.cpuPercent, bare.cpuPercent, holds(menu.cpuPercent <= 5));
+  const Still bare = stillFigure(gameRun, floor, xdg);
 
   // Memory through every level in a window, against the bare window program's.
   const int levels = teselas::LevelTable::load(assets / "levels.ini").size();

@@ -26,6 +26,8 @@ void checkAssets(const rt::World& world, const LevelTable& levels) {
   }
   for (char c = 'A'; c <= 'Z'; ++c) needSprite(*GlyphTable(std::string(1, c)), 1);
   needSprite(*GlyphTable("Ñ"), 1);
+  // What the game's feedback draws beside the widgets.
+  for (const char* sprite : {"spr_Sonido", "spr_SinSonido", "spr_Confeti", "spr_Humo"}) needSprite(sprite, 1);
   for (const char* name : font::all)
     if (!assets.font(name)) throw rt::AssetError((assets.folder() / "fonts.ini").string() + ": no font named " + name);
   for (const Sound& s : sound::all)

@@ -1,7 +1,11 @@
 #include "game/GameWiring.h"
 
+#include <type_traits>
+
 #include "ads/AdHooks.h"
 #include "game/AssetCheck.h"
+#include "game/Feedback.h"
+#include "game/SoundSwitch.h"
 #include "hint/HintTypes.h"
 #include "puzzle/LevelTable.h"
 #include "puzzle/PuzzleTypes.h"
@@ -22,6 +26,39 @@ LevelTable loadLevels(const rt::AssetCatalog& assets) {
   const std::string* text = assets.text("levels.ini");
   if (!text) throw rt::AssetError("missing " + file.string());
   return LevelTable::parse(*text, file);
+}
+
+template <class T>
+void put(std::string& out, const std::optional<T>& v) {
+  out += v ? '1' : '0';
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (v) {
+      const size_t n = v->size();
+      out.append(reinterpret_cast<const char*>(&n), sizeof n);
+      out += *v;
+    }
+  } else {
+    if (v) out.append(reinterpret_cast<const char*>(&*v), sizeof *v);
+  }
+}
+
+template <class T, size_t N>
+void put(std::string& out, const std::array<std::optional<T>, N>& values) {
+  for (const auto& v : values) put(out, v);
+}
+
+// Every shared variable, for the world to tell a frame that changed nothing (a new variable goes here).
+void appendState(const GameState& s, std::string& out) {
+  put(out, s.Nivel);
+  put(out, s.Monedas);
+  put(out, s.Palabra);
+  put(out, s.NumeroDeLetras);
+  put(out, s.Letra);
+  put(out, s.Ocupado);
+  put(out, s.PonerLetraEnContenedor);
+  put(out, s.ContenedorContieneLetra);
+  put(out, s.LetraEnContenedor);
+  put(out, s.Room);
 }
 
 rt::Texts loadTexts(const rt::AssetCatalog& assets) {
@@ -53,12 +90,33 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   defineScreens(game);
   checkAssets(world, *levels_);
 
+  // What the player sees and hears beyond the rules: the feedback hears the rules, the switch is on the menu.
+  feedback_ = std::make_unique<Feedback>(game);
+  game.listener = feedback_.get();
+  soundSwitch_ = std::make_unique<SoundSwitch>(game);
+  world.addPresentation(feedback_.get());
+  world.addPresentation(soundSwitch_.get());
+
   reader_ = std::make_unique<ScreenReader>(game);
+  reader_->addItems([this] {
+    std::vector<rt::AccessibleItem> items;
+    if (std::optional<rt::AccessibleItem> item = soundSwitch_->accessibleItem()) items.push_back(std::move(*item));
+    return items;
+  });
   saveNotice_ = std::make_unique<SaveNotice>(game);
   world.addOverlay([this] { saveNotice_->draw(); });
   world.addFrameListener([this] {
     const std::string news = saveNotice_->frameEnded();
     reader_->frameEnded(news, saveNotice_->item());
+  });
+  world.addStateProbe([&state = game.state](std::string& out) { appendState(state, out); });
+  world.addStateProbe([this](std::string& out) { saveNotice_->appendState(out); });
+  // A browser's save ends between frames, and its outcome is shown and said.
+  world.addWakeProbe([&game](std::string& out) {
+    const rt::SaveStatus s = game.store.saveStatus();
+    out += s.failing ? 'f' : '-';
+    out += s.temporary ? 't' : '-';
+    out += static_cast<char>('0' + static_cast<int>(s.problem));
   });
 }
 

@@ -8,8 +8,10 @@
 
 namespace teselas {
 
+class Feedback;
 class SaveNotice;
 class ScreenReader;
+class SoundSwitch;
 
 // Puts one run of the game together on a world: reads the level table, makes the shared state,
 // defines every widget type and the four screens, and checks that every asset they name is there.
@@ -26,6 +28,7 @@ class GameWiring {
 
   Game& game() { return *game_; }
   const GameState& state() const { return game_->state; }
+  const SoundSwitch& soundSwitch() const { return *soundSwitch_; }
 
   // The settings this build was made with (CMake cache variables).
   static BuildSettings defaultSettings();
@@ -36,6 +39,8 @@ class GameWiring {
   std::unique_ptr<LevelTable> levels_;
   std::unique_ptr<rt::Texts> texts_;
   std::unique_ptr<Game> game_;
+  std::unique_ptr<Feedback> feedback_;
+  std::unique_ptr<SoundSwitch> soundSwitch_;
   std::unique_ptr<ScreenReader> reader_;
   std::unique_ptr<SaveNotice> saveNotice_;
 };

@@ -21,6 +21,7 @@ void tapSlot(Game& game, int i) {
     game.world.activate(tile);
     game.world.show(tile);
     game.world.platform().playSound(sound::Click.name, sound::Click.priority, false);
+    game.tell([&](RuleListener& l) { l.letterReturned(i, k); });
   }
   s.PonerLetraEnContenedor[i] = 0;
   s.ContenedorContieneLetra[i] = 0;

@@ -34,6 +34,7 @@ void tapTile(Game& game, rt::Widget& tile, int k) {
     game.world.platform().smoke(tile.x, tile.y, kSmokeSize, kSmokeColor);
     click(game);
     s.Ocupado[i] = 1;
+    game.tell([&](RuleListener& l) { l.letterPlaced(k, i); });
     Validar(game);
   } else if (k != 1) {
     // A full row: the tile stays in the pool.

@@ -14,7 +14,11 @@ void Validar(Game& game) {
     if (whole(s.PonerLetraEnContenedor[i]) != 1) return;
     respuesta += str(s.LetraEnContenedor[i]);
   }
-  if (respuesta != str(s.Palabra)) return;
+  if (respuesta != str(s.Palabra)) {
+    game.tell([](RuleListener& l) { l.rowWrong(); });
+    return;
+  }
+  game.tell([](RuleListener& l) { l.rowRight(); });
 
   s.Nivel = num(s.Nivel) + 1;
   s.Monedas = num(s.Monedas) + 100;

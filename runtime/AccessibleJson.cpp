@@ -65,7 +65,9 @@ std::string accessibleScreenJson(const AccessibleScreen& screen) {
     number(out, item.box.width);
     out += ',';
     number(out, item.box.height);
-    out += "]}";
+    out += ']';
+    if (item.pressed) out += *item.pressed ? ",\"pressed\":true" : ",\"pressed\":false";
+    out += '}';
   }
   out += "]}";
   return out;

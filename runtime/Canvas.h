@@ -11,6 +11,9 @@ class Canvas {
  public:
   virtual ~Canvas() = default;
   virtual void beginFrame() = 0;
+  // Fills the output around the view with the image, mirrored at every edge; nothing when the
+  // output is the view alone.
+  virtual void drawBackdrop(std::string_view /*sprite*/) {}
   virtual void drawSprite(const SpriteDraw& draw) = 0;
   virtual void drawText(const TextDraw& draw) = 0;
   // Draws the running effects over everything, then presents.

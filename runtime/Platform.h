@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,7 @@ struct AccessibleItem {
   std::string key;  // stays the same while the thing stays on screen, so a backend can keep its focus
   std::string label;
   Rect box;
+  std::optional<bool> pressed;  // a switch's state (sound on or off); none for a plain button
   bool operator==(const AccessibleItem&) const = default;
 };
 
@@ -136,6 +138,10 @@ class Platform {
   virtual void newScreenVisit() = 0;
   // An image a coming screen will draw: a backend may rasterise it ahead, off the frame, or ignore this.
   virtual void prepareImage(std::string_view /*sprite*/, int /*frame*/) {}
+  // The screen's background, drawn before the frame's items over the whole output: around the view
+  // it goes on mirrored at every edge, so no band is ever black. A backend whose output is the view
+  // alone may ignore it.
+  virtual void drawBackdrop(std::string_view sprite) { (void)sprite; }
   // Writes the last finished frame as PNG; false if it could not.
   virtual bool writeScreenshot(const std::string& file) = 0;
   // A frame whose draw list is the last one's is not drawn. A backend returns true while what it last
@@ -147,6 +153,14 @@ class Platform {
 
   // Services.
   virtual void playSound(std::string_view name, int priority, bool loop) = 0;
+  // The player's sound switch: while off nothing is heard, what is playing stops, and playSound
+  // and playCue play nothing.
+  virtual void setSoundOn(bool on) { (void)on; }
+  // A short sound of the game's own answer to the player that the rules do not play (a right
+  // answer's chime): heard as the others are, but no event of the rules.
+  virtual void playCue(std::string_view name) { playSound(name, 0, false); }
+  // A short buzz of a phone, where the device has one and allows it; nothing elsewhere.
+  virtual void vibrate(int milliseconds) { (void)milliseconds; }
   // A short puff in front of every widget that ends by itself.
   virtual void smoke(double x, double y, double size, Color color) = 0;
   virtual void openUrl(const std::string& url) = 0;

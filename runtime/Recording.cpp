@@ -116,8 +116,15 @@ RecordingPlatform::RecordingPlatform(Platform& inner, EventSink sink)
     : inner_(inner), sink_(std::move(sink)), ini_(inner.ini(), sink_), ads_(inner.ads(), sink_) {}
 
 void RecordingPlatform::playSound(std::string_view name, int priority, bool loop) {
-  sink_({"sound", {{"name", std::string(name)}, {"priority", static_cast<double>(priority)}, {"loop", loop}}});
-  inner_.playSound(name, priority, loop);
+  PlatformEvent e{"sound", {{"name", std::string(name)}, {"priority", static_cast<double>(priority)}, {"loop", loop}}};
+  if (!soundOn_) e.fields.emplace_back("silent", true);
+  sink_(e);
+  if (soundOn_) inner_.playSound(name, priority, loop);
+}
+
+void RecordingPlatform::setSoundOn(bool on) {
+  soundOn_ = on;
+  inner_.setSoundOn(on);
 }
 
 void RecordingPlatform::smoke(double x, double y, double size, Color color) {

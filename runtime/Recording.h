@@ -70,11 +70,18 @@ class RecordingPlatform : public Platform {
   void endFrame() override { inner_.endFrame(); }
   void newScreenVisit() override { inner_.newScreenVisit(); }
   void prepareImage(std::string_view sprite, int frame) override { inner_.prepareImage(sprite, frame); }
+  void drawBackdrop(std::string_view sprite) override { inner_.drawBackdrop(sprite); }
   bool writeScreenshot(const std::string& file) override { return inner_.writeScreenshot(file); }
   bool mustRedraw() override { return inner_.mustRedraw(); }
   void pollInput(FrameInput& input) override { inner_.pollInput(input); }
 
+  // While the sound is off a sound the game plays is still reported, marked "silent", and not played.
   void playSound(std::string_view name, int priority, bool loop) override;
+  void setSoundOn(bool on) override;
+  void playCue(std::string_view name) override {
+    if (soundOn_) inner_.playCue(name);
+  }
+  void vibrate(int milliseconds) override { inner_.vibrate(milliseconds); }
   void smoke(double x, double y, double size, Color color) override;
   void openUrl(const std::string& url) override;
   IniStore& ini() override { return ini_; }
@@ -89,6 +96,7 @@ class RecordingPlatform : public Platform {
   EventSink sink_;
   RecordingIniStore ini_;
   RecordingAds ads_;
+  bool soundOn_ = true;
 };
 
 }  // namespace rt

@@ -239,6 +239,7 @@ void World::drawSprite(const SpriteDraw& d) {
   item.alpha = d.alpha;
   item.rotation = d.rotation;
   item.color = d.blend;
+  item.owner = drawingType_;
   drawing_.push_back(std::move(item));
 }
 
@@ -267,6 +268,7 @@ void World::drawText(std::string_view text, std::string_view font, Color color, 
   item.x = x;
   item.y = y;
   item.color = color;
+  item.owner = drawingType_;
   drawing_.push_back(std::move(item));
 }
 
@@ -291,11 +293,94 @@ void World::deliverKey(int code) {
   endDispatch();
 }
 
+namespace {
+
+template <class T>
+void put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void put(std::string& out, const std::string& text) {
+  put(out, text.size());
+  out += text;
+}
+
+}  // namespace
+
+void World::snapshot(std::string& out) const {
+  out.clear();
+  put(out, screen_);
+  put(out, pending_);
+  put(out, visits_);
+  put(out, nextId_);
+  put(out, backWaiting_);
+  put(out, backWasDown_);
+  put(out, ended_);
+  for (const auto& w : widgets_) {
+    put(out, w->id);
+    put(out, w->type);
+    put(out, w->x);
+    put(out, w->y);
+    put(out, w->sprite);
+    put(out, w->frame);
+    put(out, w->animSpeed);
+    put(out, w->xscale);
+    put(out, w->yscale);
+    put(out, w->rotation);
+    put(out, w->blend.r);
+    put(out, w->blend.g);
+    put(out, w->blend.b);
+    put(out, w->alpha);
+    put(out, w->visible);
+    put(out, w->active);
+    put(out, w->dead);
+    put(out, w->values.size());
+    for (const auto& [name, value] : w->values) {
+      put(out, name);
+      put(out, value);
+    }
+  }
+  for (const auto& probe : stateProbes_) probe(out);
+}
+
+bool World::stirredOutside() {
+  outsideNow_.clear();
+  for (const auto& probe : wakeProbes_) probe(outsideNow_);
+  if (outsideNow_ == outside_) return false;
+  stirred_ = true;
+  return true;
+}
+
+void World::skipStillFrames(long n) {
+  if (!asleep_ || n <= 0) return;
+  frames_ += n;
+  framesSlept_ += n;
+}
+
 bool World::frame(const FrameInput& input) {
   if (ended_ || !screen_) return !ended_;
+  const bool quiet = input.taps.empty() && input.backPresses == 0 && !input.backDown && !backWasDown_ &&
+                     backWaiting_ == 0 && !pending_;
+  if (asleep_ && quiet && !redraw_ && !stirred_ && !platform_.mustRedraw() && !stirredOutside()) {
+    ++frames_;
+    ++framesSlept_;
+    return true;
+  }
+  asleep_ = false;
+  stirred_ = false;
+  const bool watch = sleepAllowed_ && quiet;
+  if (watch) snapshot(before_);
+  if (!wakeProbes_.empty()) {
+    // What the frame starts from outside; a change seen later wakes it.
+    outside_.clear();
+    for (const auto& probe : wakeProbes_) probe(outside_);
+  }
+  const long visitsBefore = visits_;
+  bool drew = false;
   ++frames_;
   for (Point p : input.taps) {
     if (ended_) break;
+    if (std::any_of(presentations_.begin(), presentations_.end(), [p](Presentation* s) { return s->tap(p); })) continue;
     deliverTap(p);
   }
   // The Back key acts once per press, on the frame after the press began, however short it was; a
@@ -327,19 +412,32 @@ bool World::frame(const FrameInput& input) {
                      [](const Widget* a, const Widget* b) { return a->type->depth > b->type->depth; });
     for (Widget* w : order) {
       if (w->dead || !w->active || !w->visible) continue;
+      drawingType_ = w->type;
       if (w->type->draw)
         w->type->draw(*w);
       else
         drawSelf(*w);
     }
+    drawingType_ = nullptr;
     for (const auto& overlay : overlays_) overlay();
   }
+  // What is shown: the draw list as every presentation leaves it.
+  const bool presented = !presentations_.empty();
+  if (presented) {
+    shown_ = drawing_;
+    if (!ended_)
+      for (Presentation* p : presentations_) p->present(shown_);
+  }
+  const std::vector<DrawnItem>& out = presented ? shown_ : drawing_;
+  const std::vector<DrawnItem>& lastOut = presented ? lastShown_ : lastDrawn_;
   // A still screen is not drawn again: the picture on the output is already this frame.
-  if (redraw_ || drawing_ != lastDrawn_ || platform_.mustRedraw()) {
+  if (redraw_ || out != lastOut || platform_.mustRedraw()) {
     redraw_ = false;
+    drew = true;
     ++framesDrawn_;
     platform_.beginFrame();
-    for (const DrawnItem& item : drawing_) {
+    if (screen_ && !screen_->backdrop.empty()) platform_.drawBackdrop(screen_->backdrop);
+    for (const DrawnItem& item : out) {
       if (item.kind == DrawnItem::Kind::Text) {
         platform_.drawText({item.name, item.font, item.color, item.x, item.y});
         continue;
@@ -359,6 +457,7 @@ bool World::frame(const FrameInput& input) {
     platform_.endFrame();
   }
   lastDrawn_.swap(drawing_);
+  if (presented) lastShown_.swap(shown_);
   endDispatch();
 
   // Animations advance after the frame is drawn.
@@ -371,6 +470,11 @@ bool World::frame(const FrameInput& input) {
   }
   if (!ended_)
     for (const auto& listener : frameListeners_) listener();
+  if (watch && !drew && !stirred_ && !redraw_ && !ended_ && visits_ == visitsBefore) {
+    snapshot(after_);
+    asleep_ = after_ == before_;
+  }
+  stirred_ = false;
   return !ended_;
 }
 

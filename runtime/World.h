@@ -24,6 +24,7 @@ struct Screen {
   std::string name;
   std::vector<Placement> placements;
   std::function<void()> start;  // runs after every placed widget's create handler
+  std::string backdrop;         // the image that fills the output around the view; empty for none
 };
 
 // What the last frame drew, in order (for state dumps and tests).
@@ -34,7 +35,23 @@ struct DrawnItem {
   int frame = 0;
   double x = 0, y = 0, xscale = 1, yscale = 1, alpha = 1, rotation = 0;
   Color color;
+  const WidgetType* owner = nullptr;  // the type of the widget whose draw made it; null for none
   bool operator==(const DrawnItem&) const = default;
+};
+
+// What the game shows and takes beyond its rules (a letter flying to its slot, a sound switch): it
+// sees a tap before the widgets do, and each frame's draw list before it is shown, which it may change
+// and add to. The rules, and lastDrawn(), never see any of it.
+class Presentation {
+ public:
+  virtual ~Presentation() = default;
+  // True takes the tap: no widget gets it.
+  virtual bool tap(Point p) {
+    (void)p;
+    return false;
+  }
+  // Once a frame, after the draw pass: the items as the widgets drew them, to be shown as left here.
+  virtual void present(std::vector<DrawnItem>& items) { (void)items; }
 };
 
 class WorldObserver {
@@ -55,6 +72,8 @@ class World {
   Platform& platform() { return platform_; }
   const AssetCatalog& assets() const { return assets_; }
   void setObserver(WorldObserver* observer) { observer_ = observer; }
+  // Presentations see taps and frames in the order they were added; each must outlive the world's frames.
+  void addPresentation(Presentation* presentation) { presentations_.push_back(presentation); }
 
   // Definitions, before the first screen is entered.
   void defineType(WidgetType type);
@@ -109,12 +128,32 @@ class World {
   // The next frame is drawn even if its draw list is unchanged (a sound started, the output changed).
   void redrawNext() { redraw_ = true; }
   long framesRun() const { return frames_; }
+
+  // Asleep when still: once a frame without input changed nothing (no widget, no value the game
+  // reports through its state probe, no event, nothing drawn), every following frame without input
+  // would do exactly the same nothing, so it is only counted. Input, a redraw the backend asks for, or
+  // stir() wakes it. Off until allowSleep(true). State probes append the game's own values (its
+  // variables, what it draws above the widgets); wake probes tell what may change between frames
+  // from outside (a save that finished in the background), looked at even while asleep.
+  void allowSleep(bool on) { sleepAllowed_ = on; }
+  void addStateProbe(std::function<void(std::string&)> probe) { stateProbes_.push_back(std::move(probe)); }
+  void addWakeProbe(std::function<void(std::string&)> probe) { wakeProbes_.push_back(std::move(probe)); }
+  // Whether a wake probe says something changed since the last frame run (asleep, the next frame runs).
+  bool stirredOutside();
+  bool asleep() const { return asleep_; }
+  // Something outside the widgets happened this frame (an event was written): not still.
+  void stir() { stirred_ = true; }
+  // Counts frames that sleeping skipped at once (a backend that waited for input), as frames run.
+  void skipStillFrames(long n);
+  long framesSlept() const { return framesSlept_; }
   // Runs at the end of every frame, once it is drawn (the game tells a screen reader what changed).
   void addFrameListener(std::function<void()> listener) { frameListeners_.push_back(std::move(listener)); }
   // Draws in every frame's draw pass after every widget, so above them (presentation the rules never see).
   void addOverlay(std::function<void()> draw) { overlays_.push_back(std::move(draw)); }
   long framesDrawn() const { return framesDrawn_; }
   const std::vector<DrawnItem>& lastDrawn() const { return lastDrawn_; }
+  // What the last frame showed: lastDrawn() as the presentations left it.
+  const std::vector<DrawnItem>& lastShown() const { return presentations_.empty() ? lastDrawn_ : lastShown_; }
 
  private:
   // Calls fn on every living widget that existed when the visit began, in creation order.
@@ -127,6 +166,8 @@ class World {
   int spriteFrames(const std::string& sprite) const;
   // Reports a type or screen name that nothing defined (asserts in debug builds).
   void unknown(const char* kind, std::string_view name);
+  // Everything a frame's steps and draws read or change, as bytes, for telling a still frame.
+  void snapshot(std::string& out) const;
 
   Platform& platform_;
   const AssetCatalog& assets_;
@@ -148,8 +189,14 @@ class World {
   long visits_ = 0;
   std::vector<std::function<void()>> frameListeners_;
   std::vector<std::function<void()>> overlays_;
-  std::vector<DrawnItem> drawing_, lastDrawn_;
-  std::set<std::string> reported_;  // unknown names already reported
+  std::vector<DrawnItem> drawing_, lastDrawn_, shown_, lastShown_;
+  std::vector<Presentation*> presentations_;
+  const WidgetType* drawingType_ = nullptr;  // the widget type whose draw handler runs
+  std::set<std::string> reported_;           // unknown names already reported
+  bool sleepAllowed_ = false, asleep_ = false, stirred_ = false;
+  long framesSlept_ = 0;
+  std::vector<std::function<void(std::string&)>> stateProbes_, wakeProbes_;
+  std::string before_, after_, outside_, outsideNow_;  // snapshots, reused
 };
 
 }  // namespace rt

@@ -45,6 +45,15 @@ std::optional<rt::AccessibleItem> SaveNotice::item() const {
   return rt::AccessibleItem{rt::AccessibleItem::Role::Text, "aviso", shown_, {0, kTop, 480, kBandHeight}};
 }
 
+void SaveNotice::appendState(std::string& out) const {
+  out += shown_;
+  out += '|';
+  out += failing_ ? 'f' : '-';
+  out += toldTemporary_ ? 't' : '-';
+  out += askedToKeep_ ? 'k' : '-';
+  out.append(reinterpret_cast<const char*>(&temporaryFrames_), sizeof temporaryFrames_);
+}
+
 std::string SaveNotice::frameEnded() {
   const rt::SaveStatus status = game_.store.saveStatus();
   const rt::Texts& t = game_.texts;

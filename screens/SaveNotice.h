@@ -23,6 +23,8 @@ class SaveNotice {
   std::string frameEnded();
   // The notice as a screen reader finds it, after everything else on the screen, while it is shown.
   std::optional<rt::AccessibleItem> item() const;
+  // Its own state, for the world to tell a frame that changed nothing.
+  void appendState(std::string& out) const;
 
  private:
   Game& game_;

@@ -58,7 +58,11 @@ std::string ScreenReader::entered(const Seen& now) const {
   if (now.room == room::Game) {
     const double n = num(s.NumeroDeLetras);
     if (n < 2 || n > kSlots) return nivel;
-    return nivel + " " + t.count(text::SaidLetters, n, {{"count", countInWordsCapitalised(n, t)}});
+    std::string said = nivel + " " + t.count(text::SaidLetters, n, {{"count", countInWordsCapitalised(n, t)}});
+    // The picture is the puzzle's clue: said as the level opens, so no one has to hunt for it.
+    if (const LevelEntry* level = game_.levels.find(now.nivel); level && !level->description.empty())
+      append(said, t.get(text::SaidPicture, {{"description", level->description}}));
+    return said;
   }
   if (now.room == room::Answer) {
     std::string word;
@@ -83,7 +87,11 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
     if (!was->empty()) append(said, t.get(text::SaidGivenBack, {{"letter", *was}}));
     if (!is->empty()) append(said, t.get(text::SaidPlaced, {{"letter", *is}, {"i", std::to_string(i)}}));
   }
-  if (now.room == room::Game && rowFull(now.slots) && !rowFull(before.slots)) append(said, t.get(text::SaidRowFull));
+  // A right row leaves the screen at once, so a full row still here is not the word.
+  if (now.room == room::Game && rowFull(now.slots) && !rowFull(before.slots)) {
+    append(said, t.get(text::SaidRowFull));
+    append(said, t.get(text::SaidNotTheWord));
+  }
   if (!rt::approxEqual(now.nivel, before.nivel)) append(said, t.get(text::SaidLevel, {{"n", wholeNumber(now.nivel)}}));
   if (!rt::approxEqual(now.monedas, before.monedas)) append(said, coins(now.monedas));
   if (now.openHints > before.openHints) {
@@ -99,6 +107,8 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
 void ScreenReader::frameEnded(std::string_view alsoSay, std::optional<rt::AccessibleItem> alsoShow) {
   rt::Platform& platform = game_.world.platform();
   rt::AccessibleScreen screen = describeScreen(game_);
+  if (extra_)
+    for (rt::AccessibleItem& item : extra_()) screen.items.push_back(std::move(item));
   if (alsoShow) screen.items.push_back(std::move(*alsoShow));
   if (screen != described_) {
     platform.describeScreen(screen);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +22,8 @@ class ScreenReader {
   // alsoSay: more news of the frame, said after the reader's own in the same announcement; alsoShow:
   // one more thing on the screen, read after the rest.
   void frameEnded(std::string_view alsoSay = {}, std::optional<rt::AccessibleItem> alsoShow = std::nullopt);
+  // Things on the screen that are no widget (the sound switch), read after the widgets.
+  void addItems(std::function<std::vector<rt::AccessibleItem>()> items) { extra_ = std::move(items); }
 
  private:
   // What the announcements are made from, as it stood after a frame.
@@ -40,6 +44,7 @@ class ScreenReader {
   Game& game_;
   std::optional<Seen> last_;
   std::optional<rt::AccessibleScreen> described_;
+  std::function<std::vector<rt::AccessibleItem>()> extra_;
 };
 
 }  // namespace teselas

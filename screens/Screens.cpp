@@ -70,24 +70,38 @@ void prepareLevelArt(Game& game, bool picture) {
   platform.prepareImage("spr_Mascara", 0);
 }
 
+// The game screen's own images with the level's, asked for ahead from the menu and the answer
+// screen, so that Play draws nothing it has not rasterised.
+void prepareGameScreen(Game& game) {
+  rt::Platform& platform = game.world.platform();
+  for (const char* sprite : {"spr_Fondo1", "spr_NivelRoom", "spr_Monedas", "spr_Biblia", "spr_Contenedor"})
+    platform.prepareImage(sprite, 0);
+  prepareLevelArt(game, true);
+}
+
 }  // namespace
 
+// Each screen's backdrop is its background image, which also fills the output around the view.
 void defineScreens(Game& game) {
   rt::World& world = game.world;
   world.defineScreen({screen::Menu, menuScreen(), [&game] {
                         game.state.Room = room::Menu;
                         // Every visit of the menu deals the default letters again.
                         for (int k = 1; k <= kTiles; ++k) game.state.Letra[k] = std::string(kDefaultLetters[k - 1]);
-                      }});
+                        prepareGameScreen(game);
+                      },
+                      "spr_Fondo2"});
   world.defineScreen({screen::Game, gameScreen(), [&game] {
                         game.state.Room = room::Game;
                         prepareLevelArt(game, false);
-                      }});
+                      },
+                      "spr_Fondo1"});
   world.defineScreen({screen::Answer, answerScreen(), [&game] {
                         game.state.Room = room::Answer;
-                        prepareLevelArt(game, true);
-                      }});
-  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = room::Completion; }});
+                        prepareGameScreen(game);
+                      },
+                      "spr_Fondo3"});
+  world.defineScreen({screen::Completion, completionScreen(), [&game] { game.state.Room = room::Completion; }, "spr_Fondo4"});
 }
 
 }  // namespace teselas

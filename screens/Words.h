@@ -25,6 +25,7 @@ inline constexpr const char* Slot = "screen/slot";  // {i}, {letter}
 inline constexpr const char* SlotEmpty = "screen/slot.empty";
 inline constexpr const char* Tile = "screen/tile";  // {letter}
 inline constexpr const char* TileBlank = "screen/tile.blank";
+inline constexpr const char* SoundSwitch = "screen/sound";
 
 // What is said as it happens.
 inline constexpr const char* SaidMenu = "said/menu";  // {level}, {coins} as said
@@ -37,9 +38,16 @@ inline constexpr const char* SaidCompletion = "said/completion";
 inline constexpr const char* SaidPlaced = "said/placed";         // {letter}, {i}
 inline constexpr const char* SaidGivenBack = "said/given back";  // {letter}
 inline constexpr const char* SaidRowFull = "said/row full";
+inline constexpr const char* SaidNotTheWord = "said/not the word";  // after a full row that is not it
+inline constexpr const char* SaidPicture = "said/picture";          // {description}, as a level opens
 inline constexpr const char* SaidHint = "said/hint";  // {hint} as said
 inline constexpr const char* SaidHintBlank = "said/hint.blank";
 inline constexpr const char* SaidHintClosed = "said/hint closed";
+inline constexpr const char* SaidSoundOn = "said/sound on";
+inline constexpr const char* SaidSoundOff = "said/sound off";
+
+// Drawn over the game as it answers the player.
+inline constexpr const char* FeedbackPaid = "feedback/paid";  // {n} the coins a right answer paid
 
 // How saving goes: a save that failed, by what stopped it; the first that succeeds after; a window
 // whose storage goes when it closes.
@@ -88,6 +96,12 @@ inline constexpr std::array all{Title,
                                 SaidPlaced,
                                 SaidGivenBack,
                                 SaidRowFull,
+                                SaidNotTheWord,
+                                SaidPicture,
+                                SoundSwitch,
+                                SaidSoundOn,
+                                SaidSoundOff,
+                                FeedbackPaid,
                                 SaidHint,
                                 SaidHintBlank,
                                 SaidHintClosed,

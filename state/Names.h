@@ -39,7 +39,10 @@ struct Sound {
 namespace sound {
 inline constexpr Sound Click{"sound0", 9};     // tiles and slots
 inline constexpr Sound Burbuja{"Burbuja", 9};  // the hint popup opening
-inline constexpr std::array<Sound, 2> all{Click, Burbuja};
+// The game's own answers to the player, beside the rules: a wrong full row, a right answer.
+inline constexpr Sound Fallo{"Fallo", 9};
+inline constexpr Sound Acierto{"Acierto", 9};
+inline constexpr std::array<Sound, 4> all{Click, Burbuja, Fallo, Acierto};
 }  // namespace sound
 
 }  // namespace teselas

@@ -25,7 +25,8 @@ std::string roleName(Role r) { return r == Role::Button ? "button" : r == Role::
 // "button: Jugar" per item, in reading order.
 std::vector<std::string> readOut(const rt::AccessibleScreen& screen) {
   std::vector<std::string> out;
-  for (const rt::AccessibleItem& item : screen.items) out.push_back(roleName(item.role) + ": " + item.label);
+  for (const rt::AccessibleItem& item : screen.items)
+    out.push_back(roleName(item.role) + ": " + item.label + (item.pressed ? *item.pressed ? " (on)" : " (off)" : ""));
   return out;
 }
 
@@ -66,13 +67,18 @@ TEST(ScreenDescription, EachScreenListsWhatTakesTapsInReadingOrder) {
     std::string title;
     std::vector<std::string> expected;
   } cases[] = {
-      {"menu, new installation", "", {}, 0, "Teselas: menú", {"text: Nivel 1", "text: 100 monedas", "button: Jugar"}},
+      {"menu, new installation",
+       "",
+       {},
+       0,
+       "Teselas: menú",
+       {"text: Nivel 1", "text: 100 monedas", "button: Jugar", "button: Sonido (on)"}},
       {"menu, one coin",
        "[niveles]\nmonedas = 1\n",
        {},
        0,
        "Teselas: menú",
-       {"text: Nivel 1", "text: 1 moneda", "button: Jugar"}},
+       {"text: Nivel 1", "text: 1 moneda", "button: Jugar", "button: Sonido (on)"}},
       {"a fresh level",
        "[niveles]\nactual = 5\n",
        {"Jugar"},
@@ -197,10 +203,10 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
   g.enter("room2");
   g.frames();
   const std::vector<std::pair<const char*, std::string>> steps = {
-      {"Jugar", "Nivel 5. Tres letras."},
+      {"Jugar", std::string("Nivel 5. Tres letras. ") + kNoeDescription + "."},
       {"Letra O", "Letra O en la casilla 1."},
       {"Letra N", "Letra N en la casilla 2."},
-      {"Letra E", "Letra E en la casilla 3. Fila llena."},  // ONE is no answer: nothing else is said
+      {"Letra E", "Letra E en la casilla 3. Fila llena. No es la palabra correcta."},  // ONE is no answer
       {"Casilla 1, O", "Letra O devuelta."},
       {"Casilla 2, N", "Letra N devuelta."},
       {"Pista", "Pista: Génesis, capítulos 6 a 9."},
@@ -227,7 +233,8 @@ TEST(Announcements, AScreenReaderHearsALevelPlayedFromTheMenuToTheAnswer) {
             (std::vector<std::string>{"Letra N en la casilla 1.", "¡Correcto! NOE. Cien monedas más."}));
   g.platform.clearRecords();
   ASSERT_TRUE(press(g, "Siguiente nivel"));
-  EXPECT_EQ(g.platform.announcements(), std::vector<std::string>{"Nivel 6. Cinco letras."});
+  EXPECT_EQ(g.platform.announcements(),
+            std::vector<std::string>{"Nivel 6. Cinco letras. " + g.game().levels.find(6)->description + "."});
 }
 
 TEST(Announcements, EndScreensAndCountersSayWhatTheyShow) {

@@ -111,12 +111,15 @@ inline fs::path assetsWith(const fs::path& dir, const Levels& levels) {
 class TestGame {
  public:
   // save: the content of niveles.ini before the game starts; none for a new installation. levels:
-  // sections of the test's own in place of the real table's.
-  explicit TestGame(std::optional<std::string> save = std::nullopt, const Levels& levels = {})
+  // sections of the test's own in place of the real table's. settings: the content of ajustes.ini,
+  // the player's own settings.
+  explicit TestGame(std::optional<std::string> save = std::nullopt, const Levels& levels = {},
+                    std::optional<std::string> settings = std::nullopt)
       : ownAssets_(levels.empty() ? nullptr : std::make_unique<rt::AssetCatalog>(realAssets())),
         assets(ownAssets_ ? *ownAssets_ : realAssets()) {
     if (ownAssets_) ownAssets_->setText("levels.ini", levelsWith(levels));
     if (save) std::ofstream(saveFile(), std::ios::binary) << *save;
+    if (settings) std::ofstream(saveDir.path() / "ajustes.ini", std::ios::binary) << *settings;
     wiring_ = std::make_unique<GameWiring>(world);
   }
   // The store over other save files than the folder's (storage that fails, or answers later).

@@ -209,6 +209,30 @@ def smoke():
     doc.save("spr_Humo")
 
 
+def sound_button(name, on):
+    """The menu's sound switch: a speaker in a round badge, with its waves when on, crossed out when off."""
+    doc = Doc(64, 64)
+    face = doc.linear([(0, "#48b5c4"), (1, "#2a7f8c")])
+    doc.add(circle(32, 34, 28, fill="#000000", opacity=0.22),
+            circle(32, 32, 28, fill=face, stroke="#ffffff", stroke_width=3),
+            path("M16 26 L24 26 L34 17 L34 47 L24 38 L16 38 Z", fill="#ffffff", stroke="#ffffff",
+                 stroke_width=2, stroke_linejoin="round"))
+    if on:
+        doc.add(path("M39 25 Q43 32 39 39 M43 20 Q50 32 43 44", fill="none", stroke="#ffffff", stroke_width=3.5,
+                     stroke_linecap="round"))
+    else:
+        doc.add(path("M39 25 L50 39 M50 25 L39 39", fill="none", stroke="#ffe08a", stroke_width=4,
+                     stroke_linecap="round"))
+    doc.save(name)
+
+
+def confetti():
+    """One piece of the right answer's confetti: white, so the game tints each piece its own colour."""
+    doc = Doc(12, 8)
+    doc.add(rrect(0, 0, 12, 8, 2, fill="#ffffff"))
+    doc.save("spr_Confeti")
+
+
 def diamond_lattice(doc, x0, y0, x1, y1, step, colour, opacity, rng=None, fill_some=0.0):
     """Faint rotated-square pattern (mosaic floor) inside a box; the plain squares share one path."""
     out = []
@@ -410,6 +434,9 @@ def main():
     level_badge()
     coin_counter()
     smoke()
+    sound_button("spr_Sonido", True)
+    sound_button("spr_SinSonido", False)
+    confetti()
     background_game()
     background_menu()
     background_answer()

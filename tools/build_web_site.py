@@ -44,6 +44,21 @@ def svg_size(path):
     return size
 
 
+def without_comment_lines(script):
+    """The page's script as served: its lines that hold only a // comment left out (never one
+    inside a template string), so a phone downloads the code and not its notes."""
+    out = []
+    in_template = False
+    for line in script.split(b"\n"):
+        if not in_template and line.lstrip().startswith(b"//"):
+            continue
+        out.append(line)
+        # A line with an odd number of backticks opens or closes a template string.
+        if (line.count(b"`") - line.count(b"\\`")) % 2:
+            in_template = not in_template
+    return b"\n".join(out)
+
+
 def copy_if_changed(src, dst):
     if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
         return
@@ -112,6 +127,9 @@ def main():
             continue
         if ext in escapes:
             write_if_changed(os.path.join(site, name), filled(src, texts, escapes[ext]))
+        elif ext == ".js":
+            with open(src, "rb") as f:
+                write_if_changed(os.path.join(site, name), without_comment_lines(f.read()))
         else:
             copy_if_changed(src, os.path.join(site, name))
     page = {k: v for k, v in texts.items() if k.startswith(("page/", "notices/"))}

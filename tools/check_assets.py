@@ -9,7 +9,7 @@ What it checks:
   - every interface image exists at its size; every SVG has numeric width/height (as the game
     reads them), a viewBox, equal sizes across frames, and nothing nanosvg cannot draw;
   - sprites.ini names existing images with two-number origins; full-screen images sit at 0 0;
-  - fonts.ini has the five fonts, each a TrueType/OpenType file; the two sounds are WAV files
+  - fonts.ini has the five fonts, each a TrueType/OpenType file; the sounds are WAV files
     of about the right length;
   - every hint card's book is one of levels.ini's [books], written in full; a book bearing the
     level's answer only where no other book tells the story; every Twemoji graphic in art/ is credited;
@@ -37,12 +37,13 @@ UI = {
     "spr_NivelRoom": (120, 44), "spr_Monedas": (112, 44), "spr_Fondo1": (480, 800),
     "spr_Fondo2": (480, 800), "spr_Fondo3": (480, 800), "spr_Fondo4": (480, 800),
     "spr_Titulo": (420, 140), "spr_Humo": (32, 32), "spr_Icono": (128, 128),
+    "spr_Sonido": (64, 64), "spr_SinSonido": (64, 64), "spr_Confeti": (12, 8),
 }
 UI.update({f"spr_{c}": (70, 70) for c in "ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
 UI["spr_N2"] = (70, 70)
 FULL_SCREEN = ["spr_Mascara", "spr_Fondo1", "spr_Fondo2", "spr_Fondo3", "spr_Fondo4"]
 FONTS = ["Carter", "Nevis", "Nevis2", "Nevis3", "NevisChica"]
-SOUNDS = {"sound0": (0.02, 0.12), "Burbuja": (0.1, 0.4)}
+SOUNDS = {"sound0": (0.02, 0.12), "Burbuja": (0.1, 0.4), "Fallo": (0.15, 0.4), "Acierto": (0.25, 0.6)}
 
 # A card whose book bears the level's answer would give it away: it cites another book's chapter that
 # tells or recalls the story (Mateo 12 for Jonás, Santiago 5 for Job). Only where no other book does

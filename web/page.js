@@ -39,6 +39,22 @@
     return;
   }
 
+  // The game ended itself (Back on the menu): the player is leaving. An installed app closes its
+  // window where the browser allows it; a tab goes back past the game's own entries to the page the
+  // player came from. Only where neither can be done does the page say the game has ended.
+  function leave() {
+    var installed = window.matchMedia('(display-mode: standalone)').matches || navigator.standalone === true;
+    if (installed) {
+      window.close();
+    } else {
+      // Where there is no page before the game's own entries, this does nothing.
+      history.go(history.state && history.state.teselas ? -2 : -1);
+    }
+    setTimeout(function () {
+      if (document.visibilityState !== 'hidden') show(say('ended'), true);
+    }, 600);
+  }
+
   // A notice that does not stop the game, shown for a few seconds.
   function notice(text) {
     var box = document.getElementById('notice');
@@ -124,71 +140,93 @@
     })
     .then(null, missing(packFile));
   pack.catch(function () {});
-  fetch(indexFile)
+  // The index, the game's code and its compiling all start at once (the page preloads them), and
+  // the game starts once all are here: nothing waits on anything else.
+  var where = new Map();
+  var indexText = fetch(indexFile)
     .then(function (r) {
       if (!r.ok) throw new Error();
       return r.text();
     })
-    .then(
-      function (index) {
-        var where = new Map();
-        index.split('\n').forEach(function (line) {
-          var w = line.split(' ');
-          if (w[0] === 'image' && w.length === 6) where.set('assets/' + w[1], [+w[4], +w[5]]);
+    .then(function (index) {
+      index.split('\n').forEach(function (line) {
+        var w = line.split(' ');
+        if (w[0] === 'image' && w.length === 6) where.set('assets/' + w[1], [+w[4], +w[5]]);
+      });
+      Module.assetIndex = index;
+      Module.soundFiles = index
+        .split('\n')
+        .filter(function (l) {
+          return /^file sounds\//.test(l);
+        })
+        .map(function (l) {
+          return 'assets/' + l.slice(5);
         });
-        window.Module = {
-          canvas: document.getElementById('game'),
-          assetIndex: index,
-          // The bytes of an image of the index, as a Blob, once the pack is here.
-          imageBytes: function (path) {
-            return pack.then(function (bytes) {
-              var at = where.get(path);
-              if (!at || at[0] + at[1] > bytes.length) throw new Error(path);
-              return new Blob([bytes.subarray(at[0], at[0] + at[1])], { type: 'image/svg+xml' });
-            });
-          },
-          soundFiles: index
-            .split('\n')
-            .filter(function (l) {
-              return /^file sounds\//.test(l);
-            })
-            .map(function (l) {
-              return 'assets/' + l.slice(5);
-            }),
-          onGameEnd: function () {
-            show(say('ended'), true);
-          },
-          onFail: function (message) {
-            show(say('cannot go on', { why: message }), true);
-          },
-          onNotice: notice,
-          // The words of the page side of the game (runtime/web/library.js).
-          text: say,
-          // Saves only while this page has the game (the store asks before every save).
-          saveGate: function () {
-            return holding ? '' : 'the game is open in another page, which saves';
-          },
-          onAbort: function (what) {
-            show(say('cannot go on', { why: what }), true);
-          },
-          print: function (text) {
-            console.log(text);
-          },
-          printErr: function (text) {
-            console.warn(text);
-          },
-        };
-        withTheGame(function () {
-          var script = document.createElement('script');
-          script.src = 'teselas.js';
-          script.onerror = function () {
-            show(say('missing file', { file: 'teselas.js' }), true);
-          };
-          document.body.appendChild(script);
+      return index;
+    });
+  indexText.catch(function () {});
+  // Compiled as it arrives; from its bytes when a server sends it under another type.
+  var wasm = function () {
+    return fetch('teselas.wasm', { credentials: 'same-origin' });
+  };
+  var compiled = WebAssembly.compileStreaming(wasm()).then(null, function () {
+    return wasm()
+      .then(function (r) {
+        return r.arrayBuffer();
+      })
+      .then(WebAssembly.compile);
+  });
+  var Module = (window.Module = {
+    canvas: document.getElementById('game'),
+    assetIndex: '',
+    soundFiles: [],
+    // The bytes of an image of the index, as a Blob, once the pack is here.
+    imageBytes: function (path) {
+      return pack.then(function (bytes) {
+        var at = where.get(path);
+        if (!at || at[0] + at[1] > bytes.length) throw new Error(path);
+        return new Blob([bytes.subarray(at[0], at[0] + at[1])], { type: 'image/svg+xml' });
+      });
+    },
+    instantiateWasm: function (imports, done) {
+      Promise.all([compiled, indexText.then(null, missing(indexFile))])
+        .then(function (got) {
+          return WebAssembly.instantiate(got[0], imports).then(function (instance) {
+            done(instance, got[0]);
+          });
+        })
+        .then(null, function (error) {
+          if (messageBox.hidden) show(say('cannot go on', { why: String(error) }), true);
         });
-      },
-      function () {
-        show(say('missing file', { file: indexFile }), true);
-      }
-    );
+      return {};
+    },
+    onGameEnd: leave,
+    onFail: function (message) {
+      show(say('cannot go on', { why: message }), true);
+    },
+    onNotice: notice,
+    // The words of the page side of the game (runtime/web/library.js).
+    text: say,
+    // Saves only while this page has the game (the store asks before every save).
+    saveGate: function () {
+      return holding ? '' : 'the game is open in another page, which saves';
+    },
+    onAbort: function (what) {
+      show(say('cannot go on', { why: what }), true);
+    },
+    print: function (text) {
+      console.log(text);
+    },
+    printErr: function (text) {
+      console.warn(text);
+    },
+  });
+  withTheGame(function () {
+    var script = document.createElement('script');
+    script.src = 'teselas.js';
+    script.onerror = function () {
+      show(say('missing file', { file: 'teselas.js' }), true);
+    };
+    document.body.appendChild(script);
+  });
 })();

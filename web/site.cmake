@@ -26,20 +26,22 @@ target_compile_definitions(teselas PRIVATE
 set(WEB_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/library.js")
 set(WEB_ACCESS_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/access.js")
 set(WEB_STORAGE_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/storage.js")
+set(WEB_STAGE_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/stage.js")
 target_link_options(teselas PRIVATE ${WEB_FLAGS}
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump,_teselas_asleep,_teselas_skip,_teselas_stirred
   "--js-library=${WEB_LIBRARY}"
   "--js-library=${WEB_ACCESS_LIBRARY}"
-  "--js-library=${WEB_STORAGE_LIBRARY}")
+  "--js-library=${WEB_STORAGE_LIBRARY}"
+  "--js-library=${WEB_STAGE_LIBRARY}")
 set_target_properties(teselas PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${TESELAS_SITE_DIR}"
-  LINK_DEPENDS "${WEB_LIBRARY};${WEB_ACCESS_LIBRARY};${WEB_STORAGE_LIBRARY}")
+  LINK_DEPENDS "${WEB_LIBRARY};${WEB_ACCESS_LIBRARY};${WEB_STORAGE_LIBRARY};${WEB_STAGE_LIBRARY}")
 
 # The page's own files and the assets, laid out again whenever they change (the tool skips what has not).
 add_custom_target(site ALL

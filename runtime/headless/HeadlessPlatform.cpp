@@ -14,7 +14,12 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 void HeadlessPlatform::attachCanvas(std::unique_ptr<Canvas> canvas) { canvas_ = std::move(canvas); }
 
 void HeadlessPlatform::beginFrame() {
+  backdrop_.clear();
   if (canvas_) canvas_->beginFrame();
+}
+void HeadlessPlatform::drawBackdrop(std::string_view sprite) {
+  backdrop_ = std::string(sprite);
+  if (canvas_) canvas_->drawBackdrop(sprite);
 }
 void HeadlessPlatform::drawSprite(const SpriteDraw& draw) {
   if (canvas_) canvas_->drawSprite(draw);

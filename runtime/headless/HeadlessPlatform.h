@@ -41,6 +41,12 @@ class HeadlessPlatform : public Platform {
   void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
 
   const std::vector<Sound>& sounds() const { return sounds_; }
+  // The feedback's own sounds (playCue), the buzzes asked for, and the sound switch as last set.
+  const std::vector<std::string>& cues() const { return cues_; }
+  const std::vector<int>& vibrations() const { return vibrations_; }
+  bool soundOn() const { return soundOn_; }
+  // The backdrop of the last frame drawn, or "" for none.
+  const std::string& backdrop() const { return backdrop_; }
   const std::vector<Smoke>& smokes() const { return smokes_; }
   const std::vector<std::string>& urls() const { return urls_; }
   // What a screen reader was given: the latest screen description, how many were sent, and every text
@@ -50,6 +56,8 @@ class HeadlessPlatform : public Platform {
   const std::vector<std::string>& announcements() const { return announcements_; }
   void clearRecords() {
     sounds_.clear();
+    cues_.clear();
+    vibrations_.clear();
     smokes_.clear();
     urls_.clear();
     descriptions_ = 0;
@@ -66,7 +74,11 @@ class HeadlessPlatform : public Platform {
   bool writeScreenshot(const std::string& file) override;
   bool mustRedraw() override;
   void pollInput(FrameInput& input) override;
+  void drawBackdrop(std::string_view sprite) override;
   void playSound(std::string_view name, int priority, bool loop) override;
+  void setSoundOn(bool on) override { soundOn_ = on; }
+  void playCue(std::string_view name) override { cues_.emplace_back(name); }
+  void vibrate(int milliseconds) override { vibrations_.push_back(milliseconds); }
   void smoke(double x, double y, double size, Color color) override;
   void openUrl(const std::string& url) override { urls_.push_back(url); }
   IniStore& ini() override { return ini_; }
@@ -86,6 +98,10 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<Canvas> canvas_;
   FrameInput pending_;
   std::vector<Sound> sounds_;
+  std::vector<std::string> cues_;
+  std::vector<int> vibrations_;
+  bool soundOn_ = true;
+  std::string backdrop_;
   std::vector<Smoke> smokes_;
   std::vector<std::string> urls_;
   AccessibleScreen described_;

@@ -72,6 +72,7 @@ class SdlDesktop final : public DesktopPlatform {
     lost_ = false;
     canvas_->beginFrame();
   }
+  void drawBackdrop(std::string_view sprite) override { canvas_->drawBackdrop(sprite); }
   void drawSprite(const SpriteDraw& draw) override { canvas_->drawSprite(draw); }
   void drawText(const TextDraw& draw) override { canvas_->drawText(draw); }
   void endFrame() override {
@@ -85,11 +86,13 @@ class SdlDesktop final : public DesktopPlatform {
   bool mustRedraw() override { return lost_ || canvas_->effectsRunning(); }
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override { sound_.play(name, priority, loop); }
+  void setSoundOn(bool on) override { sound_.setOn(on); }
   void smoke(double x, double y, double size, Color color) override { canvas_->smoke(x, y, size, color); }
   void openUrl(const std::string& url) override { openUrlAlone(url); }
   IniStore& ini() override { return ini_; }
   AdService& ads() override { return ads_; }
   void waitForNextFrame() override;
+  long waitWhileStill() override;
 
  private:
   void setIcon(const RasterCache& cache);
@@ -318,6 +321,19 @@ void SdlDesktop::waitForNextFrame() {
   // while spinning for it would keep a core awake on a still screen.
   const Uint64 left = nextFrame_ - now;
   SDL_Delay(static_cast<Uint32>((left * 1000 + frequency - 1) / frequency));
+}
+
+long SdlDesktop::waitWhileStill() {
+  // Until an event is queued (input, the window shown, resized or closed), or a second at most.
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 start = nextFrame_ != 0 ? nextFrame_ : SDL_GetPerformanceCounter();
+  SDL_WaitEventTimeout(nullptr, 1000);
+  const Uint64 now = SDL_GetPerformanceCounter();
+  // The boundaries that passed since the last frame's: the last of them is the frame run now, at
+  // once, and pacing starts again from here.
+  const long passed = now > start ? static_cast<long>((now - start) * 60 / frequency) : 0;
+  nextFrame_ = 0;
+  return passed > 0 ? passed - 1 : 0;
 }
 
 }  // namespace

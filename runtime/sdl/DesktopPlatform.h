@@ -23,6 +23,9 @@ class DesktopPlatform : public Platform {
                                                const std::filesystem::path& rasterCache = {});
   // Waits until the next 1/60 s frame boundary.
   virtual void waitForNextFrame() = 0;
+  // On a still screen: waits until an event comes or a while has passed; returns the whole frames
+  // (1/60 s) that passed since the last frame boundary, the frame then due not counted.
+  virtual long waitWhileStill() = 0;
 };
 
 }  // namespace rt

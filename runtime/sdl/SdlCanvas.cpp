@@ -214,6 +214,40 @@ void SdlCanvas::beginFrame() {
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void SdlCanvas::drawBackdrop(std::string_view name) {
+  if (surface_ || !letterboxed_) return;  // the output is the view alone
+  const SpriteInfo* info = assets_.sprite(name);
+  if (!info || info->frames.empty() || info->width <= 0 || info->height <= 0) return;
+  // Around the view, in view pixels of the whole output: copies of the image, each mirrored against
+  // its neighbour, so the picture runs on without a seam at any edge of the view.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const double ox = offsetX_ / scale_, oy = offsetY_ / scale_;
+  const double w = info->width, h = info->height;
+  const int firstX = -static_cast<int>(std::ceil(ox / w));
+  const int lastX = static_cast<int>(std::ceil((output_.w / scale_ - ox) / w));
+  const int firstY = -static_cast<int>(std::ceil(oy / h));
+  const int lastY = static_cast<int>(std::ceil((output_.h / scale_ - oy) / h));
+  for (int j = firstY; j < lastY; ++j) {
+    for (int i = firstX; i < lastX; ++i) {
+      if (i == 0 && j == 0) continue;  // the view draws its own
+      SpriteDraw d;
+      d.sprite = name;
+      const bool flipX = (i % 2) != 0, flipY = (j % 2) != 0;
+      const double left = ox + i * w, top = oy + j * h;
+      d.xscale = flipX ? -1 : 1;
+      d.yscale = flipY ? -1 : 1;
+      d.x = flipX ? left + w - info->originX : left + info->originX;
+      d.y = flipY ? top + h - info->originY : top + info->originY;
+      paintSprite(d);
+    }
+  }
+  SDL_Rect view{offsetX_, offsetY_, viewWidth_, viewHeight_};
+  SDL_RenderSetViewport(renderer_, &view);
+  SDL_Rect clip{0, 0, viewWidth_, viewHeight_};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 int SdlCanvas::pixels(double viewPixels) const {
   return std::max(1, static_cast<int>(std::lround(viewPixels * scale_)));
 }

@@ -33,7 +33,7 @@ std::unique_ptr<Canvas> makeOffscreenCanvas(const AssetCatalog& assets, const Ga
 
 // Draws the view through an SDL renderer. Offscreen it renders straight into a surface of the view's
 // size times the scale; in a window it renders straight into the window through a viewport between
-// black bars, and a screenshot draws the last frame again offscreen, so it is always the view alone.
+// a backdrop of the screen's background mirrored around it, and a screenshot draws the last frame again offscreen, so it is always the view alone.
 class SdlCanvas : public Canvas {
  public:
   // A canvas over a window's renderer (not owned); the scale follows the renderer's output size.
@@ -60,6 +60,7 @@ class SdlCanvas : public Canvas {
   long rasterised() const { return images_.rasterised(); }
 
   void beginFrame() override;
+  void drawBackdrop(std::string_view sprite) override;
   void drawSprite(const SpriteDraw& draw) override;
   void drawText(const TextDraw& draw) override;
   void endFrame() override;

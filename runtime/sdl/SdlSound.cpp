@@ -78,8 +78,16 @@ const SdlSound::Chunk* SdlSound::chunk(std::string_view name) {
   return slot.get();
 }
 
+void SdlSound::setOn(bool on) {
+  on_ = on;
+  if (on || !ready()) return;
+  SDL_LockAudioDevice(device_);
+  for (Channel& ch : channels_) ch = {};
+  SDL_UnlockAudioDevice(device_);
+}
+
 void SdlSound::play(std::string_view name, int priority, bool loop) {
-  if (!ready()) return;
+  if (!ready() || !on_) return;
   const Chunk* c = chunk(name);
   if (!c || c->samples.empty()) return;
   SDL_LockAudioDevice(device_);

@@ -33,6 +33,8 @@ class SdlSound {
   // True once the device plays.
   bool ready() const { return ready_.load(std::memory_order_acquire); }
   void play(std::string_view name, int priority, bool loop);
+  // Off: what plays stops and nothing new is heard until it is on again.
+  void setOn(bool on);
 
  private:
   struct Chunk {
@@ -57,6 +59,7 @@ class SdlSound {
   SDL_AudioSpec deviceFormat_{};
   std::map<std::string, std::unique_ptr<Chunk>, std::less<>> chunks_;  // null: the file would not load
   std::array<Channel, kChannels> channels_{};                          // under the device lock
+  bool on_ = true;
 };
 
 }  // namespace rt

@@ -19,6 +19,7 @@ void tw_text(const char* text, int length, int font, int r, int g, int b, double
 void tw_circle(double x, double y, double radius, int r, int g, int b, double alpha);
 void tw_end();
 void tw_new_visit();
+void tw_prepare(int file, double width, double height);
 int tw_taps(double* xy, int max);
 int tw_back_presses();
 char* tw_keys();
@@ -27,6 +28,9 @@ void tw_open_url(const char* url);
 void tw_access_screen(const char* json);
 void tw_access_say(const char* text, int length);
 int tw_reduced_motion();
+void tw_backdrop(int file, double width, double height);
+void tw_sound_on(int on);
+void tw_vibrate(int milliseconds);
 void tw_storage_persist();
 }
 
@@ -63,6 +67,16 @@ int WebPlatform::fileId(const std::filesystem::path& file, bool image) {
 
 void WebPlatform::beginFrame() { tw_begin(); }
 
+void WebPlatform::drawBackdrop(std::string_view sprite) {
+  const SpriteInfo* info = assets_.sprite(sprite);
+  if (!info || info->frames.empty()) return;
+  tw_backdrop(fileId(info->frames.front(), true), info->width, info->height);
+}
+
+void WebPlatform::setSoundOn(bool on) { tw_sound_on(on ? 1 : 0); }
+
+void WebPlatform::vibrate(int milliseconds) { tw_vibrate(milliseconds); }
+
 void WebPlatform::drawSprite(const SpriteDraw& d) {
   const SpriteInfo* info = assets_.sprite(d.sprite);
   if (!info || info->frames.empty()) return;
@@ -98,6 +112,14 @@ void WebPlatform::endFrame() {
 }
 
 void WebPlatform::newScreenVisit() { tw_new_visit(); }
+
+void WebPlatform::prepareImage(std::string_view sprite, int frame) {
+  const SpriteInfo* info = assets_.sprite(sprite);
+  if (!info || info->frames.empty()) return;
+  const int n = info->frameCount();
+  const int file = fileId(info->frames[static_cast<size_t>(((frame % n) + n) % n)], true);
+  tw_prepare(file, info->width, info->height);
+}
 
 void WebPlatform::pollInput(FrameInput& input) {
   input.taps.clear();

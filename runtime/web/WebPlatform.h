@@ -20,15 +20,21 @@ class WebPlatform : public Platform {
   // The page's size in CSS pixels, where a web advert would be placed.
   Size displaySize() const override;
   void beginFrame() override;
+  // The page fills the screen around the view with it (stage.js).
+  void drawBackdrop(std::string_view sprite) override;
   void drawSprite(const SpriteDraw& draw) override;
   void drawText(const TextDraw& draw) override;
   // Draws the effects over everything and hands the frame to the page, which shows it once its
   // images are decoded.
   void endFrame() override;
   void newScreenVisit() override;
+  // The page decodes and rasterises it between frames, for the screen to come.
+  void prepareImage(std::string_view sprite, int frame) override;
   bool writeScreenshot(const std::string&) override { return false; }
   void pollInput(FrameInput& input) override;
   void playSound(std::string_view name, int priority, bool loop) override;
+  void setSoundOn(bool on) override;
+  void vibrate(int milliseconds) override;
   // With less motion asked for, a puff is drawn at its end: not at all.
   void smoke(double x, double y, double size, Color color) override {
     if (!reducedMotion()) smoke_.start(x, y, size, color);

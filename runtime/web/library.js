@@ -18,11 +18,13 @@ mergeInto(LibraryManager.library, {
     ops: [],
     committed: null,
     shown: null,
+    drawnOps: null, // the ops whose pixels are on the canvas
     texts: null,
     taps: [],
     keys: [],
     back: 0,
     armed: false,
+    shownVisit: -1, // the screen visit of the frame on the screen
     audio: null,
     buffers: null,
     playing: [],
@@ -30,24 +32,48 @@ mergeInto(LibraryManager.library, {
     over: false,
     last: null,
     acc: 0,
+    // Drawn images, kept across screen visits up to CACHE_VIEWS full canvases of pixels.
+    CACHE_VIEWS: 5,
+    cache: null,
+    cacheBytes: 0,
+    visit: 0,
+    prepQueue: [],
+    prepTimer: 0,
+    fontsReady: false,
+    sleeping: false,
+    sleptAt: 0,
 
     init: function () {
       if (TW.started) return;
       TW.started = true;
       TW.texts = new Map();
       TW.buffers = new Map();
+      TW.cache = new Map();
       var page = (window.teselas = window.teselas || {});
       page.events = page.events || [];
       page.adCalls = page.adCalls || [];
+      // Whether a touch now would count: the screen the game is on has been shown.
+      page.inputReady = function () {
+        return TW.seen();
+      };
       page.dump = function () {
         if (!TW.run) return null;
         return JSON.parse(UTF8ToString(_teselas_dump(TW.run)));
+      };
+      // For tests: the kept rasters, and the frame on the canvas drawn again whole.
+      page.rasters = function () {
+        return { bytes: TW.cacheBytes, count: TW.cache.size, limit: TW.CACHE_VIEWS * TW.canvas.width * TW.canvas.height * 4, preparing: TW.prepQueue.length };
+      };
+      page.redrawWhole = function () {
+        TW.drawnOps = null;
+        TW.render(TW.shown);
       };
       TW.canvas = Module.canvas;
       TW.ctx = TW.canvas.getContext('2d', { alpha: false });
       TW.layout();
       window.addEventListener('resize', TW.layout);
       TW.listen();
+      TW.listenForWake();
     },
 
     // The view fitted into the page's safe area: as large as fits at 3:5, at the screen's pixel density.
@@ -83,15 +109,23 @@ mergeInto(LibraryManager.library, {
       return p;
     },
 
+    // Every drawn image goes (a new size, a lost canvas); each is decoded again when next drawn.
     dropRasters: function () {
-      for (var i = 0; i < TW.files.length; i++) if (TW.files[i]) TW.files[i].rasters = new Map();
+      TW.drawnOps = null;
+      TW.cache.forEach(function (entry) {
+        entry.canvas.width = 0;
+      });
+      TW.cache.clear();
+      TW.cacheBytes = 0;
     },
 
     listen: function () {
       var canvas = TW.canvas;
-      // A tap is the release of a press, mapped through the letterbox into the view.
+      // A tap is the release of a press, mapped through the letterbox into the view: every finger's,
+      // in release order however touches overlap, and only on a screen the player has seen.
       canvas.addEventListener('pointerup', function (e) {
-        if (!e.isPrimary || e.button !== 0) return;
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        if (!TW.seen()) return;
         var r = canvas.getBoundingClientRect();
         var x = ((e.clientX - r.left) * TW.VIEW_W) / r.width;
         var y = ((e.clientY - r.top) * TW.VIEW_H) / r.height;
@@ -125,6 +159,7 @@ mergeInto(LibraryManager.library, {
           e.preventDefault();
           return;
         }
+        if (!TW.seen()) return;
         // Other keys by the names the game knows: a character as itself, else the desktop's name.
         var name = e.key === ' ' ? 'Space' : e.key === 'Enter' ? 'Return' : e.key;
         if (/^(Unidentified|Dead|Shift|Control|Alt|AltGraph|Meta|CapsLock)$/.test(name) || TW.keys.length > 64) return;
@@ -147,11 +182,17 @@ mergeInto(LibraryManager.library, {
     },
 
     // Chromium skips history entries a page adds before the player has touched it, so the entry
-    // that catches Back is added on the first gesture.
+    // that catches Back is added on the first gesture; a reload finds it there already and adds none.
     armBack: function () {
       if (TW.armed || TW.over) return;
       TW.armed = true;
-      history.pushState({ teselas: true }, '');
+      if (!(history.state && history.state.teselas)) history.pushState({ teselas: true }, '');
+    },
+
+    // Whether the screen the game is on has been shown: input before that lands on a screen the
+    // player has not seen (the loading page, the last screen while the next one decodes).
+    seen: function () {
+      return TW.shown !== null && TW.shownVisit === TW.visit;
     },
 
     // A text of the page's table (the page knows the language); the key and its fields without it.
@@ -194,7 +235,58 @@ mergeInto(LibraryManager.library, {
       }
       TW.present();
       window.teselas.lastFrameMs = performance.now() - start;
+      if (TW.still()) {
+        TW.sleeping = true;
+        TW.sleptAt = now;
+        window.teselas.asleep = true;
+        TW.checkStirred();
+        return;
+      }
       requestAnimationFrame(TW.tick);
+    },
+
+    // Nothing can change until input, the page's visibility or size, or an image or font arriving:
+    // the game is asleep and its last frame is on the canvas.
+    still: function () {
+      return (
+        TW.shown === TW.committed && TW.taps.length === 0 && TW.keys.length === 0 && TW.back === 0 &&
+        !!_teselas_asleep(TW.run)
+      );
+    },
+
+    // Asleep, a few times a second: whether a save ended in the background, which the game shows.
+    checkStirred: function () {
+      clearTimeout(TW.stirTimer);
+      TW.stirTimer = setTimeout(function () {
+        if (!TW.sleeping || TW.over) return;
+        if (_teselas_stirred(TW.run)) TW.wake();
+        else TW.checkStirred();
+      }, 250);
+    },
+
+    // The frames slept through are counted as the still frames they were, and the loop runs again.
+    wake: function () {
+      if (!TW.sleeping || TW.over) return;
+      TW.sleeping = false;
+      window.teselas.asleep = false;
+      var passed = Math.floor((performance.now() - TW.sleptAt) / TW.STEP) - 1;
+      if (passed > 0 && !document.hidden) _teselas_skip(TW.run, passed);
+      TW.last = null;
+      requestAnimationFrame(TW.tick);
+    },
+
+    // Whatever may bring input or change what is shown wakes the loop, seen before anyone else's handler.
+    listenForWake: function () {
+      var wake = function () {
+        TW.wake();
+      };
+      ['pointerdown', 'pointerup', 'keydown', 'keyup', 'popstate', 'resize', 'focus', 'pageshow', 'click'].forEach(
+        function (name) {
+          window.addEventListener(name, wake, true);
+        }
+      );
+      document.addEventListener('visibilitychange', wake, true);
+      TW.canvas.addEventListener('contextrestored', wake);
     },
 
     end: function () {
@@ -216,28 +308,143 @@ mergeInto(LibraryManager.library, {
       var img = new Image();
       file.img = img;
       var failed = function () {
-        TW.fail(TW.text('unreadable file', { file: file.path }));
+        if (file.img === img) TW.fail(TW.text('unreadable file', { file: file.path }));
       };
       Module.imageBytes(file.path).then(function (blob) {
+        if (file.img !== img) return;
         img.onerror = failed;
-        img.src = URL.createObjectURL(blob);
-        img.decode().then(function () {
-          file.ready = true;
-        }, function () {});
+        var url = URL.createObjectURL(blob);
+        img.src = url;
+        img.decode().then(
+          function () {
+            URL.revokeObjectURL(url);
+            if (file.img !== img) return;
+            file.ready = true;
+            if (file.want) TW.schedulePrepare();
+            TW.wake();
+            if (TW.sleeping) TW.present();
+          },
+          function () {
+            URL.revokeObjectURL(url);
+          }
+        );
       }, function () {});
     },
 
-    // The image at the size it has on this screen, tinted by the blend colour (kept per screen visit).
+    // Once its plain raster is kept, an image's decoded SVG is let go.
+    release: function (file) {
+      var img = file.img;
+      file.img = null;
+      if (img) {
+        img.onerror = null;
+        img.removeAttribute('src');
+      }
+      file.ready = false;
+    },
+
+    canvasOf: function (w, h) {
+      if (typeof OffscreenCanvas === 'function') return new OffscreenCanvas(w, h);
+      var c = document.createElement('canvas');
+      c.width = w;
+      c.height = h;
+      return c;
+    },
+
+    // The kept raster of a file in a tint, marked as used on this visit; null when not kept.
+    cached: function (file, key) {
+      var entry = TW.cache.get(file.id + '|' + key);
+      if (!entry) return null;
+      TW.cache.delete(file.id + '|' + key);
+      TW.cache.set(file.id + '|' + key, entry);
+      entry.visit = TW.visit;
+      return entry.canvas;
+    },
+
+    keep: function (file, key, canvas) {
+      var bytes = canvas.width * canvas.height * 4;
+      TW.cache.set(file.id + '|' + key, { canvas: canvas, bytes: bytes, visit: TW.visit });
+      TW.cacheBytes += bytes;
+    },
+
+    // The least recently drawn go first; never one that this visit drew or prepared.
+    evict: function () {
+      var limit = TW.CACHE_VIEWS * TW.canvas.width * TW.canvas.height * 4;
+      if (TW.cacheBytes <= limit) return;
+      var gone = [];
+      TW.cache.forEach(function (entry, key) {
+        if (TW.cacheBytes <= limit || entry.visit === TW.visit) return;
+        entry.canvas.width = 0;
+        TW.cacheBytes -= entry.bytes;
+        gone.push(key);
+      });
+      gone.forEach(function (key) {
+        TW.cache.delete(key);
+      });
+    },
+
+    // Whether a sprite can be drawn now: its raster is kept, or its SVG is decoded.
+    drawable: function (file, key) {
+      return TW.cache.has(file.id + '|' + key) || TW.cache.has(file.id + '|255,255,255') || file.ready;
+    },
+
+    // An image a coming screen draws: decoded and rasterised now, between frames, so that screen
+    // finds it kept.
+    // Nothing is prepared before the first frame is shown, so the first screen's images decode alone.
+    prepare: function (file, w, h) {
+      if (TW.cached(file, '255,255,255')) return;
+      file.want = { w: w, h: h };
+      if (TW.prepQueue.indexOf(file) < 0) TW.prepQueue.push(file);
+      if (!TW.drawnOps) return;
+      TW.load(file);
+      TW.schedulePrepare();
+    },
+
+    // After the first frame: the images asked for meanwhile start decoding.
+    prepareWaiting: function () {
+      TW.prepQueue.forEach(TW.load);
+      TW.schedulePrepare();
+    },
+
+    // Runs when an image to prepare has been decoded; nothing waits or polls meanwhile.
+    schedulePrepare: function () {
+      if (TW.prepTimer || !TW.prepQueue.some(function (f) { return f.ready; })) return;
+      var run = function (idle) {
+        TW.prepTimer = 0;
+        // As many as the idle time holds (one at least), so a turn never costs a frame.
+        do TW.prepareOne();
+        while (idle && idle.timeRemaining && idle.timeRemaining() > 8 && TW.prepQueue.some(function (f) { return f.ready; }));
+        TW.schedulePrepare();
+      };
+      TW.prepTimer = window.requestIdleCallback ? requestIdleCallback(run, { timeout: 200 }) : setTimeout(run, 16);
+    },
+
+    // One prepared image rasterised.
+    prepareOne: function () {
+      for (var i = 0; i < TW.prepQueue.length; i++) {
+        var file = TW.prepQueue[i];
+        if (!file.ready) continue;
+        TW.prepQueue.splice(i, 1);
+        if (!TW.cached(file, '255,255,255')) TW.raster(file, file.want.w, file.want.h, 255, 255, 255);
+        file.want = null;
+        break;
+      }
+      TW.prepQueue = TW.prepQueue.filter(function (f) {
+        return !TW.cache.has(f.id + '|255,255,255');
+      });
+    },
+
+    // The image at the size it has on the screen, tinted by the blend colour (kept across visits).
     raster: function (file, w, h, r, g, b) {
       var key = r + ',' + g + ',' + b;
-      var hit = file.rasters.get(key);
+      var hit = TW.cached(file, key);
       if (hit) return hit;
-      var c = document.createElement('canvas');
-      c.width = Math.max(1, Math.round(w * TW.scale));
-      c.height = Math.max(1, Math.round(h * TW.scale));
+      var c = TW.canvasOf(Math.max(1, Math.round(w * TW.scale)), Math.max(1, Math.round(h * TW.scale)));
       var x = c.getContext('2d');
       if (key === '255,255,255') {
         x.drawImage(file.img, 0, 0, c.width, c.height);
+        TW.keep(file, key, c);
+        TW.release(file);
+        return c;
       } else {
         var plain = TW.raster(file, w, h, 255, 255, 255);
         x.drawImage(plain, 0, 0);
@@ -247,7 +454,7 @@ mergeInto(LibraryManager.library, {
         x.globalCompositeOperation = 'destination-in';
         x.drawImage(plain, 0, 0);
       }
-      file.rasters.set(key, c);
+      TW.keep(file, key, c);
       return c;
     },
 
@@ -295,12 +502,12 @@ mergeInto(LibraryManager.library, {
     present: function () {
       var ops = TW.committed;
       if (!ops || ops === TW.shown) return;
-      var waiting = false;
+      var waiting = !TW.fontsReady;
       for (var i = 0; i < ops.length; i++) {
         var op = ops[i];
         if (op.kind !== 0) continue;
         var file = TW.files[op.file];
-        if (!file.ready) {
+        if (!TW.drawable(file, op.r + ',' + op.g + ',' + op.b)) {
           TW.load(file);
           waiting = true;
         }
@@ -308,19 +515,134 @@ mergeInto(LibraryManager.library, {
       if (waiting) return;
       TW.render(ops);
       TW.shown = ops;
+      TW.shownVisit = ops.visit;
+      TW.evict();
       var page = window.teselas;
       page.framesShown = (page.framesShown || 0) + 1;
-      if (page.framesShown === 1) page.firstFrameAt = performance.now();
+      page.lastShownAt = performance.now();
+      if (page.framesShown === 1) {
+            setTimeout(TW.prepareWaiting, 0);
+        page.firstFrameAt = performance.now();
+        window.dispatchEvent(new Event('teselas-first-frame'));
+      }
     },
 
+    // What an op draws, as one string: two ops with the same key put the same pixels down.
+    opKey: function (op) {
+      if (op.key === undefined) {
+        op.key =
+          op.kind === 0
+            ? [0, op.file, op.x, op.y, op.w, op.h, op.ox, op.oy, op.xs, op.ys, op.rot, op.r, op.g, op.b, op.a].join(',')
+            : op.kind === 1
+            ? [1, op.font, op.color, op.x, op.y, op.text].join(',')
+            : [2, op.x, op.y, op.radius, op.rgb, op.a].join(',');
+      }
+      return op.key;
+    },
+
+    // The canvas pixels an op may touch, [left, top, right, bottom], a little wider than drawn.
+    opBox: function (op) {
+      if (op.box) return op.box;
+      var s = TW.scale, m = 3, box;
+      if (op.kind === 0) {
+        var c = Math.cos((-op.rot * Math.PI) / 180), n = Math.sin((-op.rot * Math.PI) / 180);
+        var xs = [-op.ox * op.xs, (op.w - op.ox) * op.xs], ys = [-op.oy * op.ys, (op.h - op.oy) * op.ys];
+        var l = Infinity, t = Infinity, r = -Infinity, b = -Infinity;
+        for (var i = 0; i < 2; i++)
+          for (var j = 0; j < 2; j++) {
+            var px = op.x + xs[i] * c - ys[j] * n, py = op.y + xs[i] * n + ys[j] * c;
+            l = Math.min(l, px), t = Math.min(t, py), r = Math.max(r, px), b = Math.max(b, py);
+          }
+        box = [l * s - m, t * s - m, r * s + m, b * s + m];
+      } else if (op.kind === 1) {
+        var font = TW.fonts[op.font], block = TW.textBlock(font, op.text), widest = 0;
+        for (var k = 0; k < block.lines.length; k++) widest = Math.max(widest, block.lines[k].width);
+        var pad = font.px * 0.3 + m;
+        box = [op.x * s - widest / 2 - pad, op.y * s - pad, op.x * s + widest / 2 + pad, op.y * s + block.lines.length * block.skip + block.ascent + pad];
+      } else {
+        var rad = op.radius * s + m;
+        box = [op.x * s - rad, op.y * s - rad, op.x * s + rad, op.y * s + rad];
+      }
+      op.box = [Math.floor(box[0]), Math.floor(box[1]), Math.ceil(box[2]), Math.ceil(box[3])];
+      return op.box;
+    },
+
+    // Where this frame differs from the one on the canvas: the boxes of the ops that went or came.
+    // Null when it is simplest to draw all (nothing drawn yet, the unchanged ops reordered, or most
+    // of the canvas changed).
+    dirtyBoxes: function (prev, ops) {
+      if (!prev) return null;
+      var left = new Map();
+      for (var i = 0; i < prev.length; i++) {
+        var key = TW.opKey(prev[i]);
+        var list = left.get(key);
+        if (list) list.push(i);
+        else left.set(key, [i]);
+      }
+      var boxes = [], last = -1;
+      for (var j = 0; j < ops.length; j++) {
+        var same = left.get(TW.opKey(ops[j]));
+        if (same && same.length) {
+          var at = same.shift();
+          if (at < last) return null;
+          last = at;
+          prev[at].kept = true;
+        } else {
+          boxes.push(TW.opBox(ops[j]));
+        }
+      }
+      for (var k = 0; k < prev.length; k++) {
+        if (!prev[k].kept) boxes.push(TW.opBox(prev[k]));
+        prev[k].kept = false;
+      }
+      // A scaled or turned image is filtered, and a clip through it would filter its edge otherwise
+      // than a whole draw: one that the changes touch is drawn whole, and so is what that touches.
+      for (var round = 0, grew = true; grew && round < 4; round++) {
+        grew = false;
+        for (var f = 0; f < ops.length; f++) {
+          var op = ops[f];
+          if (op.kind !== 0 || (op.rot === 0 && op.xs === 1 && op.ys === 1) || op.whole) continue;
+          if (TW.touches(TW.opBox(op), boxes)) {
+            op.whole = grew = true;
+            boxes.push(TW.opBox(op));
+          }
+        }
+      }
+      var area = 0, w = TW.canvas.width, h = TW.canvas.height;
+      var clipped = [];
+      boxes.forEach(function (b) {
+        var c = [Math.max(0, b[0]), Math.max(0, b[1]), Math.min(w, b[2]), Math.min(h, b[3])];
+        if (c[2] <= c[0] || c[3] <= c[1]) return;
+        area += (c[2] - c[0]) * (c[3] - c[1]);
+        clipped.push(c);
+      });
+      if (area > 0.5 * w * h || clipped.length > 48) return null;
+      return clipped;
+    },
+
+    // Draws a frame: only where it differs from the last one drawn, when that is less than all.
     render: function (ops) {
       var ctx = TW.ctx, s = TW.scale;
+      var dirty = TW.dirtyBoxes(TW.drawnOps, ops);
+      TW.drawnOps = ops;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, TW.canvas.width, TW.canvas.height);
+      if (dirty) {
+        if (dirty.length === 0) return;
+        ctx.save();
+        ctx.beginPath();
+        dirty.forEach(function (d) {
+          ctx.rect(d[0], d[1], d[2] - d[0], d[3] - d[1]);
+        });
+        ctx.clip();
+        ctx.fill();
+      } else {
+        ctx.fillRect(0, 0, TW.canvas.width, TW.canvas.height);
+      }
       for (var i = 0; i < ops.length; i++) {
         var op = ops[i];
+        if (dirty && !TW.touches(TW.opBox(op), dirty)) continue;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
         if (op.kind === 0) {
           var img = TW.raster(TW.files[op.file], op.w, op.h, op.r, op.g, op.b);
@@ -330,7 +652,9 @@ mergeInto(LibraryManager.library, {
             var x0 = Math.round((op.x - op.ox * op.xs) * s), y0 = Math.round((op.y - op.oy * op.ys) * s);
             var x1 = Math.round((op.x - op.ox * op.xs + op.w * op.xs) * s);
             var y1 = Math.round((op.y - op.oy * op.ys + op.h * op.ys) * s);
-            if (x1 > x0 && y1 > y0) ctx.drawImage(img, x0, y0, x1 - x0, y1 - y0);
+            // At its own size it is copied pixel for pixel, with no filter.
+            if (op.xs === 1 && op.ys === 1) ctx.drawImage(img, x0, y0);
+            else if (x1 > x0 && y1 > y0) ctx.drawImage(img, x0, y0, x1 - x0, y1 - y0);
           } else {
             // Turned counter-clockwise about the origin, mirrored about it for a negative scale.
             ctx.setTransform(s, 0, 0, s, 0, 0);
@@ -365,6 +689,15 @@ mergeInto(LibraryManager.library, {
         }
       }
       ctx.globalAlpha = 1;
+      if (dirty) ctx.restore();
+    },
+
+    touches: function (box, boxes) {
+      for (var i = 0; i < boxes.length; i++) {
+        var d = boxes[i];
+        if (box[0] < d[2] && d[0] < box[2] && box[1] < d[3] && d[1] < box[3]) return true;
+      }
+      return false;
     },
 
     unlockAudio: function () {
@@ -439,9 +772,14 @@ mergeInto(LibraryManager.library, {
   tw_started__deps: ['$TW'],
   tw_started: function (run) {
     TW.run = run;
+    // The first frames run while the fonts load, so the first screen's images decode meanwhile;
+    // nothing is shown before the fonts are here.
+    requestAnimationFrame(TW.tick);
     Promise.all(TW.fontLoads).then(
       function () {
-        requestAnimationFrame(TW.tick);
+        TW.fontsReady = true;
+        TW.wake();
+        if (TW.sleeping) TW.present();
       },
       function (file) {
         TW.fail(TW.text('missing file', { file: file }));
@@ -466,7 +804,7 @@ mergeInto(LibraryManager.library, {
 
   tw_file__deps: ['$TW'],
   tw_file: function (id, path, image) {
-    TW.files[id] = { path: UTF8ToString(path), image: !!image, img: null, ready: false, rasters: new Map() };
+    TW.files[id] = { id: id, path: UTF8ToString(path), image: !!image, img: null, ready: false, want: null };
   },
 
   tw_font__deps: ['$TW'],
@@ -529,12 +867,17 @@ mergeInto(LibraryManager.library, {
   tw_end__deps: ['$TW'],
   tw_end: function () {
     TW.committed = TW.ops;
+    TW.ops.visit = TW.visit;
   },
 
   tw_new_visit__deps: ['$TW'],
   tw_new_visit: function () {
-    TW.dropRasters();
-    TW.texts.clear();
+    TW.visit++;
+  },
+
+  tw_prepare__deps: ['$TW'],
+  tw_prepare: function (file, w, h) {
+    TW.prepare(TW.files[file], w, h);
   },
 
   tw_taps__deps: ['$TW'],

@@ -147,9 +147,16 @@ test('the page is Spanish, its title names the screen, and the menu offers Jugar
   const nodes = await untilTree('the menu', hasButton('Jugar'));
   assert.equal(await game.read('document.documentElement.lang'), 'es');
   assert.equal(await game.read('document.title'), 'Teselas: menú');
-  assert.deepEqual(await buttons(), ['Jugar']);
+  assert.deepEqual(await buttons(), ['Jugar', 'Sonido']);
   assert.ok(nodes.some((n) => nameOf(n) === 'Nivel 1'), 'the level is there to read');
   assert.equal(await game.read('document.querySelector("canvas").getAttribute("aria-hidden")'), 'true');
+  // The first screen is said once, by the live region: the page holds nothing of it while it loads.
+  await untilSaid('Teselas. Nivel 1. 100 monedas.');
+  // The layer speaks Spanish whatever the reader's own language.
+  assert.deepEqual(
+    await game.read('[...document.querySelectorAll(".a11y-layer, .a11y-live")].map((e) => e.closest("[lang]").lang)'),
+    ['es', 'es'],
+  );
   await scan('menu');
 });
 
@@ -157,7 +164,8 @@ test('a level is solved with buttons found by their names alone, and the live re
   await press('Jugar');
   const nodes = await untilTree('the game screen', hasButton('Pista'));
   const first = answers.get(1);
-  await untilSaid(`Nivel 1. ${capitalised(inWords(first.length))} letras.`);
+  // The level opens with its picture's description.
+  await untilSaid(`Nivel 1. ${capitalised(inWords(first.length))} letras. ${level(1).descripcion}.`);
   assert.equal(await game.read('document.title'), 'Teselas: nivel 1');
   const names = nodes.filter((n) => n.role?.value === 'button').map(nameOf);
   const emptyRow = [...first].map((_, i) => `Casilla ${i + 1}, vacía`);
@@ -173,6 +181,27 @@ test('a level is solved with buttons found by their names alone, and the live re
   await untilSaid(`Letra ${first[0]} en la casilla 1.`);
   await press(`Casilla 1, ${first[0]}`);
   await untilSaid(`Letra ${first[0]} devuelta.`);
+  // A full row that is not the word: letters of the pool the answer does not hold, one more left over.
+  const others = level(1).letters.split(' ').filter((l) => !first.includes(l));
+  assert.ok(others.length > first.length, 'level 1 has letters enough beside its answer');
+  const wrong = others.slice(0, first.length);
+  // A pressed letter's button is out of the tree at once, before the frame that places it.
+  await press(`Letra ${wrong[0]}`);
+  assert.ok(!hasButton(`Letra ${wrong[0]}`)(await tree()) || others.indexOf(wrong[0]) !== others.lastIndexOf(wrong[0]),
+    'the pressed letter is gone from the tree');
+  await untilTree(`${wrong[0]} in slot 1`, hasButton(`Casilla 1, ${wrong[0]}`));
+  for (let i = 1; i < wrong.length; i++) {
+    await press(`Letra ${wrong[i]}`);
+    await untilTree(`${wrong[i]} in slot ${i + 1}`, hasButton(`Casilla ${i + 1}, ${wrong[i]}`));
+  }
+  await untilSaid(`Letra ${wrong.at(-1)} en la casilla ${wrong.length}. Fila llena. No es la palabra correcta.`);
+  // A letter pressed on a full row stays in the pool, and so in the tree.
+  const spare = others[first.length];
+  await press(`Letra ${spare}`);
+  await new Promise((r) => setTimeout(r, 400));
+  assert.ok(hasButton(`Letra ${spare}`)(await tree()), 'a letter the full row did not take is still there');
+  for (const [i, letter] of wrong.entries()) await press(`Casilla ${i + 1}, ${letter}`);
+  await untilTree('the row empty again', hasButton(`Casilla ${first.length}, vacía`));
   await spell(first);
   await untilTree('the answer screen', hasButton('Siguiente nivel'));
   await untilSaid(`¡Correcto! ${first}. Cien monedas más.`);
@@ -279,8 +308,8 @@ test('Tab walks the buttons in reading order with a visible ring, and Enter pres
   await game.page.keyboard.press('Enter');
   let nodes = await untilTree(`${one} placed`, hasButton(`Casilla 1, ${one}`));
   assert.ok(hasButton('Casilla 2, vacía')(nodes), 'one press, one letter');
-  // The pressed tile left the pool: the focus is on the button now in its place, the tile after it.
-  assert.equal(await game.read('document.activeElement.textContent'), before[before.indexOf(`Letra ${one}`) + 1]);
+  // The pressed tile left the pool: once its news is said, the focus is on the tile after it.
+  await untilFocus(before[before.indexOf(`Letra ${one}`) + 1]);
   // Space on a focused tile is its press too, and the game's own Space does not act on top of it.
   await focus(`Letra ${two}`);
   await game.page.keyboard.press(' ');
@@ -300,6 +329,59 @@ test('Tab walks the buttons in reading order with a visible ring, and Enter pres
   await game.page.keyboard.press('Escape');
   await untilTree('the menu', hasButton('Jugar'));
   await untilSaid('Teselas. Nivel 3. 300 monedas.');
+});
+
+// Waits until the focus is on the button of that name.
+async function untilFocus(name, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let focused = '';
+  while (Date.now() < end) {
+    focused = await game.read('document.activeElement.tagName === "BUTTON" ? document.activeElement.textContent : ""');
+    if (focused === name) return;
+    await new Promise((r) => setTimeout(r, 40));
+  }
+  assert.equal(focused, name, 'the focus');
+}
+
+// Where the focus was in the frame the live region came to say the text: a button's name, or "".
+async function focusWhenSaid(text) {
+  return game.read(`new Promise((ok) => {
+    const f = () => {
+      const said = document.querySelector('[aria-live=polite]').textContent.trim();
+      if (said === ${JSON.stringify(text)}) ok(document.activeElement.tagName === 'BUTTON' ? document.activeElement.textContent : '');
+      else requestAnimationFrame(f);
+    };
+    f();
+  })`);
+}
+
+test('with the keyboard the focus moves on where its button went, after the news is said', async () => {
+  await untilTree('the menu', hasButton('Jugar'));
+  const word = answers.get(3);
+  const tiles = level(3).letters.split(' ');
+  await game.read('[...document.querySelectorAll("button")].find((b) => b.textContent === "Jugar").focus(), true');
+  await game.page.keyboard.press('Enter');
+  // The level's news first, then the focus on its first letter.
+  const opening = `Nivel 3. ${capitalised(inWords(word.length))} letras. ${level(3).descripcion}.`;
+  assert.equal(await focusWhenSaid(opening), '', 'no button read over the news');
+  await untilFocus(`Letra ${tiles[0]}`);
+  // Enter on it: out of the tree at once, its news, then the next letter.
+  await game.page.keyboard.press('Enter');
+  assert.ok(tiles.indexOf(tiles[0]) !== tiles.lastIndexOf(tiles[0]) || !hasButton(`Letra ${tiles[0]}`)(await tree()),
+    'the pressed letter left the tree');
+  await untilSaid(`Letra ${tiles[0]} en la casilla 1.`);
+  await untilFocus(`Letra ${tiles[1]}`);
+  await press(`Casilla 1, ${tiles[0]}`);
+  await untilSaid(`Letra ${tiles[0]} devuelta.`);
+  // Typed letters spell the word; the right answer is said before the focus reaches its button.
+  await game.read(`[...document.querySelectorAll("button")].find((b) => b.textContent === "Letra ${word[0]}").focus(), true`);
+  for (const key of word.slice(0, -1).toLowerCase()) await game.page.keyboard.press(key);
+  const saying = focusWhenSaid(`¡Correcto! ${word}. ${capitalised(inWords(100))} monedas más.`);
+  await game.page.keyboard.press(word.at(-1).toLowerCase());
+  assert.equal(await saying, '', 'no button read before ¡Correcto!');
+  await untilFocus('Siguiente nivel');
+  await game.page.keyboard.press('Escape');
+  await untilTree('the menu', hasButton('Jugar'));
 });
 
 test('less motion: the hint popup is drawn open at once while its steps run as always', async () => {
@@ -348,7 +430,28 @@ test('the completion screen offers more games', async () => {
   await scan('completion');
 });
 
-test('when the game ends, the page says so and only its message is left to press', async () => {
+test('the sound switch is read with its state, and pressing it says and shows the new one', async () => {
+  await game.page.goto(game.page.url());
+  await untilTree('the menu', hasButton('Jugar'));
+  const state = async () => {
+    const node = (await tree()).find((n) => n.role?.value === 'button' && nameOf(n) === 'Sonido');
+    return node?.properties?.find((p) => p.name === 'pressed')?.value?.value;
+  };
+  assert.equal(await state(), 'true');
+  await press('Sonido');
+  await untilSaid('Sonido desactivado.');
+  assert.equal(await state(), 'false');
+  assert.equal(await game.read('window.teselas.soundOn'), false);
+  await press('Sonido');
+  await untilSaid('Sonido activado.');
+  assert.equal(await state(), 'true');
+});
+
+test('when the game ends with no page to go back to, the page says so and only its message is left to press', async () => {
+  await press('Jugar');
+  await untilTree('the completion screen', hasButton('Más juegos'));
+  // A tab that opened on the game: Back past its own entries leads nowhere.
+  await game.cdp.send('Page.resetNavigationHistory');
   await game.page.keyboard.press('Escape'); // Back on the completion screen ends the game
   await untilTree('the message', hasButton('Volver a empezar'));
   await untilSaid('El juego ha terminado.');

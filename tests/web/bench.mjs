@@ -1,10 +1,13 @@
-// make bench-web: what the browser build costs a phone. Prints the bytes of every file of the site
-// (raw, gzip, brotli), what a first visit transfers, the time to the first game frame on a first
-// visit and on a reload through the service worker (median of 10, headless Chromium), and the
-// main-thread cost of a frame on the game screen with the hint popup open. Each figure is set
-// against a floor measured in the same run: a bare page that fills a canvas of the game's size.
-//   node tests/web/bench.mjs [SITE_DIR]
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+// make bench-web: what the browser build costs a phone, each figure beside a floor measured in the
+// same run, game and floor in turn. The floors are one tiny C program built with the same emcc
+// (tests/web/floor/floor.c): A clears a WebGL canvas once, B does the same after fetching the files
+// the game needs before its first frame, C clears a 2D canvas (the fair floor for frames and a still
+// screen, since the game draws on a 2D canvas). Prints every file's bytes, the first frame of a first
+// visit and of a reload (also under 4x CPU throttling), the busiest frames, screen changes, the CPU
+// of a still menu, and memory over 20 levels.
+//   node tests/web/bench.mjs [SITE_DIR]     (RUNS=N pairs, STILL_SECONDS=N)
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,40 +19,39 @@ import { findChromium, launch, openGame } from './browser.mjs';
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.argv[2] || join(repo, 'build', 'web', 'site'));
-const runs = Number(process.env.RUNS || 10);
+const runs = Number(process.env.RUNS || 7);
+const stillSeconds = Number(process.env.STILL_SECONDS || 30);
 const chromiumPath = findChromium();
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// The floor: a page that loads one script and fills its whole canvas anew every frame, the canvas
-// of the game's size at the screen's pixel density, with a worker that keeps both files.
+// The files the game fetches before its first frame: its index, its images and its fonts.
+function firstFrameData() {
+  const fonts = readdirSync(join(site, 'assets', 'fonts')).filter((f) => /\.(woff2|ttf)$/.test(f));
+  return ['assets/index.txt', 'assets/images.pack.gz', ...fonts.map((f) => `assets/fonts/${f}`)];
+}
+
+// The floor program, built with the game's emcc, its page and a worker that keeps every file.
 function floorSite() {
   const dir = mkdtempSync(join(tmpdir(), 'teselas-floor-'));
-  writeFileSync(join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><canvas></canvas><script src="floor.js"></script>\n');
-  writeFileSync(join(dir, 'floor.js'), `const canvas = document.querySelector('canvas');
-const css = Math.min(innerWidth / 480, innerHeight / 800);
-canvas.style.width = 480 * css + 'px';
-canvas.style.height = 800 * css + 'px';
-canvas.width = Math.round(480 * css * devicePixelRatio);
-canvas.height = Math.round(800 * css * devicePixelRatio);
-const g = canvas.getContext('2d');
-let n = 0;
-const draw = () => {
-  g.fillStyle = n++ % 2 ? '#1f5660' : '#1f5f6b';
-  g.fillRect(0, 0, canvas.width, canvas.height);
-};
-requestAnimationFrame(() => {
-  draw();
-  window.teselas = { firstFrameAt: performance.now() };
-  requestAnimationFrame(function loop() { draw(); requestAnimationFrame(loop); });
-});
-addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
-`);
-  writeFileSync(join(dir, 'sw.js'), `self.addEventListener('install', (e) => e.waitUntil(caches.open('floor').then((c) => c.addAll(['./', 'floor.js']))));
+  execFileSync('emcc', ['-Oz', join(repo, 'tests', 'web', 'floor', 'floor.c'), '-o', join(dir, 'floor.js'), '-sENVIRONMENT=web', '-sFILESYSTEM=0', '-sMALLOC=emmalloc'], {
+    env: { ...process.env, EM_CACHE: process.env.EM_CACHE || join(repo, 'build', 'emcache'), EM_FROZEN_CACHE: '', NODE_PATH: '/usr/share/nodejs' },
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  const data = firstFrameData();
+  for (const path of data) {
+    mkdirSync(dirname(join(dir, path)), { recursive: true });
+    copyFileSync(join(site, path), join(dir, path));
+  }
+  writeFileSync(join(dir, 'data.js'), `var Module = { floorData: ${JSON.stringify(data)} };\n`);
+  writeFileSync(join(dir, 'index.html'), '<!doctype html><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1"><style>body{margin:0;background:#000}canvas{display:block;margin:auto}</style><canvas></canvas><script src="data.js"></script><script src="floor.js"></script>\n');
+  const cached = ['./', 'data.js', 'floor.js', 'floor.wasm', ...data];
+  writeFileSync(join(dir, 'sw.js'), `self.addEventListener('install', (e) => e.waitUntil(caches.open('floor').then((c) => c.addAll(${JSON.stringify(cached)}))));
 self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
-self.addEventListener('fetch', (e) => e.respondWith(caches.match(e.request).then((r) => r || fetch(e.request))));
+self.addEventListener('fetch', (e) => e.respondWith(caches.match(e.request, { ignoreSearch: true }).then((r) => r || fetch(e.request))));
 `);
-  return dir;
+  const bytes = data.reduce((a, p) => a + statSync(join(site, p)).size, 0);
+  return { dir, bytes };
 }
 
 function sizes() {
@@ -93,32 +95,45 @@ async function settled(server, quiet = 700) {
   }
 }
 
+const throttled = async (game, rate) => {
+  if (rate > 1) await game.cdp.send('Emulation.setCPUThrottlingRate', { rate });
+};
+
 // A first visit on a fresh phone: time to the first frame, and every byte sent until the
 // service worker has the whole site.
-async function firstVisit(server) {
+async function firstVisit(server, path = '', rate = 1) {
   const phone = await launch(chromiumPath);
   try {
     const game = await openGame(phone.context);
+    await throttled(game, rate);
     const before = server.stats.bodyBytes;
-    await game.page.goto(server.url);
+    await game.page.goto(server.url + path);
     const ms = await firstFrame(game);
     await game.read('navigator.serviceWorker.ready.then(() => true)');
     await settled(server);
-    return { ms, bytes: server.stats.bodyBytes - before };
+    // The page's own layout shifts and largest paint, as the browser reports them.
+    const paint = await game.read(`new Promise((ok) => {
+      const got = { cls: 0, lcp: 0 };
+      new PerformanceObserver((l) => l.getEntries().forEach((e) => { if (!e.hadRecentInput) got.cls += e.value; })).observe({ type: 'layout-shift', buffered: true });
+      new PerformanceObserver((l) => l.getEntries().forEach((e) => { got.lcp = Math.max(got.lcp, e.startTime); })).observe({ type: 'largest-contentful-paint', buffered: true });
+      setTimeout(() => ok(got), 100);
+    })`);
+    return { ms, bytes: server.stats.bodyBytes - before, ...paint };
   } finally {
     await phone.close();
   }
 }
 
-async function reloads(server) {
+async function reloads(server, path = '', rate = 1, n = runs) {
   const phone = await launch(chromiumPath);
   try {
-    const game = await openGame(phone.context, server.url);
+    const game = await openGame(phone.context, server.url + path);
     await firstFrame(game);
     await game.read('navigator.serviceWorker.ready.then(() => true)');
     await settled(server);
+    await throttled(game, rate);
     const times = [];
-    for (let i = 0; i <= runs; i++) {
+    for (let i = 0; i <= n; i++) {
       await game.page.reload();
       const ms = await firstFrame(game);
       if (!(await game.read('!!navigator.serviceWorker.controller'))) throw new Error('the reload did not go through the service worker');
@@ -130,61 +145,258 @@ async function reloads(server) {
   }
 }
 
-// Time per animation frame over a few windows of frames, the median window: all the main thread
-// did (drawing and presenting the canvas included), and the part of it that ran script (the
-// game's JavaScript and WebAssembly).
-async function frameCost(game, frames = 120, windows = 5, during = null) {
-  await game.cdp.send('Performance.enable');
-  const metrics = async () => {
-    const m = (await game.cdp.send('Performance.getMetrics')).metrics;
-    const value = (name) => m.find((x) => x.name === name).value;
-    return { task: value('TaskDuration'), script: value('ScriptDuration') };
-  };
-  const task = [];
-  const script = [];
-  for (let w = 0; w < windows; w++) {
-    const start = await metrics();
-    await (during ? during(frames) : game.frames(frames));
-    const end = await metrics();
-    task.push(((end.task - start.task) * 1000) / frames);
-    script.push(((end.script - start.script) * 1000) / frames);
-  }
-  return { task: median(task), script: median(script) };
+// Every animation frame's main-thread work while `during` runs: from the frame's start to the first
+// task after it (script, style, layout, paint and the canvas's commit).
+async function frameWork(game, during) {
+  await game.read(`(() => {
+    const t = (window.__frames = []);
+    window.__framing = true;
+    const ch = new MessageChannel();
+    let start = 0;
+    ch.port1.onmessage = () => t.push(performance.now() - start);
+    const loop = (now) => {
+      if (!window.__framing) return;
+      start = performance.now();
+      ch.port2.postMessage(0);
+      requestAnimationFrame(loop);
+    };
+    requestAnimationFrame(loop);
+    return true;
+  })()`);
+  await during();
+  return game.read('(window.__framing = false, window.__frames)');
 }
 
-async function gameFrameCost(server) {
+const frameSummary = (ms) => {
+  const sorted = [...ms].sort((a, b) => a - b);
+  return {
+    frames: ms.length,
+    median: sorted[Math.floor(sorted.length / 2)],
+    p95: sorted[Math.floor(sorted.length * 0.95)],
+    max: sorted[sorted.length - 1],
+    over: ms.filter((x) => x > 1000 / 60).length,
+  };
+};
+
+async function toLevel(game) {
+  await game.touchWidget('Jugar', await game.screen('room2'));
+  return game.until('the level drawn', (t) => t.screen === 'room1' && t.widgets.some((w) => w.type === 'Biblia' && w.active));
+}
+
+// The busiest the game screen gets: the hint popup growing and shrinking over and over while
+// letters are placed and given back under it, each with its puff.
+async function busyFrames(server) {
   const phone = await launch(chromiumPath);
   try {
     const game = await openGame(phone.context, server.url);
-    await game.touchWidget('Jugar', await game.screen('room2'));
-    const s = await game.until('the hint button', (t) => t.screen === 'room1' && t.widgets.some((w) => w.type === 'Biblia' && w.active));
-    await game.touchWidget('Biblia', s);
-    await game.until('the popup open', (t) => t.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible));
-    await game.frames(60);
-    const still = await frameCost(game);
-    // The busiest the screen gets: under the open popup a letter is placed and given back over and
-    // over, so a smoke puff always runs and every frame is drawn.
+    const s = await toLevel(game);
     const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active && !s.Palabra.includes(w.sprite.replace('spr_', '')));
-    const busy = await frameCost(game, 120, 5, async (frames) => {
-      for (let done = 0; done < frames; done += 24) {
+    await game.frames(30);
+    return await frameWork(game, async () => {
+      for (let round = 0; round < 6; round++) {
+        await game.touchWidget('Biblia');
+        await game.frames(4);
         await game.touchWidget(tile.type);
-        await game.frames(12);
+        await game.frames(30);
         await game.touchWidget('Contenedor1');
-        await game.frames(12);
+        await game.frames(6);
+        await game.touchWidget('CerrarAyuda', await game.until('the close button', (t) => t.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible)));
+        await game.touchWidget(tile.type);
+        await game.frames(20);
+        await game.touchWidget('Contenedor1');
+        await game.frames(6);
       }
     });
-    return { still, busy };
   } finally {
     await phone.close();
   }
 }
 
-async function floorFrameCost(server) {
+async function floorFrames(server) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context, `${server.url}?2d&frames`);
+    await firstFrame(game);
+    await game.frames(30);
+    return await frameWork(game, () => game.frames(600));
+  } finally {
+    await phone.close();
+  }
+}
+
+// Frames from a tap to the new screen's first frame on the canvas (at 60 Hz).
+async function changeFrames(game, widget, state, arrived) {
+  await game.read(`(window.__tapAt = 0, window.addEventListener('pointerup', () => { window.__tapAt = window.__tapAt || performance.now(); }, { capture: true, once: true }), true)`);
+  await game.touchWidget(widget, state);
+  const s = await game.until('the new screen', arrived);
+  await game.frames(3);
+  const shown = await game.read('window.teselas.shownScreenAt || 0');
+  const at = await game.read('window.__tapAt');
+  return { state: s, frames: ((shown - at) * 60) / 1000 };
+}
+
+// Play on a fresh page (the first Play), then the answer screen's Play to the next level, a few times.
+async function screenChanges(server) {
+  const phone = await launch(chromiumPath);
+  const out = { play: [], next: [] };
+  try {
+    const game = await openGame(phone.context, server.url);
+    // When the canvas first shows a frame of a new screen.
+    await game.read(`(() => {
+      let screen = null;
+      let shownBefore = 0;
+      let waitingSince = -1;
+      const look = () => {
+        const page = window.teselas;
+        const d = page && page.dump && page.dump();
+        if (d && d.screen !== screen) {
+          screen = d.screen;
+          waitingSince = shownBefore;
+        }
+        if (waitingSince >= 0 && page.framesShown > waitingSince) {
+          page.shownScreenAt = page.lastShownAt;
+          waitingSince = -1;
+        }
+        shownBefore = (page && page.framesShown) || 0;
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+      return true;
+    })()`);
+    const menu = await game.screen('room2');
+    await game.frames(30);
+    let r = await changeFrames(game, 'Jugar', menu, (t) => t.screen === 'room1');
+    out.play.push(r.frames);
+    for (let level = 0; level < 5; level++) {
+      await game.frames(20);
+      const word = r.state.Palabra;
+      await game.page.keyboard.type(word.toLowerCase(), { delay: 40 });
+      const answer = await game.screen('room3');
+      await game.frames(60); // the answer screen shows while the next level's images are prepared
+      r = await changeFrames(game, 'Jugar', answer, (t) => t.screen === 'room1' && t.Palabra !== word);
+      out.next.push(r.frames);
+    }
+    return out;
+  } finally {
+    await phone.close();
+  }
+}
+
+// The renderer processes of one Chromium, told by its profile folder.
+function renderers(profile) {
+  return readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map((pid) => {
+    try {
+      // Chromium rewrites a child's command line as one string, its arguments separated by spaces.
+      const cmd = ` ${readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' ')} `;
+      if (!cmd.includes(' --type=renderer ') || !cmd.includes(` --user-data-dir=${profile} `)) return null;
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const rest = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return { pid: +pid, cpu: +rest[11] + +rest[12] };
+    } catch {
+      return null;
+    }
+  }).filter(Boolean);
+}
+
+const cpuTicks = (profile) => renderers(profile).reduce((a, p) => a + p.cpu, 0);
+
+// CPU of the renderer processes while the page sits still, in % of a core.
+async function stillCpu(server, path, ready) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context, server.url + path);
+    await ready(game);
+    await game.read('navigator.serviceWorker.ready.then(() => true)');
+    await settled(server);
+    await new Promise((ok) => setTimeout(ok, 2000));
+    const c0 = cpuTicks(phone.profile);
+    const t0 = Date.now();
+    await new Promise((ok) => setTimeout(ok, stillSeconds * 1000));
+    const ticks = cpuTicks(phone.profile) - c0;
+    return (100 * ticks) / 100 / ((Date.now() - t0) / 1000);
+  } finally {
+    await phone.close();
+  }
+}
+
+// The renderer's private memory (after a garbage collection) and its DOM nodes.
+async function rendererMemory(game, profile) {
+  await game.cdp.send('HeapProfiler.collectGarbage');
+  await new Promise((ok) => setTimeout(ok, 300));
+  await game.cdp.send('HeapProfiler.collectGarbage');
+  const { nodes } = await game.cdp.send('Memory.getDOMCounters');
+  let kb = 0;
+  for (const p of renderers(profile)) {
+    try {
+      const rollup = readFileSync(`/proc/${p.pid}/smaps_rollup`, 'utf8');
+      for (const m of rollup.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)) kb += +m[1];
+    } catch {
+      // gone
+    }
+  }
+  return { mib: kb / 1024, nodes };
+}
+
+async function memoryWalk(server, levels = 20) {
   const phone = await launch(chromiumPath);
   try {
     const game = await openGame(phone.context, server.url);
-    await firstFrame(game);
-    return await frameCost(game);
+    await game.cdp.send('HeapProfiler.enable');
+    let s = await toLevel(game);
+    const out = [];
+    for (let level = 1; level <= levels; level++) {
+      const word = s.Palabra;
+      await game.frames(10);
+      await game.page.keyboard.type(word.toLowerCase(), { delay: 40 });
+      const answer = await game.screen('room3');
+      await game.frames(60);
+      out.push(await rendererMemory(game, phone.profile));
+      if (level === levels) break;
+      await game.touchWidget('Jugar', answer);
+      s = await game.until('the next level', (t) => t.screen === 'room1' && t.Palabra !== word);
+    }
+    return out;
+  } finally {
+    await phone.close();
+  }
+}
+
+// From a finger lifted off a tile (or a filled slot) to the first frame shown after it, in display
+// frames: that frame already shows the letter on its way (the in-process feedback tests hold it to
+// that). Counted by an animation-frame probe in the page, from the touch's release.
+async function touchToMovingFrame(server, rounds = 10) {
+  const phone = await launch(chromiumPath);
+  try {
+    const game = await openGame(phone.context, server.url);
+    await game.touchWidget('Jugar', await game.screen('room2'));
+    const s = await game.until('a level drawn', (t) => t.screen === 'room1' && t.drawn.length > 0);
+    await game.frames(30);
+    await game.read(`(() => {
+      const probe = (window.probe = { raf: 0, touchRaf: -1, touchShown: 0, frames: [] });
+      const tick = () => {
+        probe.raf++;
+        if (probe.touchRaf >= 0 && (window.teselas.framesShown || 0) > probe.touchShown) {
+          probe.frames.push(probe.raf - probe.touchRaf);
+          probe.touchRaf = -1;
+        }
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+      document.addEventListener('pointerup', (e) => {
+        if (!e.isTrusted) return;
+        probe.touchRaf = probe.raf;
+        probe.touchShown = window.teselas.framesShown || 0;
+      }, true);
+      return true;
+    })()`);
+    const tile = s.widgets.find((w) => /^L\d+$/.test(w.type) && w.visible && w.active && !s.Palabra.includes(w.sprite.replace('spr_', '')));
+    for (let i = 0; i < rounds; i++) {
+      await game.touchWidget(tile.type);
+      await game.frames(20);
+      await game.touchWidget('Contenedor1');
+      await game.frames(20);
+    }
+    return await game.read('window.probe.frames');
   } finally {
     await phone.close();
   }
@@ -194,57 +406,88 @@ async function main() {
   statSync(join(site, 'sw.js'));
   if (!chromiumPath) throw new Error('no chromium on PATH (tools/install-deps.sh web)');
   const size = sizes();
-  const floorDir = floorSite();
+  const floorBuilt = floorSite();
   const server = await startServer({ root: site });
-  const floor = await startServer({ root: floorDir });
+  const floor = await startServer({ root: floorBuilt.dir });
   await server.warm();
   await floor.warm();
+  const B = '?gl&data';
   try {
+    const pairs = async (what, gameRun, floorRun) => {
+      const game = [];
+      const bare = [];
+      for (let i = 0; i < runs; i++) {
+        game.push(await gameRun());
+        bare.push(await floorRun());
+      }
+      const g = median(game.flat());
+      const f = median(bare.flat());
+      return { what, game: g, floor: f, ratio: g / f };
+    };
     const visits = [];
-    const floorVisits = [];
-    for (let i = 0; i < runs; i++) {
-      visits.push(await firstVisit(server));
-      floorVisits.push(await firstVisit(floor));
-    }
-    const reload = await reloads(server);
-    const floorReload = await reloads(floor);
-    const frame = await gameFrameCost(server);
-    const floorFrame = await floorFrameCost(floor);
+    const first = await pairs('first visit', async () => {
+      const v = await firstVisit(server);
+      visits.push(v);
+      return v.ms;
+    }, async () => (await firstVisit(floor, B)).ms);
+    const slowVisits = [];
+    const floorA = [];
+    for (let i = 0; i < 3; i++) floorA.push((await firstVisit(floor, '?gl')).ms);
+    const again = await pairs('reload', () => reloads(server, '', 1, 3), () => reloads(floor, B, 1, 3));
+    const slowFirst = await pairs('first visit, 4x slower CPU', async () => {
+      const v = await firstVisit(server, '', 4);
+      slowVisits.push(v);
+      return v.ms;
+    }, async () => (await firstVisit(floor, B, 4)).ms);
+    const slowAgain = await pairs('reload, 4x slower CPU', () => reloads(server, '', 4, 2), () => reloads(floor, B, 4, 2));
+    const busy = frameSummary(await busyFrames(server));
+    const bare = frameSummary(await floorFrames(floor));
+    const changes = await screenChanges(server);
+    const cpuGame = await stillCpu(server, '', async (g) => {
+      await g.screen('room2');
+      await g.frames(60);
+    });
+    const cpuFloor = await stillCpu(floor, '?2d', (g) => firstFrame(g));
+    const memory = await memoryWalk(server);
+    const moving = await touchToMovingFrame(server);
 
-    const first = median(visits.map((v) => v.ms));
-    const firstFloor = median(floorVisits.map((v) => v.ms));
-    const again = median(reload);
-    const againFloor = median(floorReload);
     const transfer = median(visits.map((v) => v.bytes));
-    const verdict = (value, goal) => (value <= goal ? 'met' : 'MISSED');
+    const cls = Math.max(...visits.map((v) => v.cls));
+    const lcp = median(visits.map((v) => v.lcp));
+    const row = (figure, game, fl, ratio, goal, met) => console.log(`| ${figure} | ${game} | ${fl} | ${ratio} | ${goal} | ${met === undefined ? '' : met ? 'met' : 'MISSED'} |`);
+    const ms = (x) => `${x.toFixed(0)} ms`;
+    const x = (r) => `${r.toFixed(2)}x`;
     console.log('');
-    console.log(`Headless Chromium ${runs} runs each, phone 412x915 at 2.625x; floor = a bare page filling a canvas of the game's size every frame`);
-    console.log(`first visit transfer (as served, brotli)  ${kb(transfer)}   (all files gzip ${kb(size.all.gzip)}, brotli ${kb(size.all.br)})`);
-    console.log(`first game frame, first visit             ${first.toFixed(0)} ms   floor ${firstFloor.toFixed(0)} ms, ratio ${(first / firstFloor).toFixed(1)}`);
-    console.log(`first game frame, reload via the worker   ${again.toFixed(0)} ms   floor ${againFloor.toFixed(0)} ms, ratio ${(again / againFloor).toFixed(1)}`);
-    const { still, busy } = frame;
-    console.log(`frame, hint open, sitting still            ${still.task.toFixed(2)} ms main thread (unchanged frames are not drawn)   floor ${floorFrame.task.toFixed(2)} ms`);
-    console.log(`frame, hint open, letters moving under it  ${busy.task.toFixed(2)} ms main thread   floor ${floorFrame.task.toFixed(2)} ms, ratio ${(busy.task / floorFrame.task).toFixed(1)}`);
-    console.log(`  of which script (JavaScript, WebAssembly) ${busy.script.toFixed(2)} ms   floor ${floorFrame.script.toFixed(2)} ms`);
+    console.log(`Headless Chromium, phone 412x915 at 2.625x, ${runs} pairs each, game and floor in turn; floor B fetches ${floorBuilt.bytes} bytes, floor A alone ${ms(median(floorA))}`);
     console.log('');
-    console.log('Goals');
-    console.log(`code (wasm + js) gzip      ${kb(size.code.gzip).padStart(10)}  <= 120 KB   ${verdict(size.code.gzip, 120 * 1024)}`);
-    console.log(`first visit, all gzip      ${kb(size.all.gzip).padStart(10)}  <= 600 KB   ${verdict(size.all.gzip, 600 * 1024)}`);
-    console.log(`first frame                ${`${first.toFixed(0)} ms`.padStart(10)}  <= 400 ms   ${verdict(first, 400)}`);
-    console.log(`reload first frame         ${`${again.toFixed(0)} ms`.padStart(10)}  <= 250 ms   ${verdict(again, 250)}`);
-    // Headless Chromium draws canvases in software: presenting any frame of this size costs the floor's
-    // time, so the game's part is what it adds to that.
-    const own = Math.max(0, busy.task - floorFrame.task);
-    console.log(`frame: the game's part     ${`${own.toFixed(2)} ms`.padStart(10)}  well under 16 ms   ${verdict(own, 8)}`);
-    console.log(`frame: all, with presenting ${`${busy.task.toFixed(2)} ms`.padStart(9)}  under 16 ms        ${verdict(busy.task, 16)}`);
+    console.log('| figure | game | floor | ratio | goal | |');
+    console.log('|---|---|---|---|---|---|');
+    row('first visit, first painted frame', ms(first.game), `B ${ms(first.floor)}`, x(first.ratio), '<= 1.3x', first.ratio <= 1.3);
+    row('reload (service worker)', ms(again.game), `B ${ms(again.floor)}`, x(again.ratio), '<= 1.2x', again.ratio <= 1.2);
+    row('first visit, CPU 4x slower', ms(slowFirst.game), `B ${ms(slowFirst.floor)}`, x(slowFirst.ratio), '<= 1.3x', slowFirst.ratio <= 1.3);
+    row('reload, CPU 4x slower', ms(slowAgain.game), `B ${ms(slowAgain.floor)}`, x(slowAgain.ratio), '<= 1.2x', slowAgain.ratio <= 1.2);
+    row(`frames, hint popup growing and shrinking, letters moving under it (${busy.frames} frames): median / p95 / busiest`, `${busy.median.toFixed(1)} / ${busy.p95.toFixed(1)} / ${busy.max.toFixed(1)} ms, ${busy.over} over 16.7 ms`, `C ${bare.median.toFixed(1)} / ${bare.p95.toFixed(1)} / ${bare.max.toFixed(1)} ms, ${bare.over} over`, x(busy.max / bare.max), 'busiest <= 1.5x, none over 16.7 ms', busy.max <= 1.5 * bare.max && busy.over === 0);
+    const worst = (list) => Math.max(...list);
+    row('screen change, first Play -> level (frames at 60 Hz)', changes.play[0].toFixed(1), '1.5 (next frame)', x(changes.play[0] / 1.5), '<= 2 frames', changes.play[0] <= 2);
+    row(`screen change, answer screen -> next level, median / worst of ${changes.next.length}`, `${median(changes.next).toFixed(1)} / ${worst(changes.next).toFixed(1)}`, '1.5', x(median(changes.next) / 1.5), '<= 2 frames', worst(changes.next) <= 2);
+    row(`CPU, menu still ${stillSeconds} s (renderer processes)`, `${cpuGame.toFixed(2)} %`, `C ${cpuFloor.toFixed(2)} %`, x(cpuGame / Math.max(cpuFloor, 0.01)), '<= 1.5x', cpuGame <= 1.5 * Math.max(cpuFloor, 0.01));
+    const m1 = memory[0];
+    const m20 = memory[memory.length - 1];
+    row(`renderer memory after level 1 / ${memory.length} (private, after GC); DOM nodes`, `${m1.mib.toFixed(1)} / ${m20.mib.toFixed(1)} MiB (${m20.mib - m1.mib >= 0 ? '+' : ''}${(m20.mib - m1.mib).toFixed(1)}); ${m1.nodes} / ${m20.nodes} nodes`, 'flat', '-', 'within 2 MiB, nodes constant', Math.abs(m20.mib - m1.mib) <= 2 && m20.nodes === m1.nodes);
+    row(`a finger lifted from a tile or slot to the frame showing the letter on its way, median / worst of ${moving.length} (display frames)`, `${median(moving)} / ${Math.max(...moving)}`, '-', '-', 'the next frame', median(moving) <= 1);
+    row('first visit: layout shift (CLS, worst) / largest paint (LCP, median)', `${cls.toFixed(3)} / ${ms(lcp)}`, '-', '-', 'CLS 0', cls === 0);
+    console.log(`  memory by level (MiB): ${memory.map((m) => m.mib.toFixed(1)).join(' ')}`);
+    console.log(`  DOM nodes by level: ${memory.map((m) => m.nodes).join(' ')}`);
+    console.log('');
+    console.log(`first visit transfer (as served)  ${kb(transfer)}   (all files gzip ${kb(size.all.gzip)}, brotli ${kb(size.all.br)}); code (wasm + js) gzip ${kb(size.code.gzip)}`);
   } finally {
     await server.close();
     await floor.close();
-    rmSync(floorDir, { recursive: true, force: true });
+    rmSync(floorBuilt.dir, { recursive: true, force: true });
   }
 }
 
 main().catch((error) => {
-  console.error(`bench-web: ${error.message}`);
+  console.error(`bench-web: ${error.stack || error.message}`);
   process.exit(1);
 });

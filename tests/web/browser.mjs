@@ -32,7 +32,8 @@ export function findChromium() {
   return null;
 }
 
-export async function launch(executablePath) {
+// device: the page's size and kind, a phone's by default.
+export async function launch(executablePath, device = phone) {
   const profile = mkdtempSync(join(tmpdir(), 'teselas-chromium-'));
   const browser = await chromium.launchPersistentContext(profile, {
     executablePath,
@@ -47,13 +48,13 @@ export async function launch(executablePath) {
       '--disable-component-update',
       '--disable-sync',
     ],
-    ...phone,
+    ...device,
   });
   const close = async () => {
     await browser.close();
     rmSync(profile, { recursive: true, force: true });
   };
-  return { context: browser, close };
+  return { context: browser, close, profile };
 }
 
 // A page of the game with a protocol session to read it by.
@@ -95,10 +96,16 @@ export class Game {
     let state = null;
     while (Date.now() < end) {
       state = await this.dump().catch(() => null);
-      if (state && test(state)) return state;
+      // A state worth waiting for is one to act on: its screen shown, so input counts.
+      if (state && test(state) && (await this.shown())) return state;
       await new Promise((ok) => setTimeout(ok, 50));
     }
     throw new Error(`timed out waiting for ${what}; last state: ${state ? `${state.screen}, Nivel ${state.Nivel}, Monedas ${state.Monedas}` : 'none'}`);
+  }
+
+  // Whether the screen the game is on has been shown (before that, touches and keys do nothing).
+  shown() {
+    return this.read('!window.teselas?.inputReady || window.teselas.inputReady()').catch(() => false);
   }
 
   screen(name, timeout) {
@@ -121,8 +128,11 @@ export class Game {
     };
   }
 
-  // A real touch (touchstart, touchend) at a view pixel.
+  // A real touch (touchstart, touchend) at a view pixel, once the screen it lands on is shown
+  // (before that the game does not count it).
   async touch(x, y) {
+    await this.read(`new Promise((ok) => { const end = Date.now() + 10000;
+      const f = () => (window.teselas?.inputReady?.() || Date.now() > end ? ok(true) : setTimeout(f, 16)); f(); })`);
     const v = await this.viewRect();
     await this.page.touchscreen.tap(v.x + x * v.scale, v.y + y * v.scale);
   }

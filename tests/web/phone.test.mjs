@@ -152,6 +152,8 @@ test("on a fresh page the browser's back works every time, and two quick Escapes
     }
     await g.touchWidget('Jugar', await g.screen('room2'));
     await g.screen('room1');
+    // With no page before the game's own entries, the game's end stays on the page to be read.
+    await g.cdp.send('Page.resetNavigationHistory');
     await g.read(`(() => {
       for (let i = 0; i < 2; i++) document.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true }));
       return true;

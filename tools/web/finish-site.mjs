@@ -28,7 +28,22 @@ export function listFiles(root, dir = root) {
 }
 
 // The page may carry inline styles (allowed by their hashes) but no inline script of any kind.
-export function finishPage(html, manifest) {
+// What the first frame needs, fetched from the start in parallel: the game's code, its index, the
+// images and the fonts (each would otherwise wait for the script that asks for it).
+function preloads(files) {
+  const links = [
+    '<link rel="preload" href="teselas.js" as="script">',
+    '<link rel="preload" href="teselas.wasm" as="fetch" type="application/wasm" crossorigin>',
+    '<link rel="preload" href="assets/index.txt" as="fetch" crossorigin>',
+    '<link rel="preload" href="assets/images.pack.gz" as="fetch" crossorigin>',
+  ];
+  for (const path of files.filter((p) => /^assets\/fonts\/[^/]+\.(woff2|ttf)$/.test(p))) {
+    links.push(`<link rel="preload" href="${path}" as="font" type="font/${path.endsWith('.ttf') ? 'ttf' : 'woff2'}" crossorigin>`);
+  }
+  return links;
+}
+
+export function finishPage(html, manifest, files = []) {
   html = html.replace(new RegExp(`\\s*${begin}[\\s\\S]*?${end}`), '');
   const faults = [];
   for (const m of html.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/gi)) {
@@ -48,6 +63,7 @@ export function finishPage(html, manifest) {
     '<link rel="manifest" href="manifest.webmanifest">',
     '<link rel="apple-touch-icon" href="icons/icon-192.png">',
     '<script src="pwa.js" defer></script>',
+    ...preloads(files),
     end,
   ].join('\n');
   // Right after the character set (which must come first), before anything the policy governs.
@@ -77,7 +93,7 @@ export function finishSite(site) {
   // As the site's layout wrote it, its words filled in.
   const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
   const page = join(site, 'index.html');
-  writeFileSync(page, finishPage(readFileSync(page, 'utf8'), manifest));
+  writeFileSync(page, finishPage(readFileSync(page, 'utf8'), manifest, listFiles(site)));
   const sw = serviceWorker(site, readFileSync(join(web, 'sw.js'), 'utf8'));
   writeFileSync(join(site, 'sw.js'), sw.text);
   return sw;

@@ -1,0 +1,134 @@
+// The browser build's frame loop and drawing as a phone runs them: asleep on a still screen and
+// awake while anything moves, frames drawn only where they changed yet the same as drawn whole,
+// and the kept images bounded over many levels.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { startServer } from '../../tools/web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = resolve(process.env.TESELAS_SITE || join(here, '..', '..', 'build', 'web', 'site'));
+if (!existsSync(join(site, 'index.html')) || !existsSync(join(here, 'node_modules', 'playwright-core'))) {
+  console.log('skipped: no finished site or no playwright-core (make web)');
+  process.exit(77);
+}
+const { findChromium, launch, openGame } = await import('./browser.mjs');
+const chromiumPath = findChromium();
+if (!chromiumPath) {
+  console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
+  process.exit(77);
+}
+
+let server;
+let phone;
+let game;
+
+before(async () => {
+  server = await startServer({ root: site });
+  phone = await launch(chromiumPath);
+  game = await openGame(phone.context, server.url);
+});
+
+after(async () => {
+  await phone?.close();
+  await server?.close();
+});
+
+const asleep = () => game.read('!!window.teselas.asleep');
+const frame = async () => (await game.dump()).frame;
+async function sleepsWithin(what, frames = 90) {
+  for (let i = 0; i < frames; i += 5) {
+    if (await asleep()) return;
+    await game.frames(5);
+  }
+  assert.fail(`still awake ${frames} frames after ${what}`);
+}
+
+test('a still screen sleeps, and wakes for a touch, the hint popup and the page coming back', async () => {
+  const menu = await game.screen('room2');
+  await sleepsWithin('the menu showed');
+  // Asleep, the game runs no frame however many the display shows (once the saves' outcome, which
+  // arrives in the background and wakes it for a frame, is in).
+  await game.frames(30);
+  await sleepsWithin('the saves settled');
+  const before = await frame();
+  await game.frames(30);
+  assert.equal(await frame(), before);
+
+  await game.touchWidget('Jugar', menu);
+  const level = await game.until('the level', (s) => s.screen === 'room1' && s.widgets.some((w) => w.type === 'Biblia' && w.active));
+  // The frames slept through count as run: the count moved on by about the time that passed.
+  assert.ok(level.frame >= before + 25, `frame ${level.frame} after ${before}`);
+  await sleepsWithin('the level showed');
+
+  // The popup grows and its close button comes after its timer: awake all along.
+  await game.touchWidget('Biblia', level);
+  await game.frames(3);
+  assert.equal(await asleep(), false);
+  const open = await game.until('the close button', (s) => s.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible));
+  await sleepsWithin('the popup opened');
+  await game.touchWidget('CerrarAyuda', open);
+  await game.until('the popup closed', (s) => !s.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible));
+  await sleepsWithin('the popup closed');
+
+  // Hidden and shown again, the page draws again and sleeps again.
+  await game.read(`(Object.defineProperty(document, 'hidden', { value: false, configurable: true }), document.dispatchEvent(new Event('visibilitychange')), true)`);
+  await game.frames(2);
+  await sleepsWithin('the page came back');
+});
+
+test('frames drawn only where they changed are the frames drawn whole', async () => {
+  const s = await game.screen('room1');
+  const tiles = s.widgets.filter((w) => /^L\d+$/.test(w.type) && w.visible && w.active);
+  // Pixels that differ between the canvas as drawn and the same frame drawn again whole.
+  const difference = () =>
+    game.read(`(() => {
+      const c = document.querySelector('canvas');
+      const g = c.getContext('2d');
+      const drawn = g.getImageData(0, 0, c.width, c.height).data;
+      window.teselas.redrawWhole();
+      const whole = g.getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < drawn.length; i += 4) {
+        if (Math.abs(drawn[i] - whole[i]) + Math.abs(drawn[i + 1] - whole[i + 1]) + Math.abs(drawn[i + 2] - whole[i + 2]) > 6) n++;
+      }
+      return n;
+    })()`);
+  const steps = [
+    ['a letter placed, its puff halfway', async () => (await game.touchWidget(tiles[0].type), game.frames(6))],
+    ['the puff over', () => game.frames(60)],
+    ['the popup growing over the row', async () => (await game.touchWidget('Biblia'), game.frames(8))],
+    ['a second letter under the popup', async () => (await game.touchWidget(tiles[1].type), game.frames(4))],
+    ['the popup closing', async () => {
+      await game.touchWidget('CerrarAyuda', await game.until('close', (t) => t.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible)));
+      await game.frames(5);
+    }],
+    ['a letter given back', async () => (await game.touchWidget('Contenedor1'), game.frames(3))],
+  ];
+  for (const [what, step] of steps) {
+    await step();
+    assert.equal(await difference(), 0, what);
+  }
+});
+
+test('the next level is prepared on the answer screen, and the kept images stay within their bound', async () => {
+  let s = await game.screen('room1');
+  for (let level = 0; level < 6; level++) {
+    const word = s.Palabra;
+    // Letters left in the row go back to the pool first.
+    for (let k = 0; k < 9; k++) await game.page.keyboard.press('Backspace', { delay: 20 });
+    await game.page.keyboard.type(word.toLowerCase(), { delay: 30 });
+    const answer = await game.until('the answer screen', (t) => t.screen === 'room3' || (t.screen === 'room1' && t.Palabra !== word));
+    if (answer.screen !== 'room3') break;
+    await game.frames(30);
+    // While the answer screen shows, the next level's images are decoded and rasterised.
+    assert.equal((await game.read('window.teselas.rasters()')).preparing, 0, 'images still waiting to be prepared');
+    await game.touchWidget('Jugar', answer);
+    s = await game.until('the next level', (t) => t.screen === 'room1' && t.Palabra !== word);
+    const kept = await game.read('window.teselas.rasters()');
+    // Over the bound only by what the screen being shown draws itself.
+    assert.ok(kept.bytes <= kept.limit * 1.5, `${kept.bytes} bytes kept, bound ${kept.limit}`);
+  }
+});
