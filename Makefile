@@ -4,10 +4,11 @@ JOBS ?= $(shell nproc)
 BUILD = build/$(PRESET)
 
 .PHONY: deps configure build run test asan sheet bench fuzz soak web serve bench-web bench-saves test-kills \
-	a11y-orca install package package-check clean
+	a11y-orca install package package-check fresh-debian clean
 
+# The Debian packages (and npm packages) of DEPS, the desktop set unless a target asks for more.
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(DEPS)
 
 configure: deps
 	@cmake --preset $(PRESET) -DTESELAS_WERROR=$(if $(CI),ON,OFF) >/dev/null
@@ -22,6 +23,8 @@ run: configure
 
 # The release suite also builds the browser site and plays it in headless Chromium (WEB=0: not).
 WEB ?= 1
+# Both package sets before anything is built, so a password is asked at most once.
+test: DEPS = desktop $(if $(filter release,$(PRESET)),$(if $(filter 1,$(WEB)),web))
 test: build $(if $(filter release,$(PRESET)),$(if $(filter 1,$(WEB)),web))
 	ctest --preset $(PRESET) -j $(JOBS)
 
@@ -95,6 +98,10 @@ package: configure
 
 package-check: package
 	tools/package-check.sh $(BUILD)/package/*.deb $(BUILD)/package-check
+
+# The two commands on a fresh Debian 12 root made by debootstrap (slow; needs root): see the script.
+fresh-debian:
+	tools/fresh-debian.sh $(CASES)
 
 clean:
 	rm -rf build

@@ -819,8 +819,8 @@ def curtain(pen, o):
                      darker(col, 0.25), w=1.2)
             ty = h * 0.6
             pen.fill(ellipse_d(x0 + (x1 - x0) * 0.22, ty, 5, 3), "#e2b23a")
-    n = o.get("swags", 5)
-    sw = w / n
+    n = o.get("swags", 5)   # 0: drapes alone, no pelmet
+    sw = w / n if n else 0
     for i in range(n):
         x = -w / 2 + i * sw
         pen.fill(f"M{_n(x)} 0 L{_n(x + sw)} 0 Q{_n(x + sw / 2)} {_n(30)} {_n(x)} 0 Z", col2)

@@ -72,6 +72,9 @@ class FigureKit(unittest.TestCase):
         for name in scenekit.PIECES:
             svg, rec = scenekit.scenery(Doc(320, 320), dict(scenery=name, x=160, y=200), 1.0)
             sane(self, svg, rec["box"], name)
+        # A curtain without its pelmet of swags is the drapes alone.
+        svg, rec = scenekit.scenery(Doc(320, 320), dict(scenery="curtain", x=160, y=20, swags=0), 1.0)
+        sane(self, svg, rec["box"], "curtain without swags")
 
     def test_unknown_names_say_what_there_is(self):
         for spec, word in ((dict(pose="flying"), "poses"), (dict(clothes="suit"), "clothes"),

@@ -273,9 +273,24 @@ test('a new version replaces the cached one whole, and only once all of it arriv
     assert.equal(await cachedPage(`teselas-${next.version}`), page2);
     assert.equal(await g.read("fetch('index.html').then((r) => r.text())"), page1);
 
-    // Once no page of the old version is open, the next one takes over and the old cache goes.
+    // Once no page of the old version is open, the next one takes over and the old cache goes. A
+    // page opened before the browser has seen the last one close is the old version's again, and
+    // the new one would wait for it too: so the next page opens once the new worker is active, as
+    // the browser's own registry tells a blank page (no page of the site, so no page of a version).
     await g.page.close();
-    const h = await openGame(fresh.context, local.url);
+    const h = await openGame(fresh.context);
+    const versions = new Map();
+    const activated = new Promise((ok) => {
+      h.cdp.on('ServiceWorker.workerVersionUpdated', (event) => {
+        for (const v of event.versions) versions.set(v.versionId, v.status);
+        const states = [...versions.values()];
+        if (states.includes('activated') && !states.some((s) => ['new', 'installing', 'installed', 'activating'].includes(s))) ok(true);
+      });
+    });
+    await h.cdp.send('ServiceWorker.enable');
+    const waited = await Promise.race([activated, new Promise((ok) => setTimeout(ok, 10000, false))]);
+    assert.ok(waited, `the new version never took over: ${JSON.stringify([...versions])}`);
+    await h.page.goto(local.url);
     const end = Date.now() + 10000;
     while ((await h.read('caches.keys()')).length > 1 && Date.now() < end) await new Promise((ok) => setTimeout(ok, 100));
     assert.deepEqual(await h.read('caches.keys()'), [`teselas-${next.version}`]);
@@ -330,14 +345,21 @@ test("the worker serves only this version's own bytes, and leaves when the site 
     // The worker sends open pages to the site now there: a read may meet that navigation.
     const left = () =>
       g.read('navigator.serviceWorker.getRegistrations().then(async (r) => r.length === 0 && (await caches.keys()).length === 0)').catch(() => false);
+    // The loop's own reading decides: a second read could meet the old page's late registration.
     const gone = Date.now() + 15000;
+    let done = false;
     do {
       await g.page.goto(local.url).catch(() => null);
       await new Promise((ok) => setTimeout(ok, 200));
-    } while (!(await left()) && Date.now() < gone);
-    assert.equal(await left(), true, 'the worker or its cache stayed');
-    await g.page.goto(local.url);
-    assert.equal(await g.page.title(), 'another site');
+      done = await left();
+    } while (!done && Date.now() < gone);
+    assert.equal(done, true, 'the worker or its cache stayed');
+    // The worker's last act may be to send the page on once more: the title is read once it is there.
+    await g.page.goto(local.url).catch(() => null);
+    const shown = Date.now() + 10000;
+    let title = '';
+    while ((title = await g.page.title().catch(() => '')) !== 'another site' && Date.now() < shown) await new Promise((ok) => setTimeout(ok, 100));
+    assert.equal(title, 'another site');
   } finally {
     await fresh.close();
     await local.close();
