@@ -6,17 +6,19 @@
 // visit and of a reload (also under 4x CPU throttling), the busiest frames, screen changes, the CPU
 // of a still menu, memory over 20 levels, and Lighthouse's mobile score of game and floor B.
 //   node tests/web/bench.mjs [SITE_DIR]     (RUNS=N pairs, STILL_SECONDS=N)
-import { execFileSync } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { listFiles } from '../../tools/web/finish-site.mjs';
 import { startServer } from '../../tools/web/serve.mjs';
 import { compressible } from '../../tools/web/site.mjs';
 import { findChromium, launch, openGame } from './browser.mjs';
 
+const execFileAsync = promisify(execFile);
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = resolve(process.argv[2] || join(repo, 'build', 'web', 'site'));
 const runs = Number(process.env.RUNS || 7);
@@ -404,16 +406,17 @@ async function touchToMovingFrame(server, rounds = 10) {
 
 // Lighthouse's mobile preset (its simulated slow phone and network), performance only, on a fresh
 // profile of the same Chromium; its score and LCP, CLS and TBT.
-function lighthouse(url) {
+// Run as a child the bench waits for, not blocking on: the servers answer from this process.
+async function lighthouse(url) {
   const bin = join(repo, 'tests', 'web', 'node_modules', '.bin', 'lighthouse');
   const out = join(mkdtempSync(join(tmpdir(), 'teselas-lighthouse-')), 'report.json');
   const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   // As root Chromium will not start with its sandbox.
   if (process.getuid?.() === 0) flags.push('--no-sandbox');
   try {
-    execFileSync(bin, [url, '--quiet', '--only-categories=performance', '--form-factor=mobile', '--output=json', `--output-path=${out}`, `--chrome-flags=${flags.join(' ')}`], {
+    await execFileAsync(bin, [url, '--quiet', '--only-categories=performance', '--form-factor=mobile', '--output=json', `--output-path=${out}`, `--chrome-flags=${flags.join(' ')}`], {
       env: { ...process.env, CHROME_PATH: chromiumPath },
-      stdio: ['ignore', 'ignore', 'inherit'],
+      maxBuffer: 1 << 26,
     });
     const report = JSON.parse(readFileSync(out, 'utf8'));
     const a = report.audits;
@@ -475,8 +478,8 @@ async function main() {
     });
     const cpuFloor = await stillCpu(floor, '?2d', (g) => firstFrame(g));
     const memory = await memoryWalk(server);
-    const lhGame = lighthouse(server.url);
-    const lhFloor = lighthouse(`${floor.url}${B}`);
+    const lhGame = await lighthouse(server.url);
+    const lhFloor = await lighthouse(`${floor.url}${B}`);
     const moving = await touchToMovingFrame(server);
 
     const transfer = median(visits.map((v) => v.bytes));
