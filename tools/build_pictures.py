@@ -144,17 +144,17 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
     for it in expanded:
         rec = None
         if "person" in it:
-            spec = dict(it, who=it["person"])
+            opts = dict(it, who=it["person"])
             if "on" in it:      # a rider: the seat goes onto the back of the last such animal drawn
                 mount = [r for r in records if r.get("kind") == "animal" and r["name"] == it["on"] and "seat" in r][-1]
-                _, probe = figurekit.person(doc, dict(spec, x=0, y=0), scale * it.get("size", 1.0))
-                spec["x"] = mount["seat"][0] + it.get("x", 0)
-                spec["y"] = mount["seat"][1] - probe["seat"][1] + it.get("y", 0)
-            svg, rec = figurekit.person(doc, spec, scale * it.get("size", 1.0))
+                _, probe = figurekit.person(doc, dict(opts, x=0, y=0), scale * it.get("size", 1.0))
+                opts["x"] = mount["seat"][0] + it.get("x", 0)
+                opts["y"] = mount["seat"][1] - probe["seat"][1] + it.get("y", 0)
+            svg, rec = figurekit.person(doc, opts, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["size"] = it.get("size", 1.0)
             rec["pose"] = it.get("pose", "standing")
-            rec["ground"] = (spec["x"], spec["y"])     # where the feet (or knees, or the lying body) rest
+            rec["ground"] = (opts["x"], opts["y"])     # where the feet (or knees, or the lying body) rest
             rec["airborne"] = it.get("shadow", True) is False or "on" in it
             people[it["person"]] = rec
             out.append(svg)
@@ -170,12 +170,12 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             out.append(svg)
         elif "prop" in it:
             # a prop on its own: lying on the ground, or put into a hand drawn earlier ("in": "Who.n")
-            spec = dict(it)
+            opts = dict(it)
             if "in" in it:
                 who, side = it["in"].rsplit(".", 1)
                 hand = people[who]["hands"][side]
-                spec.setdefault("x", hand[0])
-                spec.setdefault("y", hand[1])
+                opts.setdefault("x", hand[0])
+                opts.setdefault("y", hand[1])
             pen = figurekit.Pen(doc, scale * it.get("s", 1.0))
             pts = figurekit.prop_shape(pen, it["prop"], it)
             pen.mark(*pts)
@@ -183,19 +183,19 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             rot = f" rotate({num(it['angle'])})" if it.get("angle") else ""
             k = scale * it.get("s", 1.0)
             sx = -k if it.get("flip") else k
-            out.append(f'<g transform="translate({num(spec["x"])} {num(spec["y"])}){rot} scale({num(sx)} {num(k)})">{body}</g>')
+            out.append(f'<g transform="translate({num(opts["x"])} {num(opts["y"])}){rot} scale({num(sx)} {num(k)})">{body}</g>')
             x0, y0, x1, y1 = pen.bbox()
             a = math.radians(it.get("angle", 0))
             corners = []
             for px, py in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
                 px, py = px * sx, py * k
-                corners.append((spec["x"] + px * math.cos(a) - py * math.sin(a),
-                                spec["y"] + px * math.sin(a) + py * math.cos(a)))
+                corners.append((opts["x"] + px * math.cos(a) - py * math.sin(a),
+                                opts["y"] + px * math.sin(a) + py * math.cos(a)))
             box = (min(c[0] for c in corners), min(c[1] for c in corners),
                    max(c[0] for c in corners), max(c[1] for c in corners))
             rec = dict(kind="prop", name=it["prop"], box=box, variant=it.get("colour", ""))
             if "in" in it:
-                rec["grip"] = (spec["x"], spec["y"])
+                rec["grip"] = (opts["x"], opts["y"])
                 rec["hand"] = people[it["in"].rsplit(".", 1)[0]]["hands"][it["in"].rsplit(".", 1)[1]]
                 rec["held_by"] = it["in"]
         elif "e" in it:
@@ -397,10 +397,10 @@ def image_names(level):
 
 def emoji_codes(comp):
     codes = set()
-    specs = list(comp["scenes"].values())
+    drawings = list(comp["scenes"].values())
     for paint in comp["pictures"].values():
-        specs.extend(paint.get("frames", [paint]))
-    for paint in specs:
+        drawings.extend(paint.get("frames", [paint]))
+    for paint in drawings:
         for it in paint.get("items", []):
             if "e" in it or "figure" in it:
                 codes.add(it.get("e") or it.get("figure"))

@@ -5,7 +5,7 @@ x growing in the direction the figure faces; the picture places it with a scale 
 Every drawn element is also recorded (kind, bounding box, grip and hand points, look) so that the
 picture checks can test what was drawn, not what was meant.
 
-A person:  person(doc, spec, scale)  with spec keys
+A person:  person(doc, opts, scale)  with opts keys
   who        the person's name (the checks tell people apart by it)
   x, y       ground point under the hips, picture pixels;   facing  1 right, -1 left
   pose       a name of POSES;  tweak  {joint: value} overriding the pose (see POSES for the keys)
@@ -1129,48 +1129,48 @@ def _leg(pen, sk, side, skin, bare):
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
 
 
-def person(doc, spec, scale):
+def person(doc, opts, scale):
     """Draws one person; returns (svg, record) where record describes what was drawn."""
-    who = spec.get("who")
-    if who in CAST and not spec.get("own_look"):
-        spec = dict(CAST[who], **spec)
-    age = spec.get("age", "adult")
+    who = opts.get("who")
+    if who in CAST and not opts.get("own_look"):
+        opts = dict(CAST[who], **opts)
+    age = opts.get("age", "adult")
     if age == "baby":
-        return baby(doc, spec, scale)
+        return baby(doc, opts, scale)
     if age not in AGES:
         raise KeyError(f"unknown age {age!r}; ages: baby, {', '.join(AGES)}")
-    f = spec.get("facing", 1)
-    pose = make_pose(spec.get("pose", "standing"), spec.get("tweak"))
+    f = opts.get("facing", 1)
+    pose = make_pose(opts.get("pose", "standing"), opts.get("tweak"))
     sk = Skeleton(age, pose, f)
     pen = Pen(doc, scale)
-    skin = SKIN.get(spec.get("skin", "olive"), spec.get("skin", "olive"))
-    outfit = spec.get("clothes", "robe")
+    skin = SKIN.get(opts.get("skin", "olive"), opts.get("skin", "olive"))
+    outfit = opts.get("clothes", "robe")
     if outfit not in OUTFIT_DEFAULTS:
         raise KeyError(f"unknown clothes {outfit!r}; clothes: {', '.join(OUTFIT_DEFAULTS)}")
     od = dict(OUTFIT_DEFAULTS[outfit])
-    main = spec.get("main", od["main"])
-    trim = spec.get("trim", od.get("trim"))
-    belt = spec.get("belt", "#6b4424")
-    cloak = spec.get("cloak", od.get("cloak"))
-    length = spec.get("length", od["length"])
-    sleeve = spec.get("sleeve", od["sleeve"])
-    hair = spec.get("hair", "short")
+    main = opts.get("main", od["main"])
+    trim = opts.get("trim", od.get("trim"))
+    belt = opts.get("belt", "#6b4424")
+    cloak = opts.get("cloak", od.get("cloak"))
+    length = opts.get("length", od["length"])
+    sleeve = opts.get("sleeve", od["sleeve"])
+    hair = opts.get("hair", "short")
     old = age == "old"
-    hair_colour = HAIR.get(spec.get("hair_colour", "white" if old else "dark"), spec.get("hair_colour"))
-    beard = spec.get("beard", "none")
+    hair_colour = HAIR.get(opts.get("hair_colour", "white" if old else "dark"), opts.get("hair_colour"))
+    beard = opts.get("beard", "none")
     if beard not in BEARDS:
         raise KeyError(f"unknown beard {beard!r}; beards: {', '.join(BEARDS)}")
     if hair not in HAIRS:
         raise KeyError(f"unknown hair {hair!r}; hair: {', '.join(HAIRS)}")
-    face = spec.get("face", pose.get("face", "calm"))
+    face = opts.get("face", pose.get("face", "calm"))
     o = dict(age=age, skin=skin, hair=hair, hair_colour=hair_colour, beard=beard,
-             beard_colour=HAIR.get(spec.get("beard_colour", ""), spec.get("beard_colour", hair_colour)),
-             face=face, headwear=spec.get("headwear", "none"),
-             head_colour=spec.get("head_colour", {"veil": "#3f6fb0", "headcloth": "#e9dcc0", "headscarf": "#b0503a",
+             beard_colour=HAIR.get(opts.get("beard_colour", ""), opts.get("beard_colour", hair_colour)),
+             face=face, headwear=opts.get("headwear", "none"),
+             head_colour=opts.get("head_colour", {"veil": "#3f6fb0", "headcloth": "#e9dcc0", "headscarf": "#b0503a",
                                                   "turban": "#efe6d2", "mitre": "#f4efe4", "hood": main}
-                                  .get(spec.get("headwear", "none"), "#e2b23a")),
-             cord_colour=spec.get("cord_colour", "#3a2a22"), head_tilt=spec.get("head_tilt", 0))
-    hold = spec.get("hold", {})
+                                  .get(opts.get("headwear", "none"), "#e2b23a")),
+             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0))
+    hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
         hold["near"] = hold.pop("both")
@@ -1209,7 +1209,7 @@ def person(doc, spec, scale):
         return pr
 
     # --- a soft shadow on the ground under the figure, so it stands on it
-    if spec.get("shadow", True):
+    if opts.get("shadow", True):
         xs = [p[0] for p in (sk.an_n, sk.an_f, sk.kn_n, sk.kn_f, sk.pelvis, sk.head)
               if p[1] > -12]
         if xs:
@@ -1218,13 +1218,13 @@ def person(doc, spec, scale):
     # --- behind the body: cloak back, far arm and far leg
     if o["headwear"] in ("veil", "hood", "headscarf", "headcloth") or hair == "long" or hair == "bun":
         pass
-    if spec.get("wings"):
-        wing_col = spec.get("wing_colour", "#f7f3ea")
+    if opts.get("wings"):
+        wing_col = opts.get("wing_colour", "#f7f3ea")
         root = _add(_add(sk.neck, sk.up, -6), sk.fwd, -1.5)
         # two wings: the far one rises higher and further forward, so both read beside the body
         for k, (shift, col) in enumerate(((5.5, darker(wing_col, 0.14)), (0, wing_col))):
             r0 = _add(_add(root, sk.fwd, shift), sk.up, 7 if k == 0 else 0)
-            span = spec.get("wing_span", 1.0) * (0.9 if k == 0 else 1.0)
+            span = opts.get("wing_span", 1.0) * (0.9 if k == 0 else 1.0)
             up, back = sk.up, (-sk.fwd[0], -sk.fwd[1])
             if k == 0:      # turned up and back a little
                 ca, sa = math.cos(math.radians(32)), math.sin(math.radians(32))
@@ -1242,11 +1242,11 @@ def person(doc, spec, scale):
                          + _hem_points(sk, min(1.0, length - 0.04), od["flare"] + 2.5))
         pen.fill(rounded_poly(cloak_pts, 3), darker(cloak, 0.12))
         pen.mark(*cloak_pts)
-    far_fist = "fist" if hold.get("far") else spec.get("hand_far", "open")
-    near_fist = "fist" if hold.get("near") else spec.get("hand_near", "open")
-    if pose.get("point") or spec.get("pose") == "pointing":
-        far_fist = spec.get("hand_far", "point")
-    _leg(pen, sk, "f", skin, spec.get("barefoot", False))
+    far_fist = "fist" if hold.get("far") else opts.get("hand_far", "open")
+    near_fist = "fist" if hold.get("near") else opts.get("hand_near", "open")
+    if pose.get("point") or opts.get("pose") == "pointing":
+        far_fist = opts.get("hand_far", "point")
+    _leg(pen, sk, "f", skin, opts.get("barefoot", False))
 
     def far_arm():
         wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
@@ -1254,10 +1254,10 @@ def person(doc, spec, scale):
         _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
     # a far arm raised above the shoulder is drawn over the body (still under the head), so the
     # raised hand is seen joined to its shoulder and not floating beside the head
-    raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not spec.get("far_arm_behind")
+    raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not opts.get("far_arm_behind")
     if not raised_far:
         far_arm()
-    _leg(pen, sk, "n", skin, spec.get("barefoot", False))
+    _leg(pen, sk, "n", skin, opts.get("barefoot", False))
     # --- the garment
     if outfit == "grave":
         pts = body_cloth(sk, length, od["flare"], 0.9)
@@ -1288,7 +1288,7 @@ def person(doc, spec, scale):
             e = hull([_add(sk.sh_n, sk.fwd, -1.5), _add(sk.sh_f, sk.fwd, 1.5), _add(waist, sk.fwd, -sk.b["hw"]),
                       _add(waist, sk.fwd, sk.b["hw"] + 1), _add(_add(waist, sk.up, -8), sk.fwd, -sk.b["hw"] * 0.9),
                       _add(_add(waist, sk.up, -8), sk.fwd, sk.b["hw"] + 0.5)])
-            pen.fill(rounded_poly(e, 2), spec.get("ephod", "#3a62a8"))
+            pen.fill(rounded_poly(e, 2), opts.get("ephod", "#3a62a8"))
             bp = _add(_add(sk.neck, sk.up, -9), sk.fwd, 1.5)
             pen.fill(rounded_poly([_add(bp, (-4.5, -4.5)), _add(bp, (4.5, -4.5)), _add(bp, (4.5, 5)), _add(bp, (-4.5, 5))], 1),
                      "#e2b23a")
@@ -1342,8 +1342,8 @@ def person(doc, spec, scale):
                  f"{_pt(_add(sk.neck, sk.fwd, 3.2))} L{_pt(_add(_add(sk.neck, sk.up, -1.0), sk.fwd, 3.6))} "
                  f"L{_pt(_add(_add(sk.neck, sk.up, -1.0), sk.fwd, -3.6))} Z", main, outline=False, shade=False)
     if outfit == "grave":
-        o["headwear"] = spec.get("headwear", "hood")
-        o["head_colour"] = spec.get("head_colour", main)
+        o["headwear"] = opts.get("headwear", "hood")
+        o["head_colour"] = opts.get("head_colour", main)
     draw_head(pen, sk, o)
     # --- near arm in front
     wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, skin, None)
@@ -1351,52 +1351,52 @@ def person(doc, spec, scale):
     _hand(pen, sk, "n", skin, near_fist, fore_n)
     if outfit == "grave":      # bands over the arms too
         pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
-    if spec.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
-        cord = spec.get("cord", "#c9a66b")
+    if opts.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
+        cord = opts.get("cord", "#c9a66b")
         for q, w in ((_add(sk.neck, sk.up, -9), sk.b["sw"] * 0.75), (_add(sk.pelvis, sk.up, 4), sk.b["hw"] * 1.25),
                      ((sk.kn_n[0] * 0.4 + sk.an_n[0] * 0.6, sk.kn_n[1] * 0.4 + sk.an_n[1] * 0.6), sk.b["limb"] * 2.2)):
             a, b2 = _add(q, sk.fwd, -w), _add(q, sk.fwd, w)
             pen.line(f"M{_pt(a)} L{_pt(b2)}", INK, w=pen.lw * 2.2)
             pen.line(f"M{_pt(a)} L{_pt(b2)}", cord, w=pen.lw * 1.1)
-    if spec.get("sores"):      # boils on the skin (Job): small sore spots on the face and the bare arms
+    if opts.get("sores"):      # boils on the skin (Job): small sore spots on the face and the bare arms
         R = sk.b["R"]
         spots = [_add(sk.head, (f * R * 0.25, R * 0.35)), _add(sk.head, (-f * R * 0.05, -R * 0.45)),
                  _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
                  _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
         for q in spots:
             pen.flat(ellipse_d(q[0], q[1], 1.5, 1.2), "#b03a30", op=0.9)
-    svg, box = place(pen, spec["x"], spec["y"])
+    svg, box = place(pen, opts["x"], opts["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
-    rec = dict(kind="person", who=spec.get("who"), box=box, scale=scale, look=look, props=[])
+    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, props=[])
     for r in records:
-        r["grip"] = (spec["x"] + r["grip"][0] * scale, spec["y"] + r["grip"][1] * scale)
-        r["hand"] = (spec["x"] + r["hand"][0] * scale, spec["y"] + r["hand"][1] * scale)
-        xs = [spec["x"] + p[0] * scale for p in r["pts"]]
-        ys = [spec["y"] + p[1] * scale for p in r["pts"]]
+        r["grip"] = (opts["x"] + r["grip"][0] * scale, opts["y"] + r["grip"][1] * scale)
+        r["hand"] = (opts["x"] + r["hand"][0] * scale, opts["y"] + r["hand"][1] * scale)
+        xs = [opts["x"] + p[0] * scale for p in r["pts"]]
+        ys = [opts["y"] + p[1] * scale for p in r["pts"]]
         r["box"] = (min(xs), min(ys), max(xs), max(ys))
         del r["pts"]
         rec["props"].append(r)
     # the hands' points in picture pixels, for things a composition puts into a hand
-    rec["hands"] = {s: (spec["x"] + hand_grip(sk, s)[0] * scale, spec["y"] + hand_grip(sk, s)[1] * scale)
+    rec["hands"] = {s: (opts["x"] + hand_grip(sk, s)[0] * scale, opts["y"] + hand_grip(sk, s)[1] * scale)
                     for s in ("n", "f")}
-    rec["head"] = (spec["x"] + sk.head[0] * scale, spec["y"] + sk.head[1] * scale)
-    rec["seat"] = (spec["x"], spec["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale)
+    rec["head"] = (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale)
+    rec["seat"] = (opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale)
     return svg, rec
 
 
-def baby(doc, spec, scale):
+def baby(doc, opts, scale):
     pen = Pen(doc, scale)
-    skin = SKIN.get(spec.get("skin", "olive"), spec.get("skin", "olive"))
-    baby_bundle(pen, 0, -7, spec.get("main", "#efe6d2"), skin, spec.get("angle", 0) * spec.get("facing", 1))
-    if spec.get("facing", 1) < 0:
+    skin = SKIN.get(opts.get("skin", "olive"), opts.get("skin", "olive"))
+    baby_bundle(pen, 0, -7, opts.get("main", "#efe6d2"), skin, opts.get("angle", 0) * opts.get("facing", 1))
+    if opts.get("facing", 1) < 0:
         inner = "".join(pen.parts)
         pen.parts = [f'<g transform="scale(-1 1)">{inner}</g>']
         pen.points = [(-x, y) for x, y in pen.points]
-    svg, box = place(pen, spec["x"], spec["y"])
-    look = ("baby", skin, spec.get("main", "#efe6d2"))
-    return svg, dict(kind="person", who=spec.get("who"), box=box, scale=scale, look=look, props=[], hands={},
-                     head=(spec["x"], spec["y"]), seat=(spec["x"], spec["y"]))
+    svg, box = place(pen, opts["x"], opts["y"])
+    look = ("baby", skin, opts.get("main", "#efe6d2"))
+    return svg, dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, props=[], hands={},
+                     head=(opts["x"], opts["y"]), seat=(opts["x"], opts["y"]))
 
 
 # ---------------------------------------------------------------- animals
@@ -1937,49 +1937,49 @@ def great_fish(pen, x, y, f, o):
     pen.mark((x - f * 156, y - 64), (x + f * 106, y + 30))
 
 
-def animal(doc, spec, scale):
+def animal(doc, opts, scale):
     """An animal at its true size beside people of the same scale."""
-    name = spec["animal"]
-    f = spec.get("facing", 1)
+    name = opts["animal"]
+    f = opts.get("facing", 1)
     pen = Pen(doc, scale)
     seat = None
     if name in ANIMALS:
-        if spec.get("shadow", True):
+        if opts.get("shadow", True):
             half = ANIMALS[name]["L"] * 0.6
             pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
-        if name in BEASTS and (not spec.get("lying") or name in ("lion", "lioness")) and not spec.get("old_body"):
-            beast_seat = beast(pen, name, 0, 0, f, spec)
+        if name in BEASTS and (not opts.get("lying") or name in ("lion", "lioness")) and not opts.get("old_body"):
+            beast_seat = beast(pen, name, 0, 0, f, opts)
             if beast_seat is not None:
-                seat = (spec["x"] + beast_seat[0] * scale, spec["y"] + beast_seat[1] * scale)
+                seat = (opts["x"] + beast_seat[0] * scale, opts["y"] + beast_seat[1] * scale)
         else:
-            animal_body(pen, name, 0, 0, f, spec)
+            animal_body(pen, name, 0, 0, f, opts)
     if name in ("horse", "donkey") and seat is None:
         a = ANIMALS[name]
         legh = a["H"] * 0.55
         back = -legh - (a["H"] - legh) * 0.45 - (a["H"] - legh) * 0.55 * 0.85
-        seat = (spec["x"], spec["y"] + back * scale)
+        seat = (opts["x"], opts["y"] + back * scale)
     if name in ANIMALS:
         pass
     elif name in ("dove", "rooster", "raven"):
-        bird(pen, name, 0, 0, f, spec)
+        bird(pen, name, 0, 0, f, opts)
     elif name == "serpent":
-        serpent(pen, 0, 0, f, spec)
+        serpent(pen, 0, 0, f, opts)
     elif name == "great_fish":
-        great_fish(pen, 0, 0, f, spec)
+        great_fish(pen, 0, 0, f, opts)
     elif name == "fish":
-        fish_shape(pen, 0, 0, 1.0, spec.get("colour", "#8aa4b0"))
+        fish_shape(pen, 0, 0, 1.0, opts.get("colour", "#8aa4b0"))
         if f < 0:
             pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
         pen.mark((-12, -7), (12, 7))
     else:
         raise KeyError(f"unknown animal {name!r}; animals: {', '.join(ANIMAL_NAMES)}")
-    if spec.get("rot"):     # tilted (a fish rising, a lamb on a shoulder): its box turns with it
-        a = math.radians(spec["rot"])
+    if opts.get("rot"):     # tilted (a fish rising, a lamb on a shoulder): its box turns with it
+        a = math.radians(opts["rot"])
         x0, y0, x1, y1 = pen.bbox()
         pts = [(x0, y0), (x1, y0), (x0, y1), (x1, y1)]
         pen.points = [(px * math.cos(a) - py * math.sin(a), px * math.sin(a) + py * math.cos(a)) for px, py in pts]
-        pen.parts = [f'<g transform="rotate({num(spec["rot"])})">{"".join(pen.parts)}</g>']
-    svg, box = place(pen, spec["x"], spec["y"])
+        pen.parts = [f'<g transform="rotate({num(opts["rot"])})">{"".join(pen.parts)}</g>']
+    svg, box = place(pen, opts["x"], opts["y"])
     rec = dict(kind="animal", name=name, box=box, scale=scale)
     if seat is not None:    # where a rider's seat goes on its back (for the long-legged beasts)
         rec["seat"] = seat

@@ -2,8 +2,8 @@
 time and place, sky things. A piece is drawn at (x, y), its foot or centre as each says, at the
 picture's scale times its own s, so a tree stands at a tree's size beside the people.
 
-  scenery(doc, spec, scale) -> (svg, record)
-  spec: {"scenery": name, "x", "y", "s" (size factor, default 1), "flip", options of the piece}
+  scenery(doc, opts, scale) -> (svg, record)
+  opts: {"scenery": name, "x", "y", "s" (size factor, default 1), "flip", options of the piece}
 """
 import math
 import random
@@ -930,25 +930,25 @@ PIECES.update({"tomb": tomb, "fire_rain": fire_rain, "ruin": ruin, "incense_alta
 PIECES.update({"well": well, "chariot": chariot, "fruit_tree": fruit_tree, "curtain": curtain, "lampstand": lampstand})
 
 
-def scenery(doc, spec, scale):
-    name = spec["scenery"]
+def scenery(doc, opts, scale):
+    name = opts["scenery"]
     if name not in PIECES:
         raise KeyError(f"unknown scenery {name!r}; scenery: {', '.join(sorted(PIECES))}")
-    k = scale * spec.get("s", 1.0)
+    k = scale * opts.get("s", 1.0)
     pen = Pen(doc, k)
-    PIECES[name](pen, spec)
-    if spec.get("flip"):
+    PIECES[name](pen, opts)
+    if opts.get("flip"):
         pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
         pen.points = [(-x, y) for x, y in pen.points]
-    svg, box = place(pen, spec["x"], spec["y"])
-    if spec.get("op") is not None:
-        svg = f'<g opacity="{num(spec["op"])}">{svg}</g>'
+    svg, box = place(pen, opts["x"], opts["y"])
+    if opts.get("op") is not None:
+        svg = f'<g opacity="{num(opts["op"])}">{svg}</g>'
     rec = dict(kind="scenery", name=name, box=box, scale=k)
     if getattr(pen, "seat", None):      # a surface to sit on: (x from, x to, y) in picture pixels
         a, b, y = pen.seat
-        if spec.get("flip"):
+        if opts.get("flip"):
             a, b = -b, -a
-        rec["seat"] = (spec["x"] + a * k, spec["x"] + b * k, spec["y"] + y * k)
+        rec["seat"] = (opts["x"] + a * k, opts["x"] + b * k, opts["y"] + y * k)
     return svg, rec
 
 

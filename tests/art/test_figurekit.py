@@ -77,12 +77,12 @@ class FigureKit(unittest.TestCase):
         sane(self, svg, rec["box"], "curtain without swags")
 
     def test_unknown_names_say_what_there_is(self):
-        for spec, word in ((dict(pose="flying"), "poses"), (dict(clothes="suit"), "clothes"),
+        for opts, word in ((dict(pose="flying"), "poses"), (dict(clothes="suit"), "clothes"),
                            (dict(headwear="cap"), "headwear"), (dict(face="wink"), "expressions"),
                            (dict(hold={"near": {"prop": "phone"}}), "props")):
-            with self.subTest(spec=spec):
+            with self.subTest(opts=opts):
                 with self.assertRaisesRegex(KeyError, word):
-                    fk.person(Doc(320, 320), dict(who="x", x=160, y=280, **spec), 1.0)
+                    fk.person(Doc(320, 320), dict(who="x", x=160, y=280, **opts), 1.0)
 
     def test_a_facing_left_figure_mirrors_a_facing_right_one(self):
         _, right = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose="pointing"), 1.0)
