@@ -1,7 +1,6 @@
 #include "puzzle/LevelArt.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "runtime/Assets.h"
 #include "runtime/IniLines.h"
@@ -11,13 +10,6 @@
 namespace teselas {
 
 namespace {
-
-std::optional<int> whole(std::string_view s) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return value;
-}
 
 std::string spriteOf(int n) { return "spr_N" + std::to_string(n); }
 
@@ -41,8 +33,8 @@ PictureRule PictureRule::parse(const std::function<const char*(const char*)>& ge
   auto range = [&](const char* key) {
     const std::string_view v = value(key);
     const size_t dash = v.find('-');
-    const std::optional<int> first = whole(v.substr(0, dash));
-    const std::optional<int> last = dash == std::string_view::npos ? first : whole(v.substr(dash + 1));
+    const std::optional<int> first = rt::readWhole(v.substr(0, dash));
+    const std::optional<int> last = dash == std::string_view::npos ? first : rt::readWhole(v.substr(dash + 1));
     if (!first || !last || *first < 1 || *last < *first)
       fail(key, std::string(key) + " must be a range of levels such as 1-25");
     return Range{*first, *last};
@@ -53,11 +45,11 @@ PictureRule PictureRule::parse(const std::function<const char*(const char*)>& ge
   rule.sets_ = range("sets");
   if (rule.sets_.first <= rule.single_.last && rule.single_.first <= rule.sets_.last)
     fail("sets", "single and sets overlap");
-  const std::optional<int> frame = whole(value("hint frame"));
+  const std::optional<int> frame = rt::readWhole(value("hint frame"));
   if (!frame || *frame < kPictureSlots) fail("hint frame", "hint frame must be a whole number past the board's frames");
   rule.hintFrame_ = *frame;
   for (std::string_view word : rt::splitWords(get("board") ? get("board") : "")) {
-    const std::optional<int> n = whole(word);
+    const std::optional<int> n = rt::readWhole(word);
     if (!n || !rule.sets_.holds(*n)) fail("board", "a board level is one of the levels in sets");
     rule.boards_.push_back(*n);
   }

@@ -3,7 +3,6 @@
 #include <SimpleIni.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -25,14 +24,6 @@ constexpr int kMaxRepeats = 3;
 constexpr int kMinDecoys = 3, kMaxDecoys = 9;
 
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
-
-std::optional<int> wholeNumber(const char* text) {
-  std::string_view s(text);
-  int value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return value;
-}
 
 // Reads one level's section; an error names the file, the line of the key it is about, the level
 // and the rule the data breaks.
@@ -72,7 +63,7 @@ class Reader {
     const char* letters = ini.GetValue(section.c_str(), "letters");
     if (!count || !answer || !letters) fail(level, nullptr, "a puzzle needs count, answer and letters (or end = yes)");
 
-    std::optional<int> n = wholeNumber(count);
+    std::optional<int> n = rt::readWhole(count);
     if (!n || *n < 2 || *n > 9) fail(level, "count", "count must be a whole number from 2 to 9");
     entry.count = *n;
 
@@ -150,7 +141,7 @@ LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
   for (const auto& s : sections) {
     const std::string_view name = s.pItem;
     if (name == PictureRule::kSection || name == kBooks) continue;
-    std::optional<int> level = wholeNumber(s.pItem);
+    std::optional<int> level = rt::readWhole(s.pItem);
     if (!level || *level < 1)
       throw rt::AssetError(lines.at(s.pItem) + ": [" + s.pItem + "] is not a level number (1, 2, ...), [" +
                            PictureRule::kSection + "] or [" + kBooks + "]");

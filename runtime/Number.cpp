@@ -42,6 +42,13 @@ std::string writeDoubleByC(double value, bool fixed) {
   return buf;
 }
 
+std::optional<int> readWhole(std::string_view text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 // Some standard libraries (the browser build's) have std::from_chars and std::to_chars for whole
 // numbers only; there the C library does the work.
 #if defined(__cpp_lib_to_chars)

@@ -11,6 +11,9 @@ namespace rt {
 // optional leading minus, no spaces, no plus sign, no hexadecimal; nothing otherwise.
 std::optional<double> readDouble(std::string_view text);
 
+// The whole text as a whole number in decimal (an optional leading minus); nothing otherwise.
+std::optional<int> readWhole(std::string_view text);
+
 // The shortest text that reads back as the same number (as std::to_chars writes it); with fixed,
 // plain digits without an exponent.
 std::string writeDouble(double value, bool fixed = false);

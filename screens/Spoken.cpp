@@ -1,7 +1,6 @@
 #include "screens/Spoken.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -14,21 +13,14 @@ namespace teselas {
 
 namespace {
 
-std::optional<int> number(std::string_view text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // "22" -> "capítulo 22"; "6–9" -> "capítulos 6 a 9"; "1–2" -> "capítulos 1 y 2". Anything else as printed.
 std::string spokenChapters(std::string_view chapters, const rt::Texts& texts) {
   constexpr std::string_view kDash = "–";
   const size_t dash = chapters.find(kDash);
   if (dash == std::string_view::npos)
-    return number(chapters) ? texts.get(text::Chapter, {{"n", std::string(chapters)}}) : std::string(chapters);
+    return rt::readWhole(chapters) ? texts.get(text::Chapter, {{"n", std::string(chapters)}}) : std::string(chapters);
   const std::string_view first = chapters.substr(0, dash), last = chapters.substr(dash + kDash.size());
-  const std::optional<int> a = number(first), b = number(last);
+  const std::optional<int> a = rt::readWhole(first), b = rt::readWhole(last);
   if (!a || !b) return std::string(chapters);
   return texts.get(*b == *a + 1 ? text::ChaptersTwo : text::Chapters,
                    {{"first", std::string(first)}, {"last", std::string(last)}});
