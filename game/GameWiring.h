@@ -28,7 +28,6 @@ class GameWiring {
 
   Game& game() { return *game_; }
   const GameState& state() const { return game_->state; }
-  const SoundSwitch& soundSwitch() const { return *soundSwitch_; }
 
   // The settings this build was made with (CMake cache variables).
   static BuildSettings defaultSettings();

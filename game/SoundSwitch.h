@@ -20,7 +20,6 @@ class SoundSwitch : public rt::Presentation {
   // Reads the stored state (on when nothing is stored) and tells the platform.
   explicit SoundSwitch(Game& game);
 
-  bool on() const { return on_; }
   // On the menu, a tap inside the box turns the sound on or off; no widget gets it.
   bool tap(rt::Point p) override;
   void present(std::vector<rt::DrawnItem>& items) override;

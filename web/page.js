@@ -55,16 +55,6 @@
     }, 600);
   }
 
-  // A notice that does not stop the game, shown for a few seconds.
-  function notice(text) {
-    var box = document.getElementById('notice');
-    box.textContent = text;
-    box.hidden = false;
-    setTimeout(function () {
-      box.hidden = true;
-    }, 6000);
-  }
-
   // One page of the game plays at a time in this browser (tabs, windows, the installed app), or each
   // would save its own progress over the other's. A second page waits, and says so if the first is
   // still open; "Jugar aquí" takes the game over, and the page that had it stops and saves nothing
@@ -204,7 +194,6 @@
     onFail: function (message) {
       show(say('cannot go on', { why: message }), true);
     },
-    onNotice: notice,
     // The words of the page side of the game (runtime/web/library.js).
     text: say,
     // Saves only while this page has the game (the store asks before every save).
