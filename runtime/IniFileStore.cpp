@@ -151,10 +151,10 @@ class IniFileStore::File : public IniFile {
   void commitBatch() override {
     if (batchDepth_ > 0 && --batchDepth_ == 0 && dirty_) save();
   }
-  bool lastSaved() const override { return lastSaved_; }
+  bool lastSaved() const override { return !failing_; }
   void whenSaved(std::function<void(bool)> done) override {
     if (finished_ == started_)
-      done(lastSaved_);
+      done(!failing_);
     else
       waiting_.push_back({started_, std::move(done)});
   }
@@ -233,7 +233,6 @@ class IniFileStore::File : public IniFile {
 
   void finished(long number, const SaveFiles::WriteResult& r, bool say) {
     finished_ = number;
-    lastSaved_ = r.ok;
     if (r.ok) {
       if (failing_) std::fprintf(stderr, "teselas: %s is saved again\n", where().c_str());
     } else if (say) {
@@ -257,7 +256,6 @@ class IniFileStore::File : public IniFile {
   bool keepAside_ = false;  // the file is larger than the store reads
   int batchDepth_ = 0;
   bool dirty_ = false;
-  bool lastSaved_ = true;
   bool failing_ = false;  // the last save did not reach storage
   SaveProblem problem_ = SaveProblem::Other;
   long started_ = 0, finished_ = 0;  // saves, numbered from 1

@@ -370,7 +370,7 @@ bool World::frame(const FrameInput& input) {
   stirred_ = false;
   const bool watch = sleepAllowed_ && quiet;
   if (watch) snapshot(before_);
-  if (!wakeProbes_.empty()) {
+  if (sleepAllowed_ && !wakeProbes_.empty()) {
     // What the frame starts from outside; a change seen later wakes it.
     outside_.clear();
     for (const auto& probe : wakeProbes_) probe(outside_);
