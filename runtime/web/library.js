@@ -43,6 +43,8 @@ mergeInto(LibraryManager.library, {
     fontsReady: false,
     sleeping: false,
     sleptAt: 0,
+    under: null, // the screen under a lifted image, kept drawn aside while it shows (liftAt)
+    lifted: null,
 
     init: function () {
       if (TW.started) return;
@@ -68,6 +70,10 @@ mergeInto(LibraryManager.library, {
       page.redrawWhole = function () {
         TW.drawnOps = null;
         TW.render(TW.shown);
+      };
+      // For tests: no frame runs while held, so what is shown can be looked at.
+      page.hold = function (on) {
+        TW.held = !!on;
       };
       TW.canvas = Module.canvas;
       TW.ctx = TW.canvas.getContext('2d', { alpha: false });
@@ -113,6 +119,7 @@ mergeInto(LibraryManager.library, {
     // Every drawn image goes (a new size, a lost canvas); each is decoded again when next drawn.
     dropRasters: function () {
       TW.drawnOps = null;
+      TW.dropUnder();
       TW.cache.forEach(function (entry) {
         entry.canvas.width = 0;
       });
@@ -210,6 +217,11 @@ mergeInto(LibraryManager.library, {
         if (TW.audio) TW.audio.suspend();
       }
       if (TW.over) return;
+      if (TW.held) {
+        TW.last = null;
+        requestAnimationFrame(TW.tick);
+        return;
+      }
       if (TW.last === null || now - TW.last > 4 * TW.STEP) {
         // The first frame, or back from hidden or a stall: one step, no burst to catch up.
         TW.acc = TW.STEP;
@@ -523,7 +535,7 @@ mergeInto(LibraryManager.library, {
         }
       }
       if (waiting) return;
-      TW.render(ops);
+      TW.draw(ops);
       TW.shown = ops;
       TW.shownVisit = ops.visit;
       TW.evict();
@@ -632,10 +644,16 @@ mergeInto(LibraryManager.library, {
     },
 
     // Draws a frame: only where it differs from the last one drawn, when that is less than all.
-    render: function (ops) {
-      var ctx = TW.ctx, s = TW.scale;
-      var dirty = TW.dirtyBoxes(TW.drawnOps, ops);
+    render: function (ops, under) {
+      TW.paint(TW.ctx, TW.drawnOps, ops, under);
       TW.drawnOps = ops;
+    },
+
+    // Draws ops over a canvas that shows prev; with under, the ops before under.at are copied from
+    // its canvas, which shows them.
+    paint: function (ctx, prev, ops, under) {
+      var s = TW.scale;
+      var dirty = TW.dirtyBoxes(prev, ops);
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.fillStyle = '#000';
@@ -647,11 +665,12 @@ mergeInto(LibraryManager.library, {
           ctx.rect(d[0], d[1], d[2] - d[0], d[3] - d[1]);
         });
         ctx.clip();
-        ctx.fill();
-      } else {
+        if (!under) ctx.fill();
+      } else if (!under) {
         ctx.fillRect(0, 0, TW.canvas.width, TW.canvas.height);
       }
-      for (var i = 0; i < ops.length; i++) {
+      if (under) ctx.drawImage(under.canvas, 0, 0);
+      for (var i = under ? under.at : 0; i < ops.length; i++) {
         var op = ops[i];
         if (dirty && !TW.touches(TW.opBox(op), dirty)) continue;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -701,6 +720,60 @@ mergeInto(LibraryManager.library, {
       }
       ctx.globalAlpha = 1;
       if (dirty) ctx.restore();
+    },
+
+    // Where the lifted part of a frame begins, or -1 for none: at a large image that is lifted
+    // already, or that comes or changes on the screen the last frame showed while everything under
+    // it stays (the hint popup and its mask). The screen under it is kept drawn aside, so a frame
+    // where only the lifted part moves copies that screen back where it moved instead of drawing it.
+    liftAt: function (ops) {
+      var prev = TW.shown, was = TW.lifted, lifted = new Set(), at = -1, big = (TW.VIEW_W * TW.VIEW_H) / 8;
+      var seen = null;
+      for (var i = 1; i < ops.length; i++) {
+        var op = ops[i];
+        if (op.kind !== 0 || op.w * op.h < big) continue;
+        var id = op.file + '|' + op.r + ',' + op.g + ',' + op.b;
+        var lift = at >= 0 || (was !== null && was.has(id));
+        if (!lift && prev && prev.visit === ops.visit) {
+          if (!seen) seen = new Set(prev.map(TW.opKey));
+          lift = !seen.has(TW.opKey(op));
+          for (var j = 0; lift && j < i; j++) lift = seen.has(TW.opKey(ops[j]));
+        }
+        if (!lift) continue;
+        lifted.add(id);
+        if (at < 0) at = i;
+      }
+      TW.lifted = lifted;
+      return at;
+    },
+
+    // A frame, with the screen under its lifted part brought up to date aside first. The frame
+    // after the lifted part has gone still copies from it, then it goes.
+    draw: function (ops) {
+      var at = TW.liftAt(ops), under = TW.under;
+      if (at < 0 && under) {
+        if (under.ending) TW.dropUnder();
+        else at = ops.length;
+      }
+      if (at < 0) return TW.render(ops);
+      if (!TW.under) {
+        // Begun from the canvas as it is, which shows the last frame.
+        var c = TW.canvasOf(TW.canvas.width, TW.canvas.height);
+        under = TW.under = { canvas: c, ctx: c.getContext('2d', { alpha: false }), drawn: TW.drawnOps, at: 0, ending: false };
+        if (TW.drawnOps) under.ctx.drawImage(TW.canvas, 0, 0);
+      }
+      under.ending = at === ops.length;
+      var below = ops.slice(0, at);
+      TW.paint(under.ctx, under.drawn, below, null);
+      under.drawn = below;
+      under.at = at;
+      TW.render(ops, under);
+    },
+
+    dropUnder: function () {
+      if (TW.under) TW.under.canvas.width = 0;
+      TW.under = null;
+      TW.lifted = null;
     },
 
     touches: function (box, boxes) {
@@ -868,6 +941,9 @@ mergeInto(LibraryManager.library, {
 
   tw_sprite__deps: ['$TW'],
   tw_sprite: function (file, x, y, w, h, ox, oy, xs, ys, rot, r, g, b, a) {
+    // A scale back at 1 after steps up and down is 1, copied pixel for pixel rather than filtered.
+    if (Math.abs(xs - 1) < 1e-9) xs = 1;
+    if (Math.abs(ys - 1) < 1e-9) ys = 1;
     TW.ops.push({ kind: 0, file: file, x: x, y: y, w: w, h: h, ox: ox, oy: oy, xs: xs, ys: ys, rot: rot, r: r, g: g, b: b, a: a });
   },
 
