@@ -15,7 +15,7 @@ namespace rt {
 namespace {
 
 bool savePng(SDL_Surface* surface, const std::string& file) {
-  SDL_RWops* rw = openCloexec(file, true);
+  SDL_RWops* rw = openRwCloexec(file, true);
   return rw && IMG_SavePNG_RW(surface, rw, 1) == 0;
 }
 
@@ -148,7 +148,7 @@ void SdlCanvas::openFonts() {
   closeFonts();
   for (const auto& [name, info] : assets_.fonts()) {
     const int size = std::max(1, static_cast<int>(std::lround(info.size * scale_)));
-    SDL_RWops* rw = openCloexec(info.file.string(), false);
+    SDL_RWops* rw = openRwCloexec(info.file.string(), false);
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!font) {
       closeFonts();
