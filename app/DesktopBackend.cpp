@@ -123,9 +123,9 @@ Backend desktopBackend(const Options& options, const rt::GameProfile& profile, r
   const fs::path saveDir = options.saveDir.empty() ? rt::defaultSaveDir(profile.folder) : fs::path(options.saveDir);
   // The words of the message come with the assets, as every text the player reads.
   const std::string* words = b.assets->text("texts.ini");
-  const rt::Texts texts = rt::Texts::parse(words ? *words : "", assetsDir / "texts.ini");
+  b.texts = std::make_unique<rt::Texts>(rt::Texts::parse(words ? *words : "", assetsDir / "texts.ini"));
   b.held =
-      lockSaveFolder(saveDir, !options.headless, texts.get("notices/open elsewhere", {{"folder", saveDir.string()}}));
+      lockSaveFolder(saveDir, !options.headless, b.texts->get("notices/open elsewhere", {{"folder", saveDir.string()}}));
   b.ini = std::make_unique<rt::IniFileStore>(saveDir);
   if (options.headless) {
     auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads, profile.view);

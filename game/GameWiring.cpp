@@ -61,13 +61,14 @@ void appendState(const GameState& s, std::string& out) {
   put(out, s.Room);
 }
 
-rt::Texts loadTexts(const rt::AssetCatalog& assets) {
+// parsed: the file's text as the backend parsed it already, checked here all the same.
+std::unique_ptr<rt::Texts> loadTexts(const rt::AssetCatalog& assets, std::unique_ptr<rt::Texts> parsed) {
   const std::filesystem::path file = assets.folder() / "texts.ini";
   const std::string* text = assets.text("texts.ini");
   if (!text) throw rt::AssetError("missing " + file.string());
-  rt::Texts texts = rt::Texts::parse(*text, file);
-  if (const std::string missing = texts.missing(text::all); !missing.empty()) throw rt::AssetError(missing);
-  return texts;
+  if (!parsed) parsed = std::make_unique<rt::Texts>(rt::Texts::parse(*text, file));
+  if (const std::string missing = parsed->missing(text::all); !missing.empty()) throw rt::AssetError(missing);
+  return parsed;
 }
 
 }  // namespace
@@ -77,9 +78,9 @@ BuildSettings GameWiring::defaultSettings() { return {TESELAS_STORE_HOST, TESELA
 // Every screen is laid out for a 480 x 800 portrait view.
 rt::GameProfile GameWiring::profile() { return {"Teselas", "teselas", {480, 800}, "spr_Icono", "spr_Humo"}; }
 
-GameWiring::GameWiring(rt::World& world, BuildSettings settings)
+GameWiring::GameWiring(rt::World& world, BuildSettings settings, std::unique_ptr<rt::Texts> texts)
     : levels_(std::make_unique<LevelTable>(loadLevels(world.assets()))),
-      texts_(std::make_unique<rt::Texts>(loadTexts(world.assets()))),
+      texts_(loadTexts(world.assets(), std::move(texts))),
       game_(std::make_unique<Game>(world, *levels_, *texts_, std::move(settings))) {
   Game& game = *game_;
   registerPuzzleTypes(game);
