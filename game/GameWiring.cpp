@@ -99,17 +99,12 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings, std::unique_ptr
   world.addPresentation(soundSwitch_.get());
 
   reader_ = std::make_unique<ScreenReader>(game);
-  reader_->addItems([this] {
-    std::vector<rt::AccessibleItem> items;
-    if (std::optional<rt::AccessibleItem> item = soundSwitch_->accessibleItem()) items.push_back(std::move(*item));
-    return items;
-  });
+  reader_->addItem([this] { return soundSwitch_->accessibleItem(); });
   saveNotice_ = std::make_unique<SaveNotice>(game);
+  reader_->addItem([this] { return saveNotice_->item(); });
   world.addOverlay([this] { saveNotice_->draw(); });
-  world.addFrameListener([this] {
-    const std::string news = saveNotice_->frameEnded();
-    reader_->frameEnded(news, saveNotice_->item());
-  });
+  // The notice's news of the frame first, so that the reader says it and finds the notice as it is now.
+  world.addFrameListener([this] { reader_->frameEnded(saveNotice_->frameEnded()); });
   world.addStateProbe([&state = game.state](std::string& out) { appendState(state, out); });
   world.addStateProbe([this](std::string& out) { saveNotice_->appendState(out); });
   // A browser's save ends between frames, and its outcome is shown and said.

@@ -424,6 +424,12 @@ TEST(ProgressStoreFaults, TheGameSaysWhenSavesFailAndWhenOneSucceedsAgain) {
   ASSERT_FALSE(read.items.empty());
   EXPECT_EQ(read.items.back().label, notice) << "found after everything else";
   EXPECT_EQ(read.items.back().role, rt::AccessibleItem::Role::Text);
+  g.enter("room2");
+  g.frames(2);
+  const std::vector<rt::AccessibleItem>& menu = g.platform.screenDescribed().items;
+  ASSERT_GE(menu.size(), 2u);
+  EXPECT_EQ(menu[menu.size() - 2].key, "sonido") << "the menu's sound switch, then the notice";
+  EXPECT_EQ(menu.back().label, notice);
   g.enter("room1");
   g.frames(2);
   EXPECT_TRUE(noticeDrawn()) << "it stays";
