@@ -84,10 +84,12 @@ void Feedback::newVisit() {
   flights_.clear();
   shakeAge_ = -1;
   celebrationAge_ = -1;
+  paidText_.reset();
   // A right row leads to the answer screen: the celebration is over it.
   if (coinsBefore_ && game_.world.screenName() == screen::Answer) {
     celebrationAge_ = 0;
-    paid_ = num(game_.state.Monedas) - *coinsBefore_;
+    if (const double paid = num(game_.state.Monedas) - *coinsBefore_; paid > 0)
+      paidText_ = game_.texts.get(text::FeedbackPaid, {{"n", wholeNumber(paid)}});
   }
   coinsBefore_.reset();
 }
@@ -152,11 +154,11 @@ void Feedback::celebrate(std::vector<rt::DrawnItem>& items) {
                            age * (8 + 10 * scatter(p, 4))));
   }
   // What the answer paid flies to the coin counter, where the number the rules give is written.
-  if (const rt::Widget* coins = game_.world.first(type::Monedas); coins && paid_ > 0 && age < kPaidFlightFrames) {
+  if (const rt::Widget* coins = game_.world.first(type::Monedas); coins && paidText_ && age < kPaidFlightFrames) {
     const double k = ease(static_cast<double>(age) / kPaidFlightFrames);
     rt::DrawnItem d;
     d.kind = rt::DrawnItem::Kind::Text;
-    d.name = game_.texts.get(text::FeedbackPaid, {{"n", wholeNumber(paid_)}});
+    d.name = *paidText_;
     d.font = font::Nevis;
     d.color = kPaidColor;
     d.x = lerp(burst.x, coins->x + 50, k);

@@ -54,7 +54,7 @@ class Feedback : public rt::Presentation, public RuleListener {
   int shakeAge_ = -1;                  // -1: no row shaking
   std::optional<double> coinsBefore_;  // told a right row; the celebration starts on the next screen
   int celebrationAge_ = -1;
-  double paid_ = 0;
+  std::optional<std::string> paidText_;  // "+100", looked up as the celebration starts; none when nothing was paid
 };
 
 }  // namespace teselas

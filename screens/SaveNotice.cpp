@@ -29,6 +29,13 @@ const char* failedText(rt::SaveProblem problem) {
 
 }  // namespace
 
+SaveNotice::SaveNotice(Game& game)
+    : game_(game), savedAgain_(game.texts.get(text::SavedAgain)), temporary_(game.texts.get(text::Temporary)) {
+  using P = rt::SaveProblem;
+  for (P problem : {P::Other, P::NoSpace, P::NoPermission, P::Blocked})
+    failed_[static_cast<size_t>(problem)] = game.texts.get(failedText(problem));
+}
+
 void SaveNotice::draw() {
   if (shown_.empty()) return;
   rt::SpriteDraw band;
@@ -56,22 +63,24 @@ void SaveNotice::appendState(std::string& out) const {
 
 std::string SaveNotice::frameEnded() {
   const rt::SaveStatus status = game_.store.saveStatus();
-  const rt::Texts& t = game_.texts;
   std::string say;
   if (status.failing) {
-    std::string failed = t.get(failedText(status.problem));
+    const std::string& failed = failed_[static_cast<size_t>(status.problem)];
     if (failed != shown_) say = failed;
     failing_ = true;
-    shown_ = std::move(failed);
+    shown_ = failed;
   } else {
-    if (failing_) say = t.get(text::SavedAgain);
+    if (failing_) say = savedAgain_;
     failing_ = false;
     if (status.temporary && !toldTemporary_) {
       toldTemporary_ = true;
       temporaryFrames_ = kTemporaryFrames;
-      say = t.get(text::Temporary);
+      say = temporary_;
     }
-    shown_ = temporaryFrames_ > 0 ? t.get(text::Temporary) : "";
+    if (temporaryFrames_ > 0)
+      shown_ = temporary_;
+    else
+      shown_.clear();
   }
   if (temporaryFrames_ > 0) --temporaryFrames_;
   // Something worth keeping now: the first solve of the run.
