@@ -51,20 +51,18 @@ Feedback::Feedback(Game& game) : game_(game) {
   for (int i = 1; i <= kSlots; ++i) slotTypes_[i] = game.world.findType(slotType(i));
 }
 
-void Feedback::letterPlaced(int tile, int slot) {
-  const rt::Widget* t = game_.world.first(tileType(tile));
-  const rt::Widget* s = game_.world.first(slotType(slot));
-  if (!t || !s) return;
-  std::erase_if(flights_, [&](const Flight& f) { return f.tile == tile || f.slot == slot; });
-  flights_.push_back({tile, slot, true, t->sprite, {t->x, t->y}, {s->x, s->y + kSlotLetterDrop}, 0});
-}
+void Feedback::letterPlaced(int tile, int slot) { fly(tile, slot, true); }
 
-void Feedback::letterReturned(int slot, int tile) {
+void Feedback::letterReturned(int slot, int tile) { fly(tile, slot, false); }
+
+void Feedback::fly(int tile, int slot, bool toSlot) {
   const rt::Widget* t = game_.world.first(tileType(tile));
   const rt::Widget* s = game_.world.first(slotType(slot));
   if (!t || !s) return;
+  // A newer flight of the same tile or into the same slot takes the place of the older one.
   std::erase_if(flights_, [&](const Flight& f) { return f.tile == tile || f.slot == slot; });
-  flights_.push_back({tile, slot, false, t->sprite, {s->x, s->y + kSlotLetterDrop}, {t->x, t->y}, 0});
+  const rt::Point onTile{t->x, t->y}, inSlot{s->x, s->y + kSlotLetterDrop};
+  flights_.push_back({tile, slot, toSlot, t->sprite, toSlot ? onTile : inSlot, toSlot ? inSlot : onTile, 0});
 }
 
 void Feedback::rowWrong() {

@@ -41,6 +41,8 @@ class Feedback : public rt::Presentation, public RuleListener {
     int age = 0;
   };
 
+  // The letter of the tile flies to the slot (toSlot) or from it back to the tile.
+  void fly(int tile, int slot, bool toSlot);
   void newVisit();
   void flights(std::vector<rt::DrawnItem>& items);
   void shake(std::vector<rt::DrawnItem>& items);
