@@ -40,7 +40,7 @@ ScreenReader::Seen ScreenReader::look() const {
   for (const rt::Widget* w : game_.world.widgets()) {
     if (w->is(type::Ayuda) && popupOpen(*w)) ++seen.openHints;
     if (const int i = slotNumber(*w))
-      seen.slots[i] = whole(s.PonerLetraEnContenedor[i]) == 1 ? str(s.LetraEnContenedor[i]) : "";
+      seen.slots[i] = slotFilled(s, i) ? str(s.LetraEnContenedor[i]) : "";
   }
   return seen;
 }
