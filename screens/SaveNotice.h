@@ -29,6 +29,8 @@ class SaveNotice {
 
  private:
   Game& game_;
+  const rt::Rect view_;  // the view every screen is laid out in
+  const rt::Rect band_;  // where the notice is drawn: across the foot of the view
   // The notices' texts, looked up once rather than after every frame.
   std::array<std::string, 4> failed_;  // by rt::SaveProblem
   std::string savedAgain_, temporary_;

@@ -471,6 +471,14 @@ TEST(ProgressStoreFaults, EachKindOfFailedSaveHasItsOwnNotice) {
     EXPECT_EQ(drawn.back().name, c.notice);
     ASSERT_FALSE(g.platform.announcements().empty());
     EXPECT_NE(g.platform.announcements().back().find(c.notice), std::string::npos);
+    // Across the foot of the view, its text centred.
+    const rt::Rect view = g.world.view();
+    const rt::AccessibleItem& notice = g.platform.screenDescribed().items.back();
+    EXPECT_EQ(notice.label, c.notice);
+    EXPECT_EQ(notice.box.left, view.left);
+    EXPECT_EQ(notice.box.right(), view.right());
+    EXPECT_EQ(notice.box.bottom(), view.bottom());
+    EXPECT_EQ(drawn.back().x, view.left + view.width / 2);
   }
 }
 
