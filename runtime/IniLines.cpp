@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "runtime/Assets.h"
-#include "runtime/OpenCloexec.h"
+#include "runtime/FileCalls.h"
 
 namespace rt {
 

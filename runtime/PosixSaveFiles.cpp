@@ -12,7 +12,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "runtime/OpenCloexec.h"
+#include "runtime/FileCalls.h"
 
 namespace rt {
 
@@ -30,19 +30,6 @@ auto retried(Call call) {
 }
 
 std::string reason() { return std::strerror(errno); }
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = retried([&] { return ::write(fd, bytes.data(), bytes.size()); });
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // Writes to lasting storage and closes; on failure errno says why and the file is closed all the same.
 bool flushAndClose(int fd) {
@@ -121,7 +108,7 @@ bool copyBytes(int from, int to) {
     ssize_t n = retried([&] { return ::read(from, chunk, sizeof chunk); });
     if (n < 0) return false;
     if (n == 0) return true;
-    if (!writeAll(to, std::string_view(chunk, static_cast<std::size_t>(n)))) return false;
+    if (!writeAll(to, chunk, static_cast<std::size_t>(n))) return false;
   }
 }
 
@@ -187,7 +174,7 @@ SaveFiles::WriteResult PosixSaveFiles::replace(std::string_view name, std::strin
   fs::path temp;
   int fd = createTemp(file, temp);
   if (fd < 0) return {false, reason()};
-  bool ok = writeAll(fd, bytes);
+  bool ok = writeAll(fd, bytes.data(), bytes.size());
   if (!ok) {
     int saved = errno;
     ::close(fd);

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/OpenCloexec.h"
+#include "runtime/FileCalls.h"
 
 namespace rt {
 

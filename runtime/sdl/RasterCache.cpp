@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runtime/OpenCloexec.h"
+#include "runtime/FileCalls.h"
 
 namespace rt {
 
@@ -40,17 +40,6 @@ bool readAll(int fd, void* out, size_t n) {
     if (got <= 0) return false;
     p += got;
     n -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
-bool writeAll(int fd, const void* data, size_t n) {
-  const auto* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t put = ::write(fd, p, n);
-    if (put <= 0) return false;
-    p += put;
-    n -= static_cast<size_t>(put);
   }
   return true;
 }
