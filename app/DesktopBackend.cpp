@@ -12,7 +12,7 @@
 
 #include "app/App.h"
 #include "runtime/IniFileStore.h"
-#include "runtime/OpenCloexec.h"
+#include "runtime/FileCalls.h"
 #include "runtime/Texts.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "runtime/sdl/DesktopPlatform.h"
