@@ -168,32 +168,41 @@ def burning_city(pen, o):
         y = -h * 0.9 - t * h * 1.1
         r = 14 + t * 16
         pen.flat(ellipse_d(x, y, r, r * 0.72), "#3e3838" if i % 2 else "#585050", op=0.55 - t * 0.25)
-    houses = [(-0.4, 0.8, 26), (-0.24, 1.2, 24), (-0.08, 0.9, 30), (0.1, 1.5, 18), (0.26, 1.0, 28), (0.4, 0.75, 24)]
-    for i, (x, hh, bw) in enumerate(houses):
-        bx, top = x * w, -h * 0.5 - 24 * hh
-        c = scenekit.mix_(col, i)
-        pen.fill(f"M{_p(bx - bw / 2, -h * 0.5)} L{_p(bx - bw / 2, top)} L{_p(bx + bw / 2, top)} L{_p(bx + bw / 2, -h * 0.5)} Z", c)
-        pen.flat(f"M{_p(bx - bw / 2, top + 2)} L{_p(bx + bw / 2, top + 2)} L{_p(bx + bw / 2, -h * 0.5)} L{_p(bx - bw / 2, -h * 0.5)} Z",
-                 fire_lit, op=0.25)
-        wy = top + 7
-        pen.fill(f"M{_p(bx - 3, wy)} L{_p(bx + 3, wy)} L{_p(bx + 3, wy + 7)} L{_p(bx - 3, wy + 7)} Z", "#f4a23a", shade=False)
+    wall_top = -h * 0.5
+
+    def house(bx, top, bw, c, window=True):
+        pen.fill(f"M{_p(bx - bw / 2, wall_top)} L{_p(bx - bw / 2, top)} L{_p(bx + bw / 2, top)} L{_p(bx + bw / 2, wall_top)} Z", c)
+        pen.flat(f"M{_p(bx + bw * 0.1, top + 1)} L{_p(bx + bw / 2, top + 1)} L{_p(bx + bw / 2, wall_top)} L{_p(bx + bw * 0.1, wall_top)} Z",
+                 fire_lit, op=0.3)
+        if window:
+            wy = top + 6
+            pen.fill(f"M{_p(bx - 3, wy)} L{_p(bx + 3, wy)} L{_p(bx + 3, wy + 7)} L{_p(bx - 3, wy + 7)} Z", "#f6b040", shade=False)
+
+    def tongue(x, y, wd, ht, seed):
+        r2 = random.Random(seed)
+        for col, sc in (("#d8501e", 1.0), ("#f39a2a", 0.7), ("#fde07a", 0.4)):
+            ww, hh = wd * sc, ht * sc
+            tips = 3 if sc > 0.5 else 2
+            pts = [(x - ww / 2, y)]
+            for t in range(tips):
+                tx = x - ww / 2 + ww * (t + 0.5) / tips
+                th = hh * (0.55 + 0.45 * r2.random()) if t != tips // 2 else hh
+                pts += [(tx - ww / tips * 0.35, y - th * 0.4), (tx + r2.uniform(-1.5, 1.5), y - th), (tx + ww / tips * 0.35, y - th * 0.45)]
+            pts += [(x + ww / 2, y), (x, y + 3 * sc)]
+            pen.fill("M" + _p(*pts[0]) + " " + smooth(pts + [pts[0]]) + " Z", col, outline=sc == 1.0, shade=False)
+
+    # the back row: a tower and tall houses
+    for i, (x, hh, bw) in enumerate(((-0.3, 1.9, 18), (-0.05, 1.4, 28), (0.22, 2.2, 16), (0.38, 1.3, 24))):
+        house(x * w, wall_top - 24 * hh, bw, darker(scenekit.mix_(col, i), 0.08))
+    # the fire between and over the roofs, each blaze its own width and height
+    for i, (x, wd, ht) in enumerate(((-0.42, 30, 30), (-0.18, 38, 56), (0.1, 26, 34), (0.3, 40, 62), (0.46, 22, 26))):
+        tongue(x * w, wall_top - 14, wd, ht, 40 + i)
+    # the front row of lower houses, windows lit from the fire inside
+    for i, (x, hh, bw) in enumerate(((-0.36, 0.7, 28), (-0.12, 0.9, 30), (0.12, 0.6, 26), (0.34, 0.8, 30))):
+        house(x * w, wall_top - 24 * hh, bw, scenekit.mix_(col, i + 2))
+    tongue(-0.12 * w + 2, wall_top - 24 * 0.9, 12, 16, 60)
     scenekit.walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
     pen.flat(f"M{_p(-w / 2, -h * 0.5)} L{_p(w / 2, -h * 0.5)} L{_p(w / 2, -h * 0.3)} L{_p(-w / 2, -h * 0.3)} Z", fire_lit, op=0.3)
-    # the fire: tongues of many heights along the roofs, joined at their feet into one blaze
-    base = -h * 0.5 - 14
-    pts = [(-w * 0.46, base + 8)]
-    n = 11
-    for i in range(n):
-        t = (i + 0.5) / n
-        x = -w * 0.46 + t * w * 0.92
-        hgt = rnd.choice((10, 16, 22, 30, 38)) * (0.6 + 0.4 * math.sin(t * math.pi))
-        pts += [(x - w * 0.03, base - hgt * 0.3), (x + rnd.uniform(-3, 3), base - hgt), (x + w * 0.03, base - hgt * 0.35)]
-    pts += [(w * 0.46, base + 8), (0, base + 12)]
-    pen.fill("M" + _p(*pts[0]) + " " + smooth(pts + [pts[0]]) + " Z", "#d8501e", shade=False)
-    inner = [(x, base + (y - base) * 0.6 + 3) for x, y in pts]
-    pen.flat("M" + _p(*inner[0]) + " " + smooth(inner + [inner[0]]) + " Z", "#f39a2a")
-    core = [(x * 0.9, base + (y - base) * 0.3 + 5) for x, y in pts]
-    pen.flat("M" + _p(*core[0]) + " " + smooth(core + [core[0]]) + " Z", "#fde07a", op=0.9)
     pen.mark((-w / 2, -h * 2.4), (w / 2, 0))
 
 
