@@ -85,13 +85,11 @@ def ashlar(pen, o):
             bw = min(right - x, rnd.choice((20, 26, 30, 34)) * (rh / 15))
             c = darker(col, rnd.choice((0.0, 0.04, 0.08, 0.12)))
             a, b = x + 0.7, x + bw - 0.7
-            pen.fill(f"M{_p(a, y)} L{_p(b, y)} L{_p(b, y - rh + 0.8)} L{_p(a, y - rh + 0.8)} Z", c, shade=False)
+            pen.fill(f"M{_p(a, y)} L{_p(b, y)} L{_p(b, y - rh + 0.8)} L{_p(a, y - rh + 0.8)} Z", lighter(c, 0.12), shade=False)
             # the margin: a lighter chiselled band round the darker boss
             m = 2.0
             pen.flat(f"M{_p(a + m, y - m)} L{_p(b - m, y - m)} L{_p(b - m, y - rh + 0.8 + m)} L{_p(a + m, y - rh + 0.8 + m)} Z",
-                     darker(c, 0.08))
-            pen.flat(f"M{_p(a + m + 1, y - rh + 0.8 + m)} L{_p(b - m, y - rh + 0.8 + m)} L{_p(b - m - 1.5, y - rh + 0.8 + m + 1.4)} "
-                     f"L{_p(a + m + 1, y - rh + 0.8 + m + 1.4)} Z", lighter(c, 0.2))
+                     c)
             x += bw
     pen.mark((-w / 2, -h), (w / 2, 0))
 
