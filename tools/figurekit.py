@@ -1728,7 +1728,15 @@ def _lion_head(pen, P, k, col, mane, o, lioness=False):
         pen.fill(ellipse_d(e[0], e[1], 1.9 * k, 1.5 * k), "#f2d060", shade=False)
         pen.flat(ellipse_d(e[0] + 0.3 * k, e[1], 0.9 * k, 1.2 * k), INK)
         pen.line(f"M{_pt(_add(e, (-2.6 * k, -2.4 * k)))} L{_pt(_add(e, (2.4 * k, -2.0 * k)))}", w=pen.lw * 1.1)
-    if roar:
+    if roar and o.get("fierce"):     # jaws wide, fangs bared, the brow and muzzle wrinkled in a snarl
+        pen.fill(f"M{_pt(P(46, -45))} L{_pt(P(60, -48))} L{_pt(P(57, -31))} L{_pt(P(45, -37))} Z", "#5a1a1a")
+        pen.flat(f"M{_pt(P(48, -36.5))} Q{_pt(P(52, -37))} {_pt(P(56, -33))} L{_pt(P(52, -33))} Z", "#c05060")
+        for a, b2, c2 in (((50, -46), (51.2, -41), (52.4, -46.4)), ((56, -47.4), (56.8, -42.4), (58, -47.8)),
+                          ((48.5, -37.6), (49.8, -41.8), (51, -37)), ((54, -34.6), (55.2, -38.8), (56.2, -34))):
+            pen.fill(f"M{_pt(P(*a))} L{_pt(P(*b2))} L{_pt(P(*c2))} Z", "#fbf6ee", shade=False)
+        pen.line(f"M{_pt(P(44, -60))} L{_pt(P(50, -58))} L{_pt(P(54, -60))} M{_pt(P(52, -54))} q{num(1.5 * k)} {num(-1 * k)} {num(3 * k)} 0 "
+                 f"M{_pt(P(53, -51.5))} q{num(1.5 * k)} {num(-1 * k)} {num(3 * k)} 0", w=pen.lw * 1.1)
+    elif roar:
         pen.fill(f"M{_pt(P(48, -44))} L{_pt(P(58, -46))} L{_pt(P(55, -36))} L{_pt(P(47, -39))} Z", "#6a2424")
         for tx in (50, 55):
             pen.fill(f"M{_pt(P(tx, -45.5))} l{num(1.0 * k)} {num(2.6 * k)} l{num(1.0 * k)} {num(-2.6 * k)} Z", "#fbf6ee", shade=False)

@@ -45,25 +45,27 @@ def vineyard(pen, o):
         k = 1.0 - r * 0.22
         y = -r * 14
         col = lighter(leaf, 0.12 * r)
-        n = int(w / (18 * k))
-        d = ""
+        n = int(w / (20 * k))
         stakes = ""
+        top = [(-w / 2, y - 4 * k)]
         for i in range(n):
             x = -w / 2 + (i + 0.5) * w / n + (r % 2) * 5
             h = (16 + rnd.uniform(-2, 2)) * k
-            stakes += f"M{_p(x, y)} L{_p(x, y - h - 3 * k)} "
-            for dx, dy, rx in ((-3.5, -h + 2, 5.2), (3.5, -h + 1, 5.0), (0, -h - 3, 4.6), (0, -h + 6, 4.4)):
-                d += ellipse_d(x + dx * k, y + dy * k if dy > -2 else y + dy, rx * k, rx * 0.8 * k) + " "
-        # the stakes and the wire that joins them, then the leaves over them
-        pen.line(stakes, "#6b4a2a", w=1.6 * k)
-        pen.silhouette(d, col)
+            stakes += f"M{_p(x, y)} L{_p(x, y - 7 * k)} "
+            top += [(x - w / n * 0.5, y - h * 0.62), (x - w / n * 0.3, y - h * 0.96), (x, y - h * 1.04), (x + w / n * 0.3, y - h * 0.96)]
+        top += [(w / 2, y - 4 * k)]
+        # the row's leaves as one hedge of rounded vines on the stakes
+        pen.line(stakes, "#6b4a2a", w=1.8 * k)
+        pen.fill("M" + _p(*top[0]) + " " + smooth(top) + f" L{_p(w / 2, y - 6 * k)} L{_p(-w / 2, y - 6 * k)} Z", col)
+        bunch = ""
         for i in range(n):
-            if rnd.random() < 0.7:
+            if rnd.random() < 0.6:
                 x = -w / 2 + (i + 0.5) * w / n + (r % 2) * 5 + rnd.uniform(-3, 3) * k
-                gy = y - 10 * k
-                bunch = " ".join(ellipse_d(x + dx * k, gy + dy * k, 1.3 * k, 1.3 * k)
-                                 for dx, dy in ((0, 0), (-1.3, -1.5), (1.3, -1.5), (0, 1.6), (-0.8, -3), (0.8, -3)))
-                pen.silhouette(bunch, grape, shade=False)
+                gy = y - 9 * k
+                bunch += " ".join(ellipse_d(x + dx * k, gy + dy * k, 1.4 * k, 1.4 * k)
+                                  for dx, dy in ((0, 0), (-1.4, -1.8), (1.4, -1.8))) + " "
+        if bunch:
+            pen.flat(bunch, grape)
     pen.mark((-w / 2 - 6, -rows * 14 - 22), (w / 2 + 6, 2))
 
 
