@@ -2177,14 +2177,18 @@ def _story_prop(pen, name, o):
         for i in range(n):
             x0 = (i - (n - 1) / 2) * spread
             sway = (i % 3 - 1) * 2.0
-            d = ""
-            k = 7
-            for j in range(k):
-                t = (j + 0.5) / k
-                x = x0 + sway * t + math.sin(t * 3 + i) * 0.8 + x0 * t * 0.5
-                y = t * L
-                d += ellipse_d(x, y, 1.5, L / k * 0.62, -8 * (i - (n - 1) / 2)) + " "
-            pen.silhouette(d, col, shade=False)
+            # the braid as a thick cord with the plaits marked across it
+            mid = (x0 + sway * 0.5 + x0 * 0.25 + 0.8, L * 0.5)
+            end = (x0 + sway + x0 * 0.5, L)
+            d = f"M{num(x0)} 0 Q{num(mid[0])} {num(mid[1])} {num(end[0])} {num(end[1])}"
+            pen.line(d, INK, w=3.2 + pen.lw * 2)
+            pen.line(d, col, w=3.2)
+            marks = ""
+            for j in range(1, 6):
+                t = j / 6
+                px = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * mid[0] + t * t * end[0]
+                marks += f"M{num(px - 1.4)} {num(t * L - 0.8)} l2.8 1.6 "
+            pen.line(marks, lighter(col, 0.25), w=0.6)
             tip = (x0 + sway + x0 * 0.5, L + 1.5)
             pen.line(f"M{num(tip[0] - 1)} {num(tip[1] - 1.5)} L{num(tip[0] - 0.6)} {num(tip[1] + 1.5)} "
                      f"M{num(tip[0] + 1)} {num(tip[1] - 1.5)} L{num(tip[0] + 0.8)} {num(tip[1] + 1.5)}", col, w=0.7)
