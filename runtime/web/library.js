@@ -43,8 +43,8 @@ mergeInto(LibraryManager.library, {
     fontsReady: false,
     sleeping: false,
     sleptAt: 0,
-    under: null, // the screen under a lifted image, kept drawn aside while it shows (liftAt)
-    lifted: null,
+    under: null, // a canvas aside that shows the screen under a lifted image while it shows (liftAt)
+    lifted: null, // the lifted images of the last frame, by file and tint
 
     init: function () {
       if (TW.started) return;
@@ -70,10 +70,6 @@ mergeInto(LibraryManager.library, {
       page.redrawWhole = function () {
         TW.drawnOps = null;
         TW.render(TW.shown);
-      };
-      // For tests: no frame runs while held, so what is shown can be looked at.
-      page.hold = function (on) {
-        TW.held = !!on;
       };
       TW.canvas = Module.canvas;
       TW.ctx = TW.canvas.getContext('2d', { alpha: false });
@@ -217,11 +213,6 @@ mergeInto(LibraryManager.library, {
         if (TW.audio) TW.audio.suspend();
       }
       if (TW.over) return;
-      if (TW.held) {
-        TW.last = null;
-        requestAnimationFrame(TW.tick);
-        return;
-      }
       if (TW.last === null || now - TW.last > 4 * TW.STEP) {
         // The first frame, or back from hidden or a stall: one step, no burst to catch up.
         TW.acc = TW.STEP;
@@ -546,6 +537,7 @@ mergeInto(LibraryManager.library, {
             setTimeout(TW.prepareWaiting, 0);
         page.firstFrameAt = performance.now();
         TW.prepareAudio();
+        if (window.requestIdleCallback) requestIdleCallback(TW.makeUnder, { timeout: 3000 });
         window.dispatchEvent(new Event('teselas-first-frame'));
       }
     },
@@ -751,16 +743,17 @@ mergeInto(LibraryManager.library, {
     // after the lifted part has gone still copies from it, then it goes.
     draw: function (ops) {
       var at = TW.liftAt(ops), under = TW.under;
-      if (at < 0 && under) {
-        if (under.ending) TW.dropUnder();
+      if (at < 0 && under && under.active) {
+        if (under.ending) under.active = false;
         else at = ops.length;
       }
       if (at < 0) return TW.render(ops);
-      if (!TW.under) {
+      under = TW.makeUnder();
+      if (!under.active) {
         // Begun from the canvas as it is, which shows the last frame.
-        var c = TW.canvasOf(TW.canvas.width, TW.canvas.height);
-        under = TW.under = { canvas: c, ctx: c.getContext('2d', { alpha: false }), drawn: TW.drawnOps, at: 0, ending: false };
-        if (TW.drawnOps) under.ctx.drawImage(TW.canvas, 0, 0);
+        under.drawn = TW.drawnOps;
+        if (under.drawn) under.ctx.drawImage(TW.canvas, 0, 0);
+        under.active = true;
       }
       under.ending = at === ops.length;
       var below = ops.slice(0, at);
@@ -768,6 +761,21 @@ mergeInto(LibraryManager.library, {
       under.drawn = below;
       under.at = at;
       TW.render(ops, under);
+    },
+
+    // One canvas of the canvas's size, made while the page is idle and kept: making one costs a
+    // frame, copying the canvas onto it does not.
+    makeUnder: function () {
+      var under = TW.under;
+      if (under && under.canvas.width === TW.canvas.width && under.canvas.height === TW.canvas.height) return under;
+      var c = document.createElement('canvas');
+      c.width = TW.canvas.width;
+      c.height = TW.canvas.height;
+      var ctx = c.getContext('2d', { alpha: false });
+      ctx.fillRect(0, 0, 1, 1);
+      ctx.getImageData(0, 0, 1, 1);
+      TW.under = { canvas: c, ctx: ctx, drawn: null, at: 0, active: false, ending: false };
+      return TW.under;
     },
 
     dropUnder: function () {

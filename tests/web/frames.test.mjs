@@ -1,5 +1,6 @@
 // The browser build's frame loop and drawing as a phone runs them: asleep on a still screen and
-// awake while anything moves, frames drawn only where they changed yet the same as drawn whole,
+// awake while anything moves, frames drawn only where they changed (or over a copy of the screen
+// under the hint popup) yet the same as drawn whole,
 // and the kept images bounded over many levels.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -106,6 +107,18 @@ test('frames drawn only where they changed are the frames drawn whole', async ()
       await game.frames(5);
     }],
     ['a letter given back', async () => (await game.touchWidget('Contenedor1'), game.frames(3))],
+    // The popup and its mask are drawn over a copy of the screen under them, kept aside: each
+    // phase of the popup, and the screen once it has gone, as drawn whole.
+    ['the popup grown, the screen under it kept aside', async () => (await game.touchWidget('Biblia'), game.frames(2))],
+    ['a letter placed under the popup, with its puff', async () => (await game.touchWidget(tiles[2].type), game.frames(3))],
+    ['the popup settling', () => game.frames(6)],
+    ['the popup open, the letter still moving under it', async () => {
+      await game.touchWidget('Contenedor1');
+      await game.until('close', (t) => t.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible));
+    }],
+    ['the popup swelling without its mask', async () => (await game.touchWidget('CerrarAyuda'), game.frames(2))],
+    ['the popup fading', () => game.frames(4)],
+    ['the popup gone', () => game.frames(30)],
   ];
   for (const [what, step] of steps) {
     await step();
