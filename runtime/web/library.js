@@ -243,7 +243,7 @@ mergeInto(LibraryManager.library, {
         TW.sleeping = true;
         TW.sleptAt = now;
         window.teselas.asleep = true;
-        TW.checkStirred();
+        TW.stir();
         return;
       }
       requestAnimationFrame(TW.tick);
@@ -258,14 +258,10 @@ mergeInto(LibraryManager.library, {
       );
     },
 
-    // Asleep, a few times a second: whether a save ended in the background, which the game shows.
-    checkStirred: function () {
-      clearTimeout(TW.stirTimer);
-      TW.stirTimer = setTimeout(function () {
-        if (!TW.sleeping || TW.over) return;
-        if (_teselas_stirred(TW.run)) TW.wake();
-        else TW.checkStirred();
-      }, 250);
+    // Asleep: whether something the game shows changed outside it (a save that ended in the
+    // background). Asked as the loop stops, and by the store each time a save ends; nothing polls.
+    stir: function () {
+      if (TW.sleeping && !TW.over && _teselas_stirred(TW.run)) TW.wake();
     },
 
     // The frames slept through are counted as the still frames they were, and the loop runs again.

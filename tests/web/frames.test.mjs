@@ -145,3 +145,43 @@ test('the next level is prepared on the answer screen, and the kept images stay 
     assert.ok(kept.bytes <= kept.limit * 1.5, `${kept.bytes} bytes kept, bound ${kept.limit}`);
   }
 });
+
+test('a save that ends while the game sleeps wakes it to show how it went', async () => {
+  const own = await launch(chromiumPath);
+  try {
+    // Saves from now on stay open a while in the background, then fail.
+    await own.context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        if (window.slowFail) {
+          const store = this;
+          const end = performance.now() + 2500;
+          const hold = () => {
+            if (performance.now() > end) store.transaction.abort();
+            else store.get('-').onsuccess = hold;
+          };
+          hold();
+        }
+        return request;
+      };
+    });
+    const g = await openGame(own.context, server.url);
+    await g.touchWidget('Jugar', await g.screen('room2'));
+    const level = await g.until('the level', (s) => s.screen === 'room1' && s.widgets.some((w) => w.type === 'Biblia' && w.active));
+    await g.read('window.slowFail = true');
+    await g.page.keyboard.type(level.Palabra.toLowerCase(), { delay: 30 });
+    await g.screen('room3');
+    let slept = false;
+    for (let i = 0; i < 60 && !slept; i++) {
+      slept = await g.read('!!window.teselas.asleep');
+      if (!slept) await g.frames(3);
+    }
+    assert.ok(slept, 'the answer screen sleeps while the save is still open');
+    const failed = 'No se pudo guardar el progreso: falló el almacenamiento.';
+    const s = await g.until('the notice', (t) => t.drawn.some((d) => d.kind === 'text' && d.text === failed), 10000);
+    assert.equal(s.screen, 'room3');
+  } finally {
+    await own.close();
+  }
+});
