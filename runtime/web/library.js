@@ -440,6 +440,8 @@ mergeInto(LibraryManager.library, {
     warm: function (c) {
       if (!TW.scratch) TW.scratch = TW.canvasOf(1, 1).getContext('2d');
       TW.scratch.drawImage(c, 0, 0, 1, 1);
+      // Drawn now: a drawing kept to do later would keep every raster it names.
+      TW.scratch.getImageData(0, 0, 1, 1);
     },
 
     // The image at the size it has on the screen, tinted by the blend colour (kept across visits).
