@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     VIEW_H: 0,
     WRAP: 460,
     CHANNELS: 8,
+    PLAIN: '255,255,255', // the tint of an image drawn as it is, the key of its plain raster
     started: false,
     canvas: null,
     ctx: null,
@@ -386,14 +387,14 @@ mergeInto(LibraryManager.library, {
 
     // Whether a sprite can be drawn now: its raster is kept, or its SVG is decoded.
     drawable: function (file, key) {
-      return TW.cache.has(file.id + '|' + key) || TW.cache.has(file.id + '|255,255,255') || file.ready;
+      return TW.cache.has(file.id + '|' + key) || TW.cache.has(file.id + '|' + TW.PLAIN) || file.ready;
     },
 
     // An image a coming screen draws: decoded and rasterised now, between frames, so that screen
     // finds it kept.
     // Nothing is prepared before the first frame is shown, so the first screen's images decode alone.
     prepare: function (file, w, h) {
-      if (TW.cached(file, '255,255,255')) return;
+      if (TW.cached(file, TW.PLAIN)) return;
       file.want = { w: w, h: h };
       if (TW.prepQueue.indexOf(file) < 0) TW.prepQueue.push(file);
       if (!TW.drawnOps) return;
@@ -426,12 +427,12 @@ mergeInto(LibraryManager.library, {
         var file = TW.prepQueue[i];
         if (!file.ready) continue;
         TW.prepQueue.splice(i, 1);
-        if (!TW.cached(file, '255,255,255')) TW.warm(TW.raster(file, file.want.w, file.want.h, 255, 255, 255));
+        if (!TW.cached(file, TW.PLAIN)) TW.warm(TW.raster(file, file.want.w, file.want.h, 255, 255, 255));
         file.want = null;
         break;
       }
       TW.prepQueue = TW.prepQueue.filter(function (f) {
-        return !TW.cache.has(f.id + '|255,255,255');
+        return !TW.cache.has(f.id + '|' + TW.PLAIN);
       });
     },
 
@@ -451,7 +452,7 @@ mergeInto(LibraryManager.library, {
       if (hit) return hit;
       var c = TW.canvasOf(Math.max(1, Math.round(w * TW.scale)), Math.max(1, Math.round(h * TW.scale)));
       var x = c.getContext('2d');
-      if (key === '255,255,255') {
+      if (key === TW.PLAIN) {
         x.drawImage(file.img, 0, 0, c.width, c.height);
         TW.keep(file, key, c);
         TW.release(file);

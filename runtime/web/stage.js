@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
     paint: function () {
       var file = TWSTAGE.file;
       if (!file || !TW.canvas) return;
-      if (!TW.drawable(file, '255,255,255')) {
+      if (!TW.drawable(file, TW.PLAIN)) {
         TW.load(file);
         setTimeout(TWSTAGE.paint, 50);
         return;
