@@ -517,6 +517,8 @@ def draw_head(pen, sk, o):
     elif hair == "bun":
         pen.fill(ellipse_d(c[0] - f * R * 0.95, c[1] - R * 0.35, R * 0.42, R * 0.42), hc)
 
+    if o.get("locks"):      # a Nazirite's uncut hair in braided locks hanging from the back of the head
+        _locks(pen, c, R, f, o)
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
     prof = [(0.0, -1.0), (0.62, -0.8), (0.93, -0.22), (0.95, 0.3), (0.78, 0.78), (0.38, 1.06), (-0.05, 1.0),
@@ -646,8 +648,9 @@ def _face(pen, c, R, f, o, skin):
            "sly": "sad", "pain": "closed", "awe": "wide"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
-    _eye(pen, near, R, eye, f)
-    _eye(pen, far, R, eye, f, far=True)
+    g = _gaze(o.get("gaze"), R, f)
+    _eye(pen, _add(near, g), R, eye, f)
+    _eye(pen, _add(far, g), R, eye, f, far=True)
     # brows
     bw = pen.lw * 1.1
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
@@ -1171,7 +1174,8 @@ def person(doc, opts, scale):
              head_colour=opts.get("head_colour", {"veil": "#3f6fb0", "headcloth": "#e9dcc0", "headscarf": "#b0503a",
                                                   "turban": "#efe6d2", "mitre": "#f4efe4", "hood": main}
                                   .get(opts.get("headwear", "none"), "#e2b23a")),
-             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0))
+             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0),
+             gaze=opts.get("gaze"), locks=opts.get("locks"))
     hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
@@ -2146,7 +2150,11 @@ def _story_prop(pen, name, o):
         d = f"M{_pt(top[0])} " + " ".join(f"L{_pt(p)}" for p in top[1:]) + " " + \
             " ".join(f"L{_pt(p)}" for p in reversed(bot)) + " Z"
         pen.fill(d, col)
-        pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
+        if o.get("open_bell"):      # the bell seen open: a rim of horn round the dark mouth
+            pen.fill(ellipse_d(29.5, -26, 3.4, 5.4, 40), lighter(col, 0.15), shade=False)
+            pen.flat(ellipse_d(30.2, -26.4, 2.0, 3.8, 40), "#3a2414")
+        else:
+            pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
         for a, b in zip(top[1:-1], bot[1:-1]):
             pen.line(f"M{_pt(a)} L{_pt(b)}", darker(col, 0.28), w=0.6)
         pen.flat(f"M0 -5.4 L7 -4.2 L13 -7.6 L12 -6 L7 -3.2 Z", lighter(col, 0.35), op=0.8)
@@ -2267,6 +2275,13 @@ def bones_figure(doc, opts, scale):
     spine = [_add(_add(sk.pelvis, sk.up, t * b["torso"]), sk.fwd, -1.2 * math.sin(t * math.pi)) for t in (0.15, 0.38, 0.6, 0.82, 1.0)]
     pen.line(f"M{_pt(spine[0])} " + smooth(spine), INK, w=r * 2.1)
     pen.line(f"M{_pt(spine[0])} " + smooth(spine), col, w=r * 1.1)
+    # the neck's vertebrae carry on from the spine into the skull's base, so the head stays on
+    neck_top = _add(sk.head, sk.up, -b["R"] * 0.55)
+    pen.line(f"M{_pt(sk.neck)} L{_pt(neck_top)}", INK, w=r * 2.1)
+    pen.line(f"M{_pt(sk.neck)} L{_pt(neck_top)}", col, w=r * 1.1)
+    # the collar bones across the shoulders, so the arms hang from the body
+    pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", INK, w=r * 1.3 + pen.lw * 2)
+    pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", col, w=r * 1.3)
     # the rib cage: ribs curving forward and down from the spine, shorter toward the top and bottom
     ribs = ""
     for i, t in enumerate((0.5, 0.61, 0.72, 0.83)):
@@ -2313,3 +2328,42 @@ def bones_figure(doc, opts, scale):
                head=(opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale),
                seat=(opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale))
     return svg, rec
+
+
+# ---------------------------------------------------------------- where a person looks, and braided locks
+
+GAZES = {"ahead": (1.0, 0.0), "up": (0.7, -0.8), "down": (0.6, 0.8), "back": (-0.6, 0.0)}
+
+
+def _gaze(gaze, R, f):
+    """The eyes moved within the face toward what the person looks at: a name of GAZES or
+    [forward, down] (each -1..1); none leaves them where the face puts them."""
+    if not gaze:
+        return (0.0, 0.0)
+    gx, gy = GAZES[gaze] if isinstance(gaze, str) else gaze
+    return (f * gx * R * 0.1, gy * R * 0.09)
+
+
+def _locks(pen, c, R, f, o):
+    """n braided locks (o["locks"], or its "n" and "length") hanging from the crown down the back,
+    fanned a little, in the hair colour, behind the head."""
+    lk = o["locks"] if isinstance(o["locks"], dict) else {"n": o["locks"]}
+    n, L = lk.get("n", 7), lk.get("length", 1.0) * R * 3.0
+    col = o["hair_colour"]
+    for i in range(n):
+        t = i / max(1, n - 1)
+        root = _add(c, (-f * R * (0.95 - 0.75 * t * t) , -R * (0.75 - 1.25 * t)))
+        # the back locks hang straight, the ones nearer the face fall over the shoulder
+        end = _add(root, (-f * R * (0.55 - 0.9 * t), L * (0.75 + 0.25 * math.sin(t * 3.1))))
+        mid = _add(root, (-f * R * (0.7 - 0.6 * t), L * 0.45))
+        d = f"M{_pt(root)} Q{_pt(mid)} {_pt(end)}"
+        pen.line(d, INK, w=R * 0.3 + pen.lw * 2)
+        pen.line(d, col, w=R * 0.3)
+        marks = ""
+        for j in range(1, 6):
+            s = j / 6
+            px = (1 - s) ** 2 * root[0] + 2 * (1 - s) * s * mid[0] + s * s * end[0]
+            py = (1 - s) ** 2 * root[1] + 2 * (1 - s) * s * mid[1] + s * s * end[1]
+            marks += f"M{num(px - R * 0.13)} {num(py - R * 0.07)} l{num(R * 0.26)} {num(R * 0.14)} "
+        pen.line(marks, lighter(col, 0.3), w=pen.lw * 0.55)
+        pen.mark(root, end, r=R * 0.2)

@@ -28,6 +28,12 @@ def salt_pillar(pen, o):
     pen.flat(ellipse_d(7.5, -61, 2.6, 3.4, 15), sh, op=0.55)       # the face, turned back, only a hollow now
     pen.fill(f"M{_p(8, -50)} Q{_p(12, -52)} {_p(11, -57)} L{_p(8, -57)} Q{_p(8, -53)} {_p(6, -51)} Z", col)   # the hand
     pen.flat(f"M{_p(-8, -40)} Q{_p(-6, -20)} {_p(-8, -2)} L{_p(-5, -2)} Q{_p(-4, -22)} {_p(-6, -42)} Z", "#ffffff", op=0.6)
+    if o.get("crystals"):      # salt: glinting crystals and a shaded side away from the burning city
+        pen.flat(f"M{_p(4, -52)} Q{_p(10, -40)} {_p(9, -20)} L{_p(11, 0)} L{_p(3, 0)} Q{_p(5, -24)} {_p(2, -50)} Z", sh, op=0.55)
+        rnd = random.Random(3)
+        gl = " ".join(f"M{_p(rnd.uniform(-8, 8), rnd.uniform(-50, -4))} l1.2 -1.6 l1.2 1.6 l-1.2 1.6 Z" for _ in range(14))
+        pen.flat(gl, "#ffffff", op=0.85)
+        pen.line(f"M{_p(-6, -36)} l3 2 M{_p(0, -28)} l4 -1 M{_p(-5, -16)} l3 3 M{_p(5, -10)} l-3 2", sh, w=pen.lw * 0.7)
     heap = [(-20, 1), (-12, -3), (0, -5), (12, -3), (20, 1)]
     pen.fill("M" + _p(*heap[0]) + " " + smooth(heap) + " Z", lighter(col, 0.05))
     pen.mark((-20, -72), (20, 2))
@@ -62,8 +68,9 @@ def vineyard(pen, o):
             if rnd.random() < 0.6:
                 x = -w / 2 + (i + 0.5) * w / n + (r % 2) * 5 + rnd.uniform(-3, 3) * k
                 gy = y - 9 * k
-                bunch += " ".join(ellipse_d(x + dx * k, gy + dy * k, 1.4 * k, 1.4 * k)
-                                  for dx, dy in ((0, 0), (-1.4, -1.8), (1.4, -1.8))) + " "
+                # a bunch hanging under the leaves: rows of three, two and one grape
+                bunch += " ".join(ellipse_d(x + dx * k, gy + dy * k, 1.15 * k, 1.15 * k)
+                                  for dx, dy in ((-2.2, -1.5), (0, -1.5), (2.2, -1.5), (-1.1, 0.4), (1.1, 0.4), (0, 2.3))) + " "
         if bunch:
             pen.flat(bunch, grape)
     pen.mark((-w / 2 - 6, -rows * 14 - 22), (w / 2 + 6, 2))
@@ -206,5 +213,122 @@ def burning_city(pen, o):
     pen.mark((-w / 2, -h * 2.4), (w / 2, 0))
 
 
-scenekit.PIECES.update({"salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
+def couch(pen, o):
+    """A low divan of carved wood with a long cushion and a bolster at the head end (-x unless
+    flipped), a rug over it to the floor; (0, 0) its foot's middle, w long, h to the cushion's top
+    (about a seated person's hips, 19 units)."""
+    w, h = o.get("w", 110), o.get("h", 20)
+    wood = o.get("wood", "#7a4a2a")
+    cush = o.get("colour", "#8a3a4a")
+    rug = o.get("rug", "#c9a040")
+    pen.fill(f"M{_p(-w / 2, 0)} L{_p(-w / 2, -h * 0.55)} L{_p(w / 2, -h * 0.55)} L{_p(w / 2, 0)} L{_p(w / 2 - 6, 0)} "
+             f"L{_p(w / 2 - 6, -h * 0.3)} L{_p(-w / 2 + 6, -h * 0.3)} L{_p(-w / 2 + 6, 0)} Z", wood)
+    pen.fill(rounded_poly([(-w / 2 - 1, -h * 0.5), (-w / 2 - 1, -h), (w / 2 + 1, -h), (w / 2 + 1, -h * 0.5)], 3), cush)
+    pen.line(f"M{_p(-w / 2 + 4, -h * 0.78)} L{_p(w / 2 - 4, -h * 0.78)}", darker(cush, 0.22), w=pen.lw * 0.8)
+    # the rug thrown over the middle, hanging down the front with a fringe
+    pen.fill(f"M{_p(-w * 0.18, -h)} L{_p(w * 0.3, -h)} L{_p(w * 0.26, -h * 0.2)} L{_p(-w * 0.14, -h * 0.2)} Z", rug)
+    pen.line(f"M{_p(-w * 0.14, -h * 0.2)} L{_p(w * 0.26, -h * 0.2)} " +
+             " ".join(f"M{_p(-w * 0.14 + i * w * 0.04, -h * 0.2)} l0 2.5" for i in range(11)), darker(rug, 0.3), w=pen.lw * 0.8)
+    pen.line(f"M{_p(-w * 0.12, -h * 0.45)} L{_p(w * 0.24, -h * 0.45)}", darker(rug, 0.25), w=pen.lw * 1.4)
+    # the bolster at the head end
+    pen.fill(ellipse_d(-w / 2 + 7, -h - 4, 8, 5.5, -10), lighter(cush, 0.1))
+    pen.mark((-w / 2 - 2, -h - 10), (w / 2 + 2, 0))
+    pen.seat = (-w * 0.48, w * 0.48, -h)
+
+
+def temple_burning(pen, o):
+    """Jerusalem on Mount Sion burnt by Babylon: the city climbing its hill inside a wall broken
+    down at a breach, houses stepping up in terraces, and on the summit the Temple (a tall
+    sanctuary with its porch and two bronze pillars, inside its court) with fire bursting out of
+    its door and roof and one great column of smoke; (0, 0) the hill's foot's middle."""
+    w, h = o.get("w", 200), o.get("h", 110)
+    stone = o.get("colour", "#e2cc9c")
+    hill = o.get("hill", "#b89a6a")
+    # the smoke of the Temple, one dark column leaning with the wind, behind everything
+    n0 = len(pen.parts)
+    scenekit.smoke(pen, {"w": w * 0.46, "colour": "#4a4040", "drift": o.get("drift", 0.9), "op": 0.7})
+    pen.parts[n0:] = [f'<g transform="translate({_p(w * 0.1, -h * 0.98)})">{"".join(pen.parts[n0:])}</g>']
+    # the hill
+    ridge = [(-w * 0.56, 0), (-w * 0.5, -h * 0.22), (-w * 0.3, -h * 0.46), (-w * 0.05, -h * 0.66), (w * 0.2, -h * 0.68),
+             (w * 0.42, -h * 0.46), (w * 0.56, -h * 0.2), (w * 0.58, 0)]
+    pen.fill("M" + _p(*ridge[0]) + " " + smooth(ridge) + " Z", hill)
+    # houses in terraces up the slope, flat roofs, dark doors and windows, lit red by the fire
+    rows = ((-0.36, -0.18, 5), (-0.24, -0.34, 4), (-0.12, -0.5, 2), (0.3, -0.36, 3), (0.36, -0.18, 4))
+    rnd = random.Random(o.get("seed", 3))
+    for cx, cy, n in rows:
+        for i in range(n):
+            bx = cx * w + (i - (n - 1) / 2) * 15 + rnd.uniform(-2, 2)
+            by = cy * h + abs(i - (n - 1) / 2) * 3
+            bw, bh = rnd.choice((12, 14, 15)), rnd.choice((10, 12, 14))
+            c = darker(stone, rnd.choice((0.02, 0.08, 0.14)))
+            pen.fill(f"M{_p(bx - bw / 2, by)} L{_p(bx - bw / 2, by - bh)} L{_p(bx + bw / 2, by - bh)} L{_p(bx + bw / 2, by)} Z", c)
+            pen.flat(f"M{_p(bx - 1.5, by - bh * 0.6)} l3 0 l0 4 l-3 0 Z", "#4a2a1a" if i % 2 else "#f2a040")
+    # the Temple's court on the summit and the sanctuary rising tall within it
+    tx, ty = w * 0.06, -h * 0.64
+    pen.fill(f"M{_p(tx - 34, ty + 4)} L{_p(tx - 34, ty - 8)} L{_p(tx + 38, ty - 8)} L{_p(tx + 38, ty + 4)} Z", darker(stone, 0.04))
+    sw, sh = 26, 40
+    pen.fill(f"M{_p(tx - 6, ty - 8)} L{_p(tx - 6, ty - 8 - sh)} L{_p(tx + sw, ty - 8 - sh)} L{_p(tx + sw, ty - 8)} Z", stone)
+    pen.line(f"M{_p(tx - 6, ty - 6 - sh)} L{_p(tx + sw, ty - 6 - sh)}", "#c9a030", w=2.2)
+    # the porch before it, taller than the house, with its two bronze pillars either side of the door
+    pw, ph = 14, 52
+    pen.fill(f"M{_p(tx - 20, ty - 8)} L{_p(tx - 20, ty - 8 - ph)} L{_p(tx - 6 + 1, ty - 8 - ph)} L{_p(tx - 6 + 1, ty - 8)} Z",
+             lighter(stone, 0.06))
+    pen.line(f"M{_p(tx - 20, ty - 6 - ph)} L{_p(tx - 5, ty - 6 - ph)}", "#c9a030", w=2.2)
+    for px in (tx - 24, tx - 1):
+        pen.fill(f"M{_p(px - 1.6, ty - 8)} L{_p(px - 1.6, ty - 8 - 30)} L{_p(px + 1.6, ty - 8 - 30)} L{_p(px + 1.6, ty - 8)} Z",
+                 "#a8743a")
+        pen.fill(ellipse_d(px, ty - 39, 2.8, 2.4), "#b8863b")
+    # fire out of the porch door, the windows and over the roof
+    pen.fill(f"M{_p(tx - 16, ty - 8)} L{_p(tx - 16, ty - 26)} Q{_p(tx - 12.5, ty - 31)} {_p(tx - 9, ty - 26)} L{_p(tx - 9, ty - 8)} Z",
+             "#f39a2a")
+    for i, (x, y, k) in enumerate(((tx + 8, ty - 8 - sh, 1.5), (tx - 13, ty - 8 - ph, 1.0), (tx + 22, ty - 8 - sh, 0.8),
+                                   (-w * 0.24, -h * 0.34 - 12, 0.7), (w * 0.32, -h * 0.36 - 12, 0.75), (-w * 0.4, -h * 0.18 - 12, 0.55))):
+        scenekit.blaze(pen, x, y + 2, k, 21 + i)
+    # the wall round the foot of the hill, broken down at a breach with its stones tumbled out
+    wh = h * 0.16
+    top = -wh
+    for a, b in ((-w * 0.5, -w * 0.04), (w * 0.12, w * 0.52)):
+        pen.fill(f"M{_p(a, 0)} L{_p(a, top)} L{_p(b, top + (3 if b < 0 else 0))} L{_p(b, 0)} Z", darker(stone, 0.1))
+        x = a + 1
+        merl = ""
+        while x < b - 5:
+            merl += f"M{_p(x, top)} l0 -4 l5 0 l0 4 Z "
+            x += 10
+        pen.fill(merl, darker(stone, 0.1), shade=False)
+    # the breach: jagged broken ends and fallen blocks
+    pen.fill(f"M{_p(-w * 0.04, 0)} L{_p(-w * 0.04, top + 3)} L{_p(-w * 0.01, top + 8)} L{_p(w * 0.03, top + 12)} "
+             f"L{_p(w * 0.08, top + 6)} L{_p(w * 0.12, top)} L{_p(w * 0.12, 0)} Z", darker(stone, 0.16))
+    for bx, by, r in ((-w * 0.02, -2, 4), (w * 0.05, -1.5, 5), (w * 0.1, -2, 3.5), (w * 0.01, -6, 3)):
+        pen.fill(rounded_poly([(bx - r, by + r * 0.6), (bx - r * 0.8, by - r * 0.6), (bx + r, by - r * 0.5), (bx + r, by + r * 0.6)], 1),
+                 darker(stone, 0.05))
+    pen.flat(f"M{_p(-w * 0.5, top)} L{_p(w * 0.52, top)} L{_p(w * 0.52, top + 4)} L{_p(-w * 0.5, top + 4)} Z", "#e08a4a", op=0.25)
+    pen.mark((-w * 0.56, -h * 1.6), (w * 0.58, 0))
+
+
+def brimstone(pen, o):
+    """Fire and brimstone raining from heaven: burning stones, each a dark lump in a ball of flame
+    with a flaring tail of fire and smoke behind it, falling at a slant (from the upper right unless
+    flipped), larger nearer; spread over w by h from (0, 0) at the top."""
+    w, h = o.get("w", 140), o.get("h", 120)
+    rnd = random.Random(o.get("seed", 5))
+    for i in range(o.get("n", 6)):
+        x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
+        k = 0.6 + 0.6 * (y / h) + rnd.uniform(-0.1, 0.1)
+        dx, dy = 0.55, -1.0     # back along the fall, toward the sky
+        L = 26 * k
+        # the smoky tail, then the flame's tail narrowing away from the stone
+        tail = [(x - 4.5 * k * 0.9, y), (x + dx * L * 0.5 - 2 * k, y + dy * L * 0.5), (x + dx * L, y + dy * L),
+                (x + dx * L * 0.5 + 2 * k, y + dy * L * 0.5 + 0.5), (x + 4.5 * k, y + 1)]
+        pen.flat("M" + _p(*tail[0]) + " " + smooth(tail) + " Z", "#5a4a48", op=0.35)
+        fl = [(x - 5 * k, y + 1), (x + dx * L * 0.3 - 2.5 * k, y + dy * L * 0.34), (x + dx * L * 0.7, y + dy * L * 0.72),
+              (x + dx * L * 0.34 + 3 * k, y + dy * L * 0.3), (x + 5 * k, y + 1), (x, y + 5.5 * k)]
+        pen.fill("M" + _p(*fl[0]) + " " + smooth(fl + [fl[0]]) + " Z", "#e8601e", shade=False)
+        pen.flat(ellipse_d(x + 0.5 * k, y - 0.5 * k, 3.6 * k, 3.4 * k), "#f8b030")
+        pen.fill(rounded_poly([(x - 2.2 * k, y + 2 * k), (x - 2.6 * k, y - 1 * k), (x + 0.5 * k, y - 2.6 * k),
+                               (x + 2.6 * k, y - 0.4 * k), (x + 1.8 * k, y + 2.4 * k)], 0.8 * k), "#4a3024", shade=False)
+        pen.flat(ellipse_d(x - 0.6 * k, y - 0.8 * k, 0.9 * k, 0.7 * k), "#fde07a", op=0.9)
+    pen.mark((-w / 2 - 8, -30), (w / 2 + 20, h + 8))
+
+
+scenekit.PIECES.update({"couch": couch, "brimstone": brimstone, "temple_burning": temple_burning, "salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
                         "great_sycomore": great_sycomore, "burning_city": burning_city})
