@@ -372,7 +372,7 @@ HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
             "roman_helmet", "hood", "wreath")
-OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags")
+OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags", "eden")
 
 
 class Skeleton:
@@ -512,7 +512,8 @@ def draw_head(pen, sk, o):
         pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.5), darker(col, 0.08))
         pen.mark(*[_add(c, p) for p in back])
     elif hair in ("long",):
-        back = [(-f * R * 1.05, -R * 0.7), (-f * R * 1.25, R * 2.0), (f * R * 0.1, R * 1.9), (f * R * 0.6, -R * 0.8)]
+        hl = o.get("hair_length", 2.0)
+        back = [(-f * R * 1.05, -R * 0.7), (-f * R * 1.25, R * hl), (f * R * 0.1, R * (hl - 0.1)), (f * R * 0.6, -R * 0.8)]
         pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.6), hc)
     elif hair == "bun":
         pen.fill(ellipse_d(c[0] - f * R * 0.95, c[1] - R * 0.35, R * 0.42, R * 0.42), hc)
@@ -826,6 +827,8 @@ OUTFIT_DEFAULTS = {
     "grave": dict(length=1.05, flare=2.8, sleeve="none", main="#efe8d6"),
     "loincloth": dict(length=0.32, flare=3.0, sleeve="none", main="#d9c49a"),
     "rags": dict(length=0.7, flare=4.5, sleeve="short", main="#a89070"),
+    # Eden before the fall: the body in plain skin, no garment; leaves and hair in front keep it modest
+    "eden": dict(length=0.1, flare=3.0, sleeve="none", main=None),
 }
 
 
@@ -1111,8 +1114,58 @@ def hand_grip(sk, side):
     return _add(ha, _unit((ha[0] - el[0], ha[1] - el[1])), sk.b["limb"] * 0.2)
 
 
-def _hand(pen, sk, side, skin, kind, fore_dir):
+def eden_body(pen, sk, skin):
+    """The body in plain skin, no garment and no detail (Eden before the fall): the picture keeps it
+    modest with leaves in front of the hips and long hair over the chest."""
+    b = sk.b
+    at = lambda base, a, u: _add(_add(base, sk.fwd, a), sk.up, u)
+    pts = [at(sk.sh_n, -3.0, -0.5), at(sk.sh_f, 3.0, -0.5), at(sk.neck, 2.4, 1.0), at(sk.neck, -2.4, 1.0),
+           at(sk.neck, b["sw"] * 0.62, -8), at(sk.neck, -b["sw"] * 0.6, -9),
+           at(sk.pelvis, -b["hw"] * 0.92, 9), at(sk.pelvis, b["hw"] * 0.95, 9),
+           at(sk.pelvis, -b["hw"] * 1.12, 0), at(sk.pelvis, b["hw"] * 1.12, 0)]
+    pts += _hem_points(sk, 0.12, b["limb"] * 1.3)
+    pen.fill(rounded_poly(hull(pts), 4), skin)
+    pen.mark(*pts)
+
+
+def hair_front(pen, sk, colour):
+    """Long hair falling from behind the head over the near shoulder down to the waist in front."""
+    at = lambda a, u: _add(_add(sk.neck, sk.fwd, a), sk.up, u)
+    lock = [at(-9.5, 15), at(-9.8, 2), at(-9, -13), at(-6, -22), at(-1.5, -27), at(3.5, -22), at(7.2, -11),
+            at(6, -2), at(2.5, 4), at(-2, 11)]
+    pen.fill(rounded_poly(lock, 3.2), colour)
+    for a0, a1 in ((-5.5, -3.5), (-1.5, 1.5), (2, 4.5)):
+        pen.line(f"M{_pt(at(a0, 4))} Q{_pt(at(a0 - 0.5, -10))} {_pt(at(a1, -20))}", darker(colour, 0.25), w=pen.lw * 0.7)
+    pen.mark(*lock)
+
+
+def grip_hand(pen, sk, side, skin, axis, fore_dir):
+    """A fist closed round a held prop: the fingers stacked across the prop's shaft (their creases
+    square to it) and the thumb wrapped over the top, so the hand is seen to hold, not to touch."""
     ha = getattr(sk, "ha_" + side)
+    r = sk.b["limb"] * 1.05
+    u = _unit(axis)                      # along the shaft, toward the prop's top
+    n = (-u[1], u[0])
+    fo = _unit(fore_dir)
+    # the fist sits on the shaft, its back toward the forearm's side
+    side_k = 1 if (n[0] * fo[0] + n[1] * fo[1]) < 0 else -1
+    c = _add(ha, n, -side_k * r * 0.15)
+    at = lambda a, b: _add(_add(c, u, a * r), n, b * r * side_k)
+    box = [at(-1.15, -0.95), at(1.0, -1.0), at(1.2, 0.55), at(0.95, 1.05), at(-1.0, 1.05), at(-1.25, 0.5)]
+    pen.fill(rounded_poly(box, r * 0.55), skin)
+    crease = darker(skin, 0.42)
+    for a in (-0.5, 0.12, 0.7):          # between the fingers, across the shaft on the knuckle side
+        pen.line(f"M{_pt(at(a, 0.15))} L{_pt(at(a + 0.06, 1.0))}", crease, w=pen.lw * 0.75)
+    # the thumb over the fingers' top, along the shaft
+    pen.fill(capsule(at(0.35, -0.55), at(1.2, 0.25), r * 0.42, r * 0.36), skin)
+    pen.mark(ha, r=r * 2)
+
+
+def _hand(pen, sk, side, skin, kind, fore_dir, axis=None):
+    ha = getattr(sk, "ha_" + side)
+    if kind == "fist" and axis is not None:
+        grip_hand(pen, sk, side, skin, axis, fore_dir)
+        return
     r = sk.b["limb"] * 0.95
     pen.fill(hand_d(ha, fore_dir, r, kind, sk.f), skin)
     pen.mark(ha, r=r * 2)
@@ -1125,6 +1178,10 @@ def _leg(pen, sk, side, skin, bare):
     _limb(pen, hip, kn, an, r * 1.2, r * 0.95, r * 0.7, skin if bare else skin)
     foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, sandal=None if bare else "#7a4a26", r=b["limb"] * 0.95)
 
+
+# props held in the arms or on the palm rather than closed in a fist round a shaft
+UNGRIPPED = {"baby", "lamb", "basket", "bundle", "cloth", "sheaf", "bread", "fruit", "stone", "casket", "tablets",
+             "coat", "mantle", "net", "basin", "stew", "cup", "lamp", "scroll", "fish", "sack", "jar", "block"}
 
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
 
@@ -1148,7 +1205,7 @@ def person(doc, opts, scale):
     if outfit not in OUTFIT_DEFAULTS:
         raise KeyError(f"unknown clothes {outfit!r}; clothes: {', '.join(OUTFIT_DEFAULTS)}")
     od = dict(OUTFIT_DEFAULTS[outfit])
-    main = opts.get("main", od["main"])
+    main = opts.get("main", od["main"]) if outfit != "eden" else skin
     trim = opts.get("trim", od.get("trim"))
     belt = opts.get("belt", "#6b4424")
     cloak = opts.get("cloak", od.get("cloak"))
@@ -1169,13 +1226,15 @@ def person(doc, opts, scale):
              head_colour=opts.get("head_colour", {"veil": "#3f6fb0", "headcloth": "#e9dcc0", "headscarf": "#b0503a",
                                                   "turban": "#efe6d2", "mitre": "#f4efe4", "hood": main}
                                   .get(opts.get("headwear", "none"), "#e2b23a")),
-             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0))
+             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0),
+             hair_length=opts.get("hair_length", 3.6 if outfit == "eden" else 2.0))
     hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
         hold["near"] = hold.pop("both")
         hold["near"]["both"] = True
     records = []
+    axes = {}       # the shaft of each held prop, for the fist closed round it
 
     def hold_prop(side):
         pr = hold.get({"n": "near", "f": "far"}[side])
@@ -1204,6 +1263,8 @@ def person(doc, opts, scale):
             px, py = px * sx * k, py * k
             world.append((grip[0] + px * ca - py * sa, grip[1] + px * sa + py * ca))
         pen.mark(*world)
+        if pr["prop"] not in UNGRIPPED:
+            axes[side] = (math.sin(math.radians(ang)), -math.cos(math.radians(ang)))
         records.append(dict(kind="prop", name=pr["prop"], side=side, grip=grip, hand=hand_grip(sk, side), pts=world,
                             variant=pr.get("colour", "")))
         return pr
@@ -1251,7 +1312,7 @@ def person(doc, opts, scale):
     def far_arm():
         wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
         hold_prop("f")
-        _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
+        _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f, axes.get("f"))
     # a far arm raised above the shoulder is drawn over the body (still under the head), so the
     # raised hand is seen joined to its shoulder and not floating beside the head
     raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not opts.get("far_arm_behind")
@@ -1259,7 +1320,9 @@ def person(doc, opts, scale):
         far_arm()
     _leg(pen, sk, "n", skin, opts.get("barefoot", False))
     # --- the garment
-    if outfit == "grave":
+    if outfit == "eden":
+        eden_body(pen, sk, skin)
+    elif outfit == "grave":
         pts = body_cloth(sk, length, od["flare"], 0.9)
         pen.fill(rounded_poly(pts, 4), main)
         lo, hi = min(p[1] for p in pts), max(p[1] for p in pts)
@@ -1336,7 +1399,7 @@ def person(doc, opts, scale):
         far_arm()
     # --- neck and head
     pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), skin)
-    if outfit not in ("grave",):
+    if outfit not in ("grave", "eden"):
         # the neckline of the garment over the neck's foot
         pen.fill(f"M{_pt(_add(sk.neck, sk.fwd, -3.2))} Q{_pt(_add(_add(sk.neck, sk.up, -2.8), sk.fwd, 0.5))} "
                  f"{_pt(_add(sk.neck, sk.fwd, 3.2))} L{_pt(_add(_add(sk.neck, sk.up, -1.0), sk.fwd, 3.6))} "
@@ -1344,11 +1407,13 @@ def person(doc, opts, scale):
     if outfit == "grave":
         o["headwear"] = opts.get("headwear", "hood")
         o["head_colour"] = opts.get("head_colour", main)
+    if outfit == "eden" and hair == "long":
+        hair_front(pen, sk, hair_colour)
     draw_head(pen, sk, o)
     # --- near arm in front
     wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, skin, None)
     hold_prop("n")
-    _hand(pen, sk, "n", skin, near_fist, fore_n)
+    _hand(pen, sk, "n", skin, near_fist, fore_n, axes.get("n"))
     if outfit == "grave":      # bands over the arms too
         pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
     if opts.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
@@ -1877,8 +1942,55 @@ def bird(pen, name, x, y, f, o):
         pen.mark((x - 10, y - 13), (x + 10, y + 4))
 
 
+def tempter(pen, x, y, f, o):
+    """The serpent of Eden coiled twice round a branch at (x, y) and hanging down in loops, its head
+    raised toward f holding out the fruit in its mouth (fruit colour, none with fruit false);
+    thick, patterned and bright, so it reads at the size of a phone's picture."""
+    col = o.get("colour", "#5f9a2e")
+    belly = o.get("belly", "#d9d27a")
+    k = o.get("girth", 1.0)
+    at = lambda px, py: (x + f * px * k, y + py * k)
+    branch = capsule(at(-36, -3), at(22, -8), 3.4 * k, 2.4 * k)
+    body = [at(-36, -9), at(-30, -8), at(-22, -9), at(-14, -8), at(-6, -8), at(2, -6), at(9, 3), at(4, 15), at(-5, 25),
+            at(-1, 36), at(11, 39), at(20, 31), at(26, 24)]
+    d = f"M{_pt(body[0])} " + smooth(body)
+    pen.line(d, INK, w=7.4 * k)
+    pen.line(d, col, w=5.4 * k)
+    pen.line(d, belly, w=1.7 * k, op=0.9)
+    for a, b in zip(body[6:-2], body[7:-1]):      # the diamonds along its back
+        m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        pen.flat(ellipse_d(m[0], m[1], 1.5 * k, 1.5 * k), darker(col, 0.35))
+    # the branch over the body lying along it, then the coils wound round the branch in front
+    pen.fill(branch, "#7a5a3a")
+    for cx in (-26, -15, -4):
+        coil = f"M{_pt(at(cx - 3.5, -12))} Q{_pt(at(cx + 1, -6))} {_pt(at(cx + 2.5, 1))}"
+        pen.line(coil, INK, w=6.8 * k)
+        pen.line(coil, col, w=4.8 * k)
+        pen.line(coil, lighter(col, 0.3), w=1.4 * k, op=0.8)
+    # the head, raised and turned toward the one it tempts
+    h = at(31, 21)
+    pen.silhouette(_ellipse_path(h[0], h[1], 6.2 * k, 4.2 * k, -22 * f), col)
+    eye = at(31.5, 18.6)
+    pen.fill(ellipse_d(eye[0], eye[1], 1.5 * k, 1.5 * k), "#f2d04a", shade=False)
+    pen.flat(ellipse_d(eye[0] + f * 0.2 * k, eye[1], 0.45 * k, 1.2 * k), INK)
+    pen.line(f"M{_pt(at(33, 23.5))} Q{_pt(at(35, 24))} {_pt(at(36.5, 22.5))}", INK, w=pen.lw * 0.8)
+    fruit = o.get("fruit", "#d23a26")
+    top = at(38, 20)
+    if fruit:
+        fc = at(40.5, 21.5)
+        pen.fill(ellipse_d(fc[0], fc[1], 4.2 * k, 4.0 * k), fruit)
+        pen.flat(ellipse_d(fc[0] - f * 1.3 * k, fc[1] - 1.4 * k, 1.1 * k, 0.8 * k), "#ffffff", op=0.55)
+        pen.fill(f"M{_pt(at(40.5, 17.6))} q{num(f * 2 * k)} {num(-2.6 * k)} {num(f * 4.4 * k)} {num(-1.6 * k)} "
+                 f"q{num(-f * 2 * k)} {num(1.8 * k)} {num(-f * 4.4 * k)} {num(1.6 * k)} Z", "#4f8a2e", shade=False)
+        top = at(46, 14)
+    pen.mark(at(-36, -12), at(-36, 42), top, at(46, 42))
+
+
 def serpent(pen, x, y, f, o):
     col = o.get("colour", "#6f8f3a")
+    if o.get("coiled"):
+        tempter(pen, x, y, f, o)
+        return
     if o.get("hanging"):     # coiled round a branch at (x, y), hanging down, its head raised toward f
         L = o.get("length", 44)
         d = (f"M{num(x - f * 14)} {num(y - 3)} C{num(x - f * 6)} {num(y - 8)} {num(x + f * 4)} {num(y + 6)} {num(x + f * 8)} {num(y)} "

@@ -1090,3 +1090,42 @@ def shards(pen, o):
 
 
 PIECES.update({"shards": shards})
+
+
+def leaves(pen, o):
+    """A clump of broad leaves rising from the ground at (0, 0), fanned out (a fern or young fig in
+    the garden): set in front of a person of Eden, it stands where a garment's skirt would be.
+    n leaves, h their length, spread the fan's half-angle in degrees."""
+    rnd = random.Random(o.get("seed", 3))
+    col = o.get("colour", "#4f8f3a")
+    n, h, spread = o.get("n", 7), o.get("h", 44), o.get("spread", 62)
+    pts = []
+    order = sorted(range(n), key=lambda i: abs(i - (n - 1) / 2), reverse=True)    # the middle leaves in front
+    for i in order:
+        t = (i / max(1, n - 1)) * 2 - 1
+        a = math.radians(t * spread + rnd.uniform(-6, 6))
+        L = h * (1.0 - 0.28 * abs(t)) * rnd.uniform(0.9, 1.05)
+        W = L * o.get("width", 0.2)
+        u = (math.sin(a), -math.cos(a))
+        nv = (-u[1], u[0])
+        # the tip droops outward, away from the clump's middle
+        droop = math.radians(t * 26)
+        ut = (math.sin(a + droop), -math.cos(a + droop))
+        tip = (u[0] * L * 0.55 + ut[0] * L * 0.45, u[1] * L * 0.55 + ut[1] * L * 0.45)
+        mid = (u[0] * L * 0.5, u[1] * L * 0.5)
+        s1 = (mid[0] + nv[0] * W, mid[1] + nv[1] * W)
+        s2 = (mid[0] - nv[0] * W, mid[1] - nv[1] * W)
+        c = (lighter(col, 0.12), col, darker(col, 0.12))[rnd.randrange(3)]
+        pen.fill(f"M0 0 Q{_n(s1[0] - u[0] * L * 0.2)} {_n(s1[1] - u[1] * L * 0.2)} {_n(s1[0])} {_n(s1[1])} "
+                 f"Q{_n(s1[0] + u[0] * L * 0.3)} {_n(s1[1] + u[1] * L * 0.3)} {_n(tip[0])} {_n(tip[1])} "
+                 f"Q{_n(s2[0] + u[0] * L * 0.3)} {_n(s2[1] + u[1] * L * 0.3)} {_n(s2[0])} {_n(s2[1])} "
+                 f"Q{_n(s2[0] - u[0] * L * 0.2)} {_n(s2[1] - u[1] * L * 0.2)} 0 0 Z", c)
+        pen.line(f"M0 0 Q{_n(mid[0] + nv[0] * W * 0.15)} {_n(mid[1] + nv[1] * W * 0.15)} {_n(tip[0] * 0.9)} {_n(tip[1] * 0.9)}",
+                 darker(c, 0.25), w=0.8)
+        pts += [tip, s1, s2]
+    xs = [p[0] for p in pts] + [0]
+    ys = [p[1] for p in pts] + [0]
+    pen.mark((min(xs), min(ys)), (max(xs), max(ys)))
+
+
+PIECES.update({"leaves": leaves})
