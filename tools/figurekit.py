@@ -2166,6 +2166,10 @@ def _more_prop(pen, name, o):
             pen.flat(f"M{num(-w0)} {num(y0)} L{num(w0)} {num(y0)} L{num(w1)} {num(y1)} L{num(-w1)} {num(y1)} Z", c)
         pen.flat("M-11 9 L-19 14 L-22 8 L-9 0 Z", cols[2])
         pen.flat("M11 9 L19 14 L22 8 L9 0 Z", cols[3])
+        if o.get("blood"):    # stained dark with the goat's blood the brothers dipped it in
+            for (x, y, rx, ry, a) in ((-6, 24, 5.5, 4.2, 20), (5, 32, 6, 4.5, -15), (8, 14, 3.6, 3, 0), (-9, 36, 3.2, 2.6, 0)):
+                pen.flat(ellipse_d(x, y, rx, ry, a), "#6a0e10", op=0.92)
+            pen.flat(ellipse_d(-1, 27, 2.2, 6, 8), "#6a0e10", op=0.92)
         pen.line(outline, INK, w=1.2)
         pen.line("M-4 0 Q0 4 4 0", INK, w=0.9)
         return [(-22, -1), (22, 45)]

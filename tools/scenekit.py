@@ -987,13 +987,26 @@ def sheaves(pen, o):
         x = k * gap
         tilt = 0 if k == 0 else (-bow if k > 0 else bow)
         h = 34 if k == 0 else 28
+        if o.get("tall"):       # a tall sheaf of long stalks, its ears drooping out on every side
+            h *= 1.35
+            pen.parts.append(f'<g transform="translate({num(x)} 0) rotate({num(tilt)})">')
+            pen.fill(f"M-8 0 L-2.5 {num(-h * 0.5)} L-6 {num(-h * 0.8)} L6 {num(-h * 0.8)} L2.5 {num(-h * 0.5)} L8 0 Z", col)
+            for j in range(-3, 4):
+                pen.line(f"M{num(j * 0.9)} {num(-h * 0.5)} L{num(j * 2.2)} {num(-h * 0.98)}", darker(col, 0.18), w=0.9)
+            for j, a in ((-2, -38), (-1, -16), (0, 0), (1, 16), (2, 38), (-3, -60), (3, 60)):
+                ex, ey = j * 2.6, -h * 0.82 - (6 - abs(j) * 1.6)
+                pen.fill(ellipse_d(ex + math.sin(math.radians(a)) * 3, ey - math.cos(math.radians(a)) * 3, 1.9, 5.2, a),
+                         lighter(col, 0.12), shade=False)
+            pen.line(f"M-3.5 {num(-h * 0.5)} L3.5 {num(-h * 0.5)}", "#8a5a2a", w=1.8)
+            pen.parts.append("</g>")
+            continue
         pen.parts.append(f'<g transform="translate({num(x)} 0) rotate({num(tilt)})">')
         pen.fill(f"M-7 0 L-3 {num(-h * 0.55)} L-8 {num(-h)} L8 {num(-h)} L3 {num(-h * 0.55)} L7 0 Z", col)
         for j in (-5, -1.5, 2, 5.5):
             pen.fill(ellipse_d(j, -h - 3, 2, 4.6, j * 3), lighter(col, 0.1), shade=False)
         pen.line(f"M-4 {num(-h * 0.55)} L4 {num(-h * 0.55)}", "#8a5a2a", w=1.6)
         pen.parts.append("</g>")
-    pen.mark((-(n // 2) * gap - 16, -40), ((n // 2) * gap + 16, 0))
+    pen.mark((-(n // 2) * gap - 16, -40 * (1.4 if o.get("tall") else 1)), ((n // 2) * gap + 16, 0))
 
 
 def wall_build(pen, o):
