@@ -571,6 +571,15 @@ def draw_head(pen, sk, o):
         pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
                  f"Q{_pt(_add(mo, (0, R * 0.04)))} {_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Z", darker(bc, 0.1), outline=False)
         _mouth(pen, _add(c, (f * R * 0.47, R * 0.6)), R * 0.8, o["face"], f)
+    if o.get("face_cloth"):     # the cloth bound round the face of the dead: only the eyes show
+        cl = o["face_cloth"]
+        low = [(-f * R * 0.75, R * 0.12), (f * R * 1.0, R * 0.14), (f * R * 0.98, R * 0.62), (f * R * 0.45, R * 1.1),
+               (-f * R * 0.2, R * 1.08), (-f * R * 0.8, R * 0.7)]
+        pen.fill(rounded_poly([_add(c, p) for p in low], R * 0.2), cl)
+        brow = [(-f * R * 0.8, -R * 0.72), (f * R * 0.7, -R * 0.78), (f * R * 1.02, -R * 0.28), (-f * R * 0.75, -R * 0.3)]
+        pen.fill(rounded_poly([_add(c, p) for p in brow], R * 0.18), cl)
+        for a, b in (((-f * R * 0.6, R * 0.45), (f * R * 0.95, R * 0.4)), ((-f * R * 0.4, R * 0.78), (f * R * 0.7, R * 0.75))):
+            pen.line(f"M{_pt(_add(c, a))} L{_pt(_add(c, b))}", darker(cl, 0.28), w=pen.lw * 0.7)
     # headwear over everything
     _headwear(pen, c, R, f, o)
     if tilt:
@@ -1114,6 +1123,27 @@ def hand_grip(sk, side):
     return _add(ha, _unit((ha[0] - el[0], ha[1] - el[1])), sk.b["limb"] * 0.2)
 
 
+def grave_wrap(pen, sk, main, length, flare):
+    """A body wound in linen bands from the shoulders to the feet: the strips cross each other
+    round the body, a little uneven, as they were wound."""
+    pts = body_cloth(sk, length, flare, 0.92)
+    pen.fill(rounded_poly(pts, 4), main)
+    lo, hi = min(p[1] for p in pts), max(p[1] for p in pts)
+    xs = [p[0] for p in pts]
+    x0, x1 = min(xs) + 0.8, max(xs) - 0.8
+    band = darker(main, 0.26)
+    n = 11
+    for i in range(n):
+        y = lo + (hi - lo) * (i + 0.6) / (n + 0.4)
+        tilt = 3.2 if i % 2 else -2.4
+        pen.line(f"M{num(x0)} {num(y)} Q{num((x0 + x1) / 2)} {num(y + tilt * 0.2 + 1.2)} {num(x1)} {num(y + tilt)}", band,
+                 w=pen.lw * 0.8)
+    # a loose end of a strip hanging at the knee
+    k = _add(sk.kn_n, sk.fwd, 2)
+    pen.fill(f"M{_pt(k)} l{num(sk.f * 3.5)} 1 l{num(-sk.f * 1.2)} 9 l{num(-sk.f * 2.6)} -1 Z", lighter(main, 0.05))
+    pen.mark(*pts)
+
+
 def eden_body(pen, sk, skin):
     """The body in plain skin, no garment and no detail (Eden before the fall): the picture keeps it
     modest with leaves in front of the hips and long hair over the chest."""
@@ -1307,30 +1337,26 @@ def person(doc, opts, scale):
     near_fist = "fist" if hold.get("near") else opts.get("hand_near", "open")
     if pose.get("point") or opts.get("pose") == "pointing":
         far_fist = opts.get("hand_far", "point")
-    _leg(pen, sk, "f", skin, opts.get("barefoot", False))
+    # in grave bands the hands, feet and neck are wrapped too: only the eyes show
+    limb_skin = darker(main, 0.04) if outfit == "grave" else skin
+    bare = opts.get("barefoot", False) or outfit == "grave"
+    _leg(pen, sk, "f", limb_skin, bare)
 
     def far_arm():
-        wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
+        wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, limb_skin, None)
         hold_prop("f")
-        _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f, axes.get("f"))
+        _hand(pen, sk, "f", darker(limb_skin, 0.06), far_fist, fore_f, axes.get("f"))
     # a far arm raised above the shoulder is drawn over the body (still under the head), so the
     # raised hand is seen joined to its shoulder and not floating beside the head
     raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not opts.get("far_arm_behind")
     if not raised_far:
         far_arm()
-    _leg(pen, sk, "n", skin, opts.get("barefoot", False))
+    _leg(pen, sk, "n", limb_skin, bare)
     # --- the garment
     if outfit == "eden":
         eden_body(pen, sk, skin)
     elif outfit == "grave":
-        pts = body_cloth(sk, length, od["flare"], 0.9)
-        pen.fill(rounded_poly(pts, 4), main)
-        lo, hi = min(p[1] for p in pts), max(p[1] for p in pts)
-        for i in range(7):
-            y = lo + (hi - lo) * (i + 0.7) / 8
-            xs = [p[0] for p in pts]
-            pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y + 3)}", darker(main, 0.22), w=pen.lw * 0.8)
-        pen.mark(*pts)
+        grave_wrap(pen, sk, main, length, od["flare"])
     else:
         parts = cloth_parts(sk, length, od["flare"])
         if len(parts) == 1:
@@ -1398,7 +1424,7 @@ def person(doc, opts, scale):
     if raised_far:
         far_arm()
     # --- neck and head
-    pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), skin)
+    pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), limb_skin)
     if outfit not in ("grave", "eden"):
         # the neckline of the garment over the neck's foot
         pen.fill(f"M{_pt(_add(sk.neck, sk.fwd, -3.2))} Q{_pt(_add(_add(sk.neck, sk.up, -2.8), sk.fwd, 0.5))} "
@@ -1407,15 +1433,21 @@ def person(doc, opts, scale):
     if outfit == "grave":
         o["headwear"] = opts.get("headwear", "hood")
         o["head_colour"] = opts.get("head_colour", main)
+        o["face_cloth"] = opts.get("face_cloth", main)
     if outfit == "eden" and hair == "long":
         hair_front(pen, sk, hair_colour)
     draw_head(pen, sk, o)
     # --- near arm in front
-    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, skin, None)
+    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
     hold_prop("n")
-    _hand(pen, sk, "n", skin, near_fist, fore_n, axes.get("n"))
-    if outfit == "grave":      # bands over the arms too
-        pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
+    _hand(pen, sk, "n", limb_skin, near_fist, fore_n, axes.get("n"))
+    if outfit == "grave":      # bands round the arm too
+        for t in (0.3, 0.65):
+            q = _add(sk.sh_n, (sk.el_n[0] - sk.sh_n[0], sk.el_n[1] - sk.sh_n[1]), t)
+            pen.line(f"M{_pt(_add(q, (-3.6, -1.4)))} l7.2 2.8", darker(main, 0.28), w=pen.lw * 0.8)
+        for t in (0.35, 0.75):
+            q = _add(sk.el_n, (sk.ha_n[0] - sk.el_n[0], sk.ha_n[1] - sk.el_n[1]), t)
+            pen.line(f"M{_pt(_add(q, (-3.4, 1.2)))} l6.8 -2.4", darker(main, 0.28), w=pen.lw * 0.8)
     if opts.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
         cord = opts.get("cord", "#c9a66b")
         for q, w in ((_add(sk.neck, sk.up, -9), sk.b["sw"] * 0.75), (_add(sk.pelvis, sk.up, 4), sk.b["hw"] * 1.25),
