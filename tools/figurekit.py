@@ -1123,6 +1123,14 @@ def hand_grip(sk, side):
     return _add(ha, _unit((ha[0] - el[0], ha[1] - el[1])), sk.b["limb"] * 0.2)
 
 
+def _wound(pen, sk, side, fore_dir):
+    """A nail wound in the middle of the palm of an open hand."""
+    ha = getattr(sk, "ha_" + side)
+    q = _add(ha, _unit(fore_dir), sk.b["limb"] * 0.45)
+    pen.fill(ellipse_d(q[0], q[1], 1.05, 1.05), "#8a1c1c", shade=False, outline=False)
+    pen.flat(ellipse_d(q[0], q[1], 1.8, 1.8), "#b03a30", op=0.35)
+
+
 def grave_wrap(pen, sk, main, length, flare):
     """A body wound in linen bands from the shoulders to the feet: the strips cross each other
     round the body, a little uneven, as they were wound."""
@@ -1346,6 +1354,8 @@ def person(doc, opts, scale):
         wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, limb_skin, None)
         hold_prop("f")
         _hand(pen, sk, "f", darker(limb_skin, 0.06), far_fist, fore_f, axes.get("f"))
+        if opts.get("wounds"):
+            _wound(pen, sk, "f", fore_f)
     # a far arm raised above the shoulder is drawn over the body (still under the head), so the
     # raised hand is seen joined to its shoulder and not floating beside the head
     raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not opts.get("far_arm_behind")
@@ -1441,6 +1451,22 @@ def person(doc, opts, scale):
     wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
     hold_prop("n")
     _hand(pen, sk, "n", limb_skin, near_fist, fore_n, axes.get("n"))
+    if opts.get("hairy"):       # Esaú: hair on the bare forearms and shins, in short strokes
+        hc = darker(o["beard_colour"] if beard != "none" else hair_colour, 0.1)
+        for a, b in ((sk.el_n, sk.ha_n), (sk.kn_n, sk.an_n), (sk.el_f, sk.ha_f)):
+            u = _unit((b[0] - a[0], b[1] - a[1]))
+            n = (-u[1], u[0])
+            d = ""
+            for t in (0.2, 0.4, 0.6):
+                q = _add(_add(a, u, _len((b[0] - a[0], b[1] - a[1])) * t), n, sk.b["limb"] * 0.7 * sk.f)
+                d += f"M{_pt(q)} l{num(n[0] * 1.6 + u[0] * 1.2)} {num(n[1] * 1.6 + u[1] * 1.2)} "
+            pen.line(d, hc, w=pen.lw * 0.8)
+    if opts.get("wounds"):      # the risen Jesús: the nail wounds in his palms and his feet
+        _wound(pen, sk, "n", fore_n)
+        for side in ("n", "f"):
+            an = getattr(sk, "an_" + side)
+            q = _add(_add(an, sk.fwd, 2.2 * sk.f * sk.f), (0, -0.2))
+            pen.flat(ellipse_d(q[0], q[1], 1.0, 0.8), "#8a1c1c", op=0.95)
     if outfit == "grave":      # bands round the arm too
         for t in (0.3, 0.65):
             q = _add(sk.sh_n, (sk.el_n[0] - sk.sh_n[0], sk.el_n[1] - sk.sh_n[1]), t)

@@ -244,11 +244,11 @@ def mountain(pen, o):
 
 def sun(pen, o):
     r = o.get("r", 18)
-    for i in range(12):
+    for i in range(12 if o.get("rays", True) else 0):
         a = math.radians(i * 30)
         pen.line(f"M{_n(math.cos(a) * r * 1.25)} {_n(math.sin(a) * r * 1.25)} L{_n(math.cos(a) * r * 1.6)} {_n(math.sin(a) * r * 1.6)}",
                  "#f6c453", w=2.4)
-    pen.fill(ellipse_d(0, 0, r, r), "#fbd36a", outline=False)
+    pen.fill(ellipse_d(0, 0, r, r), o.get("colour", "#fbd36a"), outline=False)
     pen.mark((-r * 1.6, -r * 1.6), (r * 1.6, r * 1.6))
 
 
