@@ -1978,7 +1978,15 @@ def bird(pen, name, x, y, f, o):
                            f"Q{num(x + f * 1)} {num(y - 10)} {num(x + f * 3)} {num(y - 1.5)} Z", lighter(col, 0.1))
         pen.fill(f"M{num(x + f * 7.8)} {num(y - 2.6)} l{num(f * 2)} 0.6 l{num(-f * 2)} 0.8 Z", "#e0a040", shade=False)
         pen.flat(ellipse_d(x + f * 6, y - 2.8, 0.55, 0.55), INK)
-        if o.get("branch"):
+        if o.get("branch") and o.get("sprig"):      # the olive sprig drawn large enough to read, leaves and all
+            k = o["sprig"]
+            b0 = (x + f * 9.2, y - 1.8)
+            pen.line(f"M{_pt(b0)} q{num(f * 2 * k)} {num(2 * k)} {num(f * 4.5 * k)} {num(2.2 * k)}", "#6b5a32", w=0.7 * k)
+            for i, (dx, dy, a) in enumerate(((1.6, 1.8, 40), (2.8, 0.6, -20), (3.8, 2.8, 50), (4.9, 1.6, -10))):
+                q = (b0[0] + f * dx * k, b0[1] + dy * k)
+                pen.fill(ellipse_d(q[0], q[1], 1.5 * k, 0.6 * k, a * f), "#5f8a3a" if i % 2 else "#6f9a44", shade=False)
+            pen.mark((b0[0] + f * 6.5 * k, b0[1] + 4 * k))
+        elif o.get("branch"):
             pen.line(f"M{num(x + f * 9.5)} {num(y - 1.8)} q{num(f * 2)} 2 {num(f * 4)} 2.5", "#6b5a32", w=0.6)
             for i in range(3):
                 pen.flat(ellipse_d(x + f * (10.5 + i * 1.3), y - 0.6 + i * 0.5, 1.3, 0.55, 30 * f), "#5f8a3a")

@@ -154,8 +154,46 @@ def tent(pen, o):
     pen.mark((-w / 2, -h), (w / 2, 0))
 
 
+def ark_box(pen, o):
+    """The ark as Génesis tells it: a long box of three decks under one low roof the whole length,
+    a row of windows just under the roof, a door in the side and a ramp down from it (0, 0 the keel's
+    middle; the ramp reaches the ground toward -x, or +x with flip)."""
+    w = o.get("w", 220)
+    h = w * 0.26
+    wood, dark, roof = "#9a6a3a", "#6e4422", "#7a4e2a"
+    pen.fill(f"M{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} Q{_n(w / 2 + 4)} {_n(-h * 0.35)} {_n(w * 0.44)} 0 "
+             f"L{_n(-w * 0.44)} 0 Q{_n(-w / 2 - 4)} {_n(-h * 0.35)} {_n(-w / 2)} {_n(-h)} Z", wood)
+    for i in range(1, 6):       # the planks
+        y = -h + i * h / 6
+        inset = 2 + (i / 6) ** 2 * w * 0.05
+        pen.line(f"M{_n(-w / 2 + inset)} {_n(y)} L{_n(w / 2 - inset)} {_n(y)}", dark, w=1.0)
+    for x in (-w * 0.25, 0, w * 0.25):    # the ribs
+        pen.line(f"M{_n(x)} {_n(-h + 2)} L{_n(x)} {_n(-2)}", dark, w=1.4)
+    pen.fill(f"M{_n(-w / 2 - 4)} {_n(-h)} L{_n(-w * 0.4)} {_n(-h - h * 0.42)} L{_n(w * 0.4)} {_n(-h - h * 0.42)} "
+             f"L{_n(w / 2 + 4)} {_n(-h)} Z", roof)
+    pen.line(f"M{_n(-w * 0.4)} {_n(-h - h * 0.42)} L{_n(w * 0.4)} {_n(-h - h * 0.42)}", darker(roof, 0.3), w=1.6)
+    for i in range(9):          # the windows a cubit under the roof
+        x = -w * 0.42 + i * w * 0.84 / 8
+        pen.fill(f"M{_n(x - 3.5)} {_n(-h + 3)} L{_n(x + 3.5)} {_n(-h + 3)} L{_n(x + 3.5)} {_n(-h + 8)} L{_n(x - 3.5)} {_n(-h + 8)} Z",
+                 "#3a2418", shade=False, outline=False)
+    dx = -w * 0.22
+    pen.fill(f"M{_n(dx - 9)} {_n(-h * 0.12)} L{_n(dx - 9)} {_n(-h * 0.62)} L{_n(dx + 9)} {_n(-h * 0.62)} L{_n(dx + 9)} {_n(-h * 0.12)} Z",
+             "#3a2418", shade=False)
+    ramp = o.get("ramp", 60)
+    if ramp:
+        pen.fill(f"M{_n(dx - 9)} {_n(-h * 0.12)} L{_n(dx + 9)} {_n(-h * 0.12)} L{_n(dx - ramp + 6)} {_n(ramp * 0.3)} "
+                 f"L{_n(dx - ramp - 8)} {_n(ramp * 0.3)} Z", "#a87a48")
+        for t in (0.3, 0.55, 0.8):
+            a = (dx + 9 - (ramp + 3) * t, -h * 0.12 + (ramp * 0.3 + h * 0.12) * t)
+            pen.line(f"M{_n(a[0] - 17 + t * 2)} {_n(a[1])} L{_n(a[0])} {_n(a[1])}", dark, w=0.9)
+    pen.mark((-w / 2 - 4, -h - h * 0.42), (w / 2 + 4, max(0, ramp * 0.3)))
+
+
 def ark(pen, o):
     """Noah's ark: a long wooden box-boat with a house on its deck and a door."""
+    if o.get("box"):
+        ark_box(pen, o)
+        return
     w = o.get("w", 220)
     wood, dark = "#9a6a3a", "#6e4422"
     pen.fill(f"M{_n(-w / 2)} -30 L{_n(w / 2)} -30 L{_n(w * 0.42)} 0 L{_n(-w * 0.42)} 0 Z", wood)
