@@ -368,11 +368,11 @@ POSES = {
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
                "shame", "sly", "pain", "awe", "laugh")
-HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
+HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none", "wild")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
             "roman_helmet", "hood", "wreath")
-OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags", "eden")
+OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags", "eden", "camel")
 
 
 class Skeleton:
@@ -517,6 +517,15 @@ def draw_head(pen, sk, o):
         pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.6), hc)
     elif hair == "bun":
         pen.fill(ellipse_d(c[0] - f * R * 0.95, c[1] - R * 0.35, R * 0.42, R * 0.42), hc)
+    elif hair == "wild":        # a shaggy uncut mane standing out round the head and down the back (the desert's man)
+        spikes = []
+        for i in range(15):
+            a = math.radians(-200 + i * 16)
+            rr = R * (1.42 if i % 2 else 1.12)
+            spikes.append(_add(c, (-f * math.cos(a) * rr * 0.95 - f * R * 0.18, math.sin(a) * rr + R * 0.1)))
+        spikes += [_add(c, (-f * R * 1.1, R * 1.7)), _add(c, (-f * R * 0.5, R * 1.35))]
+        pen.fill(rounded_poly(spikes, R * 0.12), hc)
+        pen.mark(*spikes)
 
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
@@ -532,7 +541,7 @@ def draw_head(pen, sk, o):
 
     # hair on top
     if head in ("none", "crown", "wreath") or head not in HEADWEAR:
-        if hair in ("short", "curly", "long", "bun", "receding"):
+        if hair in ("short", "curly", "long", "bun", "receding", "wild"):
             top = [(-f * R * 1.0, R * 0.25), (-f * R * 1.05, -R * 0.5), (-f * R * 0.3, -R * 1.12),
                    (f * R * 0.55, -R * 1.05), (f * R * 0.95, -R * 0.35), (f * R * 0.55, -R * 0.62),
                    (-f * R * 0.05, -R * 0.55), (-f * R * 0.45, -R * 0.1), (-f * R * 0.6, R * 0.3)]
@@ -838,6 +847,8 @@ OUTFIT_DEFAULTS = {
     "rags": dict(length=0.7, flare=4.5, sleeve="short", main="#a89070"),
     # Eden before the fall: the body in plain skin, no garment; leaves and hair in front keep it modest
     "eden": dict(length=0.1, flare=3.0, sleeve="none", main=None),
+    # Juan el Bautista's rough garment of camel's hair: shaggy, ragged at the hem, a wide leather belt
+    "camel": dict(length=0.58, flare=4.5, sleeve="none", main="#a07a48"),
 }
 
 
@@ -1131,6 +1142,34 @@ def _wound(pen, sk, side, fore_dir):
     pen.flat(ellipse_d(q[0], q[1], 1.8, 1.8), "#b03a30", op=0.35)
 
 
+def camel_hair(pen, sk, main, length, flare):
+    """Tufts over a garment of camel's hair and a ragged hem of hanging locks."""
+    hem = _hem_points(sk, length, flare)
+    lo = (hem[1][0], hem[1][1]) if sk.f > 0 else hem[0]
+    xs = [p[0] for p in hem]
+    y = max(p[1] for p in hem)
+    x0, x1 = min(xs), max(xs)
+    d = f"M{num(x0)} {num(y - 2)}"
+    n = 7
+    for i in range(n):
+        xa = x0 + (x1 - x0) * (i + 0.5) / n
+        xb = x0 + (x1 - x0) * (i + 1) / n
+        d += f" L{num(xa)} {num(y + 3.2 + (i % 2) * 1.2)} L{num(xb)} {num(y - 0.5)}"
+    d += f" L{num(x1)} {num(y - 3)} Z"
+    pen.fill(d, darker(main, 0.05), shade=False)
+    tuft = darker(main, 0.28)
+    top = _add(sk.neck, sk.up, -4)
+    dd = ""
+    for i in range(9):
+        q = _add(_add(top, sk.up, -4.5 * (i // 3) - 3), sk.fwd, -5 + (i % 3) * 5 + (i // 3 % 2) * 2)
+        dd += f"M{_pt(q)} l{num(-0.8)} 2.2 M{_pt(_add(q, (1.4, 0.4)))} l0.6 2 "
+    for i in range(5):
+        q = (x0 + 2 + (x1 - x0 - 4) * i / 4, y - 6)
+        dd += f"M{_pt(q)} l-0.6 2.4 "
+    pen.line(dd, tuft, w=pen.lw * 0.7)
+    del lo
+
+
 def grave_wrap(pen, sk, main, length, flare):
     """A body wound in linen bands from the shoulders to the feet: the strips cross each other
     round the body, a little uneven, as they were wound."""
@@ -1416,11 +1455,14 @@ def person(doc, opts, scale):
                 else:
                     pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y)}", darker(metal, 0.3), w=pen.lw * 0.7)
         elif outfit not in ("loincloth", "grave"):
-            # the belt or sash at the waist
+            if outfit == "camel":
+                camel_hair(pen, sk, main, length, od["flare"])
+            # the belt or sash at the waist (a wide one of leather on the camel's hair)
             wl = _add(waist, sk.fwd, -sk.b["hw"] * 1.2)
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2)
+            bw = 1.6 if outfit == "camel" else 1.0
+            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
+            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
     if cloak:   # the near edge of the cloak falls over the shoulder in front
         c1 = _add(sk.sh_n, sk.fwd, -3.8)
         hem = _hem_points(sk, min(1.0, length - 0.06), od["flare"] + 2)

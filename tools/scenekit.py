@@ -1180,3 +1180,20 @@ def leaves(pen, o):
 
 
 PIECES.update({"leaves": leaves})
+
+
+def pour(pen, o):
+    """Water poured from a bowl: a narrow stream falling from (0, 0) for h, curving by drift, and
+    the splash of drops where it lands."""
+    h, drift = o.get("h", 30), o.get("drift", 0)
+    col = o.get("colour", "#bfe4f6")
+    d = (f"M-1.2 0 Q{_n(drift * 0.6 - 1.6)} {_n(h * 0.5)} {_n(drift - 2.4)} {_n(h)} L{_n(drift + 2.4)} {_n(h)} "
+         f"Q{_n(drift * 0.6 + 1.6)} {_n(h * 0.5)} 1.2 0 Z")
+    pen.flat(d, col, op=0.9)
+    pen.line(f"M0 1 Q{_n(drift * 0.6)} {_n(h * 0.5)} {_n(drift)} {_n(h - 1)}", "#ffffff", w=0.6, op=0.8)
+    for dx, dy in ((-4, 2), (4, 1), (-7, -1), (6, -2), (0, 3)):
+        pen.flat(ellipse_d(drift + dx, h + dy, 1.1, 1.5), col, op=0.85)
+    pen.mark((min(0, drift) - 8, 0), (max(0, drift) + 8, h + 4))
+
+
+PIECES.update({"pour": pour})
