@@ -1197,3 +1197,17 @@ def pour(pen, o):
 
 
 PIECES.update({"pour": pour})
+
+
+def trough(pen, o):
+    """A long stone watering trough with water in it (0, 0 its foot's middle)."""
+    w, h = o.get("w", 50), o.get("h", 12)
+    col = o.get("colour", "#a89a84")
+    pen.fill(f"M{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2 - 2)} 0 L{_n(-w / 2 + 2)} 0 Z", col)
+    pen.fill(ellipse_d(0, -h, w / 2, 3), lighter(col, 0.1))
+    pen.fill(ellipse_d(0, -h + 0.4, w / 2 - 2.5, 1.8), "#7ab8d8", shade=False, outline=False)
+    pen.line(f"M{_n(-w * 0.3)} {_n(-h * 0.45)} l{_n(w * 0.12)} 0 M{_n(w * 0.1)} {_n(-h * 0.6)} l{_n(w * 0.15)} 0", darker(col, 0.25), w=0.9)
+    pen.mark((-w / 2, -h - 3), (w / 2, 0))
+
+
+PIECES.update({"trough": trough})
