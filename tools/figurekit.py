@@ -1528,8 +1528,13 @@ def person(doc, opts, scale):
         spots = [_add(sk.head, (f * R * 0.25, R * 0.35)), _add(sk.head, (-f * R * 0.05, -R * 0.45)),
                  _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
                  _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
-        for q in spots:
-            pen.flat(ellipse_d(q[0], q[1], 1.5, 1.2), "#b03a30", op=0.9)
+        # and down the bare shins and forearms: each a raised boil, an angry rim round a dark head
+        for a, b in ((sk.kn_n, sk.an_n), (sk.kn_f, sk.an_f), (sk.el_n, sk.ha_n)):
+            spots += [_add(a, (b[0] - a[0], b[1] - a[1]), t) for t in (0.3, 0.65)]
+        for i, q in enumerate(spots):
+            r = 1.5 if i % 3 else 1.9
+            pen.flat(ellipse_d(q[0], q[1], r * 1.6, r * 1.3, 20), "#c8584a", op=0.4)
+            pen.fill(ellipse_d(q[0], q[1], r * 0.75, r * 0.65), "#8e2a22", shade=False, outline=False)
     svg, box = place(pen, opts["x"], opts["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
@@ -2320,3 +2325,25 @@ def prop_shape(pen, name, o):
 
 
 PROPS = PROPS + MORE_PROPS
+
+
+def _potsherd(pen, o):
+    """A broken piece of a clay pot, curved, its rim showing, with a sharp broken edge (Job scraped
+    his sores with one); held at its middle."""
+    col = o.get("colour", "#b8643a")
+    pen.fill("M-7 -3 Q-2 -7 7 -5 L8 -1 L5 1 L6 4 L2 3 L-1 6 L-3 3 L-7 4 Z", col)
+    pen.line("M-6.6 -2.2 Q-1.5 -6 6.6 -4", lighter(col, 0.3), w=1.0)
+    pen.line("M-5 1 Q0 -1 5 -1", darker(col, 0.25), w=0.6)
+    return [(-8, -8), (9, 7)]
+
+
+_prop_shape_kit = prop_shape
+
+
+def prop_shape(pen, name, o):
+    if name == "potsherd":
+        return _potsherd(pen, o)
+    return _prop_shape_kit(pen, name, o)
+
+
+PROPS = PROPS + ("potsherd",)
