@@ -832,6 +832,16 @@ def body_cloth(sk, length, flare, width=1.0):
     chest = _add(_add(sk.neck, sk.up, -8), sk.fwd, b["sw"] * 0.75 * width)
     pts.append(chest)
     pts += _hem_points(sk, length, flare)
+    # a knee bent sharply under a long garment (kneeling): the cloth covers the knee and the thigh
+    # in front of it, instead of cutting from the hips straight back to the hem on the shins
+    if length * (b["thigh"] + b["shin"]) > b["thigh"] + 2:
+        for side in ("n", "f"):
+            hip, knee, ankle = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
+            u1 = _unit((knee[0] - hip[0], knee[1] - hip[1]))
+            u2 = _unit((ankle[0] - knee[0], ankle[1] - knee[1]))
+            if u1[0] * u2[0] + u1[1] * u2[1] < 0.5:        # bent by more than 60 degrees
+                r = b["limb"] * 1.5
+                pts += [_add(knee, (r, 0)), _add(knee, (-r, 0)), _add(knee, (0, r * 0.8)), _add(knee, (0, -r))]
     return hull(pts)
 
 
