@@ -1582,6 +1582,8 @@ def person(doc, opts, scale):
                     for s in ("n", "f")}
     rec["head"] = (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale)
     rec["seat"] = (opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale)
+    if outfit == "eden":     # unclothed: the checks ask for something drawn in front of the hips
+        rec["bare_hips"] = (opts["x"] + sk.pelvis[0] * scale, opts["y"] + (sk.pelvis[1] + 2) * scale)
     return svg, rec
 
 
