@@ -482,6 +482,12 @@ def walls(pen, o):
 def glow(pen, o):
     """Soft light round something holy (no hard halo ring)."""
     r = o.get("r", 40)
+    if o.get("soft"):       # one disc fading smoothly to nothing at its edge: light, not a sticker
+        col = o.get("colour", "#fff3c0")
+        fill = pen.doc.radial([(0, col, o.get("op", 0.5)), (0.55, col, o.get("op", 0.5) * 0.45), (1, col, 0)])
+        pen.parts.append(f'<circle r="{_n(r)}" fill="{fill}" stroke="none"/>')
+        pen.mark((-r, -r), (r, r))
+        return
     for i, op in enumerate((0.12, 0.14, 0.18)):
         rr = r * (1 - i * 0.25)
         pen.flat(ellipse_d(0, 0, rr, rr), o.get("colour", "#fff3c0"), op=op)
