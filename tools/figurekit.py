@@ -1307,7 +1307,7 @@ WING_SHAPES = {
     "spread": dict(W=(14, 15), H=(29, 25), a_tip=34, a_root=-44, l_tip=25, l_root=14, n=9),
     "folded": dict(W=(6, 8), H=(10, -2), a_tip=-76, a_root=-100, l_tip=30, l_root=20, n=6),
     "cover":  dict(W=(3, 7), H=(5, 15), a_tip=112, a_root=140, l_tip=17, l_root=13, n=5),
-    "feet":   dict(W=(3, -5), H=(5, -12), a_tip=-98, a_root=-140, l_tip=19, l_root=14, n=5),
+    "feet":   dict(W=(3, -5), H=(5, -14), a_tip=-96, a_root=-135, l_tip=28, l_root=20, n=5),
 }
 
 
@@ -2296,6 +2296,9 @@ def _more_prop(pen, name, o):
     if name == "tongs":       # long tongs holding a live coal from the altar
         pen.line("M0 2 L-1.2 -30 M0 2 L1.6 -30", INK, w=2.2)
         pen.line("M0 2 L-1.2 -30 M0 2 L1.6 -30", "#8a8f94", w=1.1)
+        if o.get("glow"):       # the coal burning bright: its light round it
+            pen.flat(ellipse_d(0.2, -33, 8, 8), "#ffd27a", op=0.3)
+            pen.flat(ellipse_d(0.2, -33, 5.6, 5.6), "#ffe9a0", op=0.45)
         pen.fill(ellipse_d(0.2, -33, 4.2, 3.4), "#e0502a")
         pen.flat(ellipse_d(0.2, -33.6, 2.2, 1.8), "#fbd54a")
         return [(-5, -37), (5, 3)]
