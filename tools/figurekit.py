@@ -620,9 +620,11 @@ def draw_head(pen, sk, o):
                  f"Q{_pt(_add(mo, (0, R * 0.04)))} {_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Z", darker(bc, 0.1), outline=False)
         _mouth(pen, _add(c, (f * R * 0.47, R * 0.6)), R * 0.8, o["face"], f)
     # hair showing under the edge of a veil or cloth: grey at the temples of an old woman
-    if head in ("veil", "headscarf", "hood", "headcloth", "turban") and (o.get("hair_show") or (o["age"] == "old" and hair != "none")):
-        edge = [(-0.74, 0.66), (-0.52, 0.02), (-0.26, -0.38), (0.25, -0.45), (0.86, -0.44), (1.0, -0.62), (0.3, -0.86),
-                (-0.46, -0.62), (-0.9, 0.3)]
+    o["fringe"] = head in ("veil", "headscarf", "hood", "headcloth", "turban") and bool(
+        o.get("hair_show") or (o["age"] == "old" and hair != "none"))
+    if o["fringe"]:
+        edge = [(-0.76, 0.72), (-0.56, 0.1), (-0.3, -0.31), (0.25, -0.4), (0.88, -0.4), (1.02, -0.62), (0.3, -0.86),
+                (-0.46, -0.62), (-0.92, 0.3)]
         if head in ("headcloth", "turban"):     # a man's: the side locks at the temple only
             edge = [(-0.7, 0.45), (-0.5, -0.1), (-0.15, -0.32), (-0.2, -0.62), (-0.62, -0.5), (-0.9, 0.2)]
         pts = [_add(c, (f * x * R, y * R)) for x, y in edge]
@@ -863,6 +865,10 @@ def _headwear(pen, c, R, f, o):
         if head == "headcloth":
             front[4] = (f * R * 1.16, -R * 0.3)
             front[5] = (f * R * 0.98, -R * 0.12)
+        elif o.get("fringe"):     # set back a little, so the grey hair under it shows
+            front[6] = (f * R * 0.3, -R * 0.8)
+            front[7] = (-f * R * 0.45, -R * 0.54)
+            front[8] = (-f * R * 0.74, R * 0.3)
         pts = [_add(c, p) for p in front]
         pen.fill(rounded_poly(pts, R * 0.4), col)
         pen.mark(*pts)
