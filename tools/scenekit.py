@@ -940,6 +940,10 @@ def scenery(doc, opts, scale):
     if opts.get("flip"):
         pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
         pen.points = [(-x, y) for x, y in pen.points]
+    if opts.get("rot"):     # tipped over: a wreck on its side
+        a = math.radians(opts["rot"])
+        pen.parts = [f'<g transform="rotate({num(opts["rot"])})">{"".join(pen.parts)}</g>']
+        pen.points = [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x, y in pen.points]
     svg, box = place(pen, opts["x"], opts["y"])
     if opts.get("op") is not None:
         svg = f'<g opacity="{num(opts["op"])}">{svg}</g>'
