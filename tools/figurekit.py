@@ -1600,6 +1600,12 @@ def person(doc, opts, scale):
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
             pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4)
             pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2)
+    if opts.get("tassels"):     # the tassels of a devout man's garment, at its corners
+        tc = opts.get("tassels") if isinstance(opts.get("tassels"), str) else "#2a4a9a"
+        for q in (hem[0], hem[-1]) if outfit != "grave" else ():
+            pen.line(f"M{_pt(q)} l0 4", INK, w=pen.lw * 2.4)
+            pen.line(f"M{_pt(q)} l0 4", tc, w=pen.lw * 1.2)
+            pen.fill(ellipse_d(q[0], q[1] + 4.6, 1.3, 1.3), tc, shade=False)
     if cloak:   # the near edge of the cloak falls over the shoulder in front
         c1 = _add(sk.sh_n, sk.fwd, -3.8)
         hem = _hem_points(sk, min(1.0, length - 0.06), od["flare"] + 2)

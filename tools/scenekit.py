@@ -444,6 +444,12 @@ def walls(pen, o):
 def glow(pen, o):
     """Soft light round something holy (no hard halo ring)."""
     r = o.get("r", 40)
+    if o.get("soft"):       # lamplight falling off smoothly from its source, with no disc's edge
+        col = o.get("colour", "#fff3c0")
+        grad = pen.doc.radial([(0, col, o.get("op_core", 0.95)), (0.2, col, 0.7), (0.55, col, 0.28), (1, col, 0)])
+        pen.parts.append(f'<circle r="{_n(r)}" fill="{grad}" stroke="none"/>')
+        pen.mark((-r, -r), (r, r))
+        return
     for i, op in enumerate((0.12, 0.14, 0.18)):
         rr = r * (1 - i * 0.25)
         pen.flat(ellipse_d(0, 0, rr, rr), o.get("colour", "#fff3c0"), op=op)
