@@ -809,9 +809,13 @@ def _face(pen, c, R, f, o, skin):
     span = 0.21 if brow == "heavy" else 0.17
     for p, s, inward in ((near, 1, f), (far, 0.85, -f)):
         y = p[1] - R * 0.27 + lift * R
-        inner = (p[0] + inward * R * span * s, y + slope * R)
-        outer = (p[0] - inward * R * span * s, y - slope * R)
-        if slope:
+        sl = slope
+        if face == "sly" and s < 1:      # one brow cocked high, the other drawn down: a schemer's look
+            y -= R * 0.1
+            sl = -0.04
+        inner = (p[0] + inward * R * span * s, y + sl * R)
+        outer = (p[0] - inward * R * span * s, y - sl * R)
+        if sl:
             pen.line(f"M{_pt(outer)} L{_pt(inner)}", brow_c, w=bw * (1.3 if face == "anger" else 1.0))
         else:
             pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * arch))} {_pt(inner)}", brow_c, w=bw)
