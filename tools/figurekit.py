@@ -1659,8 +1659,8 @@ def person(doc, opts, scale):
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
     # the face alone, as a reader tells two people apart at a glance: its shape, its hair and beard
-    face_look = (age, skin, hair if o["headwear"] in ("none", "crown", "wreath") else "", hair_colour,
-                 beard, o["beard_colour"] if beard != "none" else "", o["beard_shape"] if beard != "none" else "",
+    face_look = (age, hair if o["headwear"] in ("none", "crown", "wreath") else "", beard,
+                 o["beard_colour"] if beard != "none" else "", o["beard_shape"] if beard != "none" else "",
                  o["head_shape"], o["nose"], o["brow"], o["eyes"], o["headwear"])
     rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[])
     for r in records:
