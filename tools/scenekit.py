@@ -806,14 +806,15 @@ def curtain(pen, o):
             pen.line(f"M{_n(x)} 4 Q{_n(x + 3)} {_n(h / 2)} {_n(x)} {_n(h)}", darker(col, 0.2), w=1.2)
         # embroidered rosettes in rows, as woven into the cloth: one path for the petals, one for the hearts
         petals, hearts = "", ""
-        for r, y in enumerate((h * 0.3, h * 0.55, h * 0.8)):
+        for r, y in enumerate(() if o.get("plain") else (h * 0.3, h * 0.55, h * 0.8)):
             for i in range(5):
                 x = -w / 2 + (i + 0.5 + (r % 2) * 0.5) * w / 5.5
                 petals += f"M{_n(x)} {_n(y - 4.5)} L{_n(x + 1.6)} {_n(y)} L{_n(x)} {_n(y + 4.5)} L{_n(x - 1.6)} {_n(y)} Z "
                 petals += f"M{_n(x - 4.5)} {_n(y)} L{_n(x)} {_n(y - 1.6)} L{_n(x + 4.5)} {_n(y)} L{_n(x)} {_n(y + 1.6)} Z "
                 hearts += f"M{_n(x - 1.2)} {_n(y - 1.2)} h2.4 v2.4 h-2.4 Z "
-        pen.flat(petals, col2, op=0.75)
-        pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
+        if petals:
+            pen.flat(petals, col2, op=0.75)
+            pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
     else:
         dw = o.get("drape", 44)
         for sgn in (-1, 1):
