@@ -618,7 +618,9 @@ def draw_head(pen, sk, o):
         mo = _add(c, (f * R * 0.5, R * 0.43))
         pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
                  f"Q{_pt(_add(mo, (0, R * 0.04)))} {_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Z", darker(bc, 0.1), outline=False)
-        _mouth(pen, _add(c, (f * R * 0.47, R * 0.6)), R * 0.8, o["face"], f)
+        # an open mouth (fear, pain, laughter) is drawn larger, so it shows through the beard
+        big = o["face"] in ("fear", "pain", "strain", "laugh", "joy", "awe", "surprise", "weep", "grief")
+        _mouth(pen, _add(c, (f * R * 0.47, R * 0.62)), R * (0.95 if big else 0.8), o["face"], f)
     # hair showing under the edge of a veil or cloth: grey at the temples of an old woman
     o["fringe"] = head in ("veil", "headscarf", "hood", "headcloth", "turban") and bool(
         o.get("hair_show") or (o["age"] == "old" and hair != "none"))
@@ -798,6 +800,8 @@ def _face(pen, c, R, f, o, skin):
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
     if brow == "heavy" and o["age"] == "old":
         brow_c = darker(brow_c, 0.12)
+    if face in STRONG and _rgb(brow_c)[0] > 150:     # pale brows on a strong face: dark enough to read
+        brow_c = darker(brow_c, 0.4)
     lift = {"joy": -0.06, "fear": -0.16, "surprise": -0.14, "grief": -0.02, "anger": 0.05, "worry": -0.06, "resolve": 0.04,
             "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03}.get(face, 0)
     slope = {"anger": 0.09, "grief": -0.1, "fear": -0.09, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
