@@ -1320,7 +1320,7 @@ WING_SHAPES = {
     "swept":  dict(W=(13, 9), H=(26, 12), a_tip=8, a_root=-62, l_tip=26, l_root=15, n=8),
     "spread": dict(W=(14, 15), H=(29, 25), a_tip=34, a_root=-44, l_tip=25, l_root=14, n=9),
     "folded": dict(W=(6, 8), H=(10, -2), a_tip=-76, a_root=-100, l_tip=30, l_root=20, n=6),
-    "cover":  dict(W=(3, 7), H=(5, 15), a_tip=112, a_root=140, l_tip=17, l_root=13, n=5),
+    "cover":  dict(W=(3, 5), H=(5, 8), a_tip=100, a_root=166, l_tip=13, l_root=17, n=6),
     "feet":   dict(W=(3, -5), H=(5, -14), a_tip=-96, a_root=-135, l_tip=28, l_root=20, n=5),
 }
 
