@@ -1613,9 +1613,9 @@ def person(doc, opts, scale):
     if opts.get("tassels"):     # the tassels of a devout man's garment, at its corners
         tc = opts.get("tassels") if isinstance(opts.get("tassels"), str) else "#2a4a9a"
         for q in (hem[0], hem[-1]) if outfit != "grave" else ():
-            pen.line(f"M{_pt(q)} l0 4", INK, w=pen.lw * 2.4)
-            pen.line(f"M{_pt(q)} l0 4", tc, w=pen.lw * 1.2)
-            pen.fill(ellipse_d(q[0], q[1] + 4.6, 1.3, 1.3), tc, shade=False)
+            pen.line(f"M{_pt(q)} l0 5", INK, w=pen.lw * 2.6)
+            pen.line(f"M{_pt(q)} l0 5", tc, w=pen.lw * 1.4)
+            pen.fill(f"M{_pt(_add(q, (0, 4.2)))} l-1.3 3.2 l2.6 0 Z", tc, shade=False)
     if opts.get("girded"):      # a sword in its scabbard hung from the belt at the near hip, hilt forward
         waist = _add(sk.pelvis, sk.up, 6)
         top = _add(waist, sk.fwd, -sk.b["hw"] * 0.9)
