@@ -1357,7 +1357,6 @@ def draw_wing(pen, root, out, up, shape, span, col):
         c1, c2 = _add(_add(tip, nrm, wd * 1.1), d, wd * 0.2), _add(_add(tip, nrm, -wd * 1.1), d, wd * 0.2)
         pen.fill(f"M{_pt(p1)} L{_pt(p2)} C{_pt(c1)} {_pt(c2)} {_pt(p4)} L{_pt(p5)} Z",
                  mix(col, edge, 0.4 * (1 - t)), shade=False)
-        pen.line(f"M{_pt(_add(base, d, length * 0.3))} L{_pt(_add(base, d, length * 0.8))}", edge, w=pen.lw * 0.5)
         pen.mark(tip, base)
     # the coverts: a soft band over the feathers' roots, its lower edge scalloped
     lower = [_add(base, d, length * 0.42) for base, d, length, t in feathers]
