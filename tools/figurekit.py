@@ -18,6 +18,7 @@ A person:  person(doc, opts, scale)  with opts keys
   stoop      true (or 0-1.5): bowed by age
 """
 import math
+import random
 import re
 
 from svgkit import num, relative_path, smooth
@@ -1862,6 +1863,8 @@ def person(doc, opts, scale):
             r = 1.5 if i % 3 else 1.9
             pen.flat(ellipse_d(q[0], q[1], r * 1.6, r * 1.3, 20), "#c8584a", op=0.4)
             pen.fill(ellipse_d(q[0], q[1], r * 0.75, r * 0.65), "#8e2a22", shade=False, outline=False)
+    if opts.get("salt"):       # turned to salt: the figure crusted over, glinting crystals and cracks on it
+        _salt_crust(pen, sk)
     svg, box = place(pen, opts["x"], opts["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
@@ -2647,6 +2650,10 @@ def _more_prop(pen, name, o):
         return [(-11, -25), (11, 11)]
     if name == "block":       # a dressed building stone carried in both hands
         col = o.get("colour", "#cdb48a")
+        if o.get("on_hands"):     # borne up on the hands: the stone above the grip, the fists under its edge
+            pen.fill("M-12 -17 L12 -17 L12 -1 L-12 -1 Z", col)
+            pen.line("M-9 -14 L-5 -14 M4 -5 L9 -5", darker(col, 0.2), w=0.7)
+            return [(-12, -17), (12, 1)]
         pen.fill("M-12 -9 L12 -9 L12 7 L-12 7 Z", col)
         pen.line("M-9 -6 L-5 -6 M4 3 L9 3", darker(col, 0.2), w=0.7)
         return [(-12, -9), (12, 7)]
@@ -2930,3 +2937,24 @@ def _locks(pen, c, R, f, o):
             marks += f"M{num(px - R * 0.13)} {num(py - R * 0.07)} l{num(R * 0.26)} {num(R * 0.14)} "
         pen.line(marks, lighter(col, 0.3), w=pen.lw * 0.55)
         pen.mark(root, end, r=R * 0.2)
+
+
+def _salt_crust(pen, sk):
+    """Crystals and cracks of salt over a figure turned to salt (Lot's wife): a shaded side, white
+    glints and fine fissures down the body, so it reads as a pillar and not a living woman."""
+    rnd = random.Random(11)
+    top, bot = sk.neck, (sk.pelvis[0], 0)
+    pts = []
+    for _ in range(16):
+        t = rnd.uniform(0, 1)
+        x = top[0] * (1 - t) + bot[0] * t + rnd.uniform(-7, 7)
+        y = top[1] * (1 - t) + bot[1] * t
+        pts.append((x, y))
+    pen.flat(" ".join(f"M{num(x)} {num(y)} l1.1 -1.6 l1.1 1.6 l-1.1 1.6 Z" for x, y in pts), "#ffffff", op=0.95)
+    cracks = ""
+    for _ in range(5):
+        x, y = rnd.uniform(-6, 6) + top[0], rnd.uniform(top[1] + 4, -6)
+        cracks += f"M{num(x)} {num(y)} l{num(rnd.uniform(-2, 2))} 3 l{num(rnd.uniform(-2, 2))} 3 "
+    pen.line(cracks, "#a8a298", w=pen.lw * 0.6)
+    pen.flat(f"M{num(sk.pelvis[0] + 2)} {num(top[1] + 6)} L{num(sk.pelvis[0] + 9)} {num(top[1] + 12)} "
+             f"L{num(sk.pelvis[0] + 10)} -1 L{num(sk.pelvis[0] + 3)} -1 Z", "#9a9488", op=0.25)

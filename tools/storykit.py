@@ -18,6 +18,14 @@ def salt_pillar(pen, o):
     her head turned back (facing +x unless flipped), crusted and streaked, on a low heap of salt."""
     col = o.get("colour", "#eeeae2")
     sh = darker(col, 0.16)
+    if o.get("heap_only"):      # only the heap of salt round the feet of a figure turned to salt
+        heap = [(-22, 1), (-14, -5), (-4, -9), (6, -8), (15, -4), (22, 1)]
+        pen.fill("M" + _p(*heap[0]) + " " + smooth(heap) + " Z", col)
+        pen.line(f"M{_p(-12, -2)} q4 -3 8 -2 M{_p(4, -4)} q4 -2 7 0", sh, w=pen.lw * 0.8)
+        rnd = random.Random(2)
+        pen.flat(" ".join(f"M{_p(rnd.uniform(-16, 16), rnd.uniform(-6, -1))} l1 -1.4 l1 1.4 l-1 1.4 Z" for _ in range(8)), "#ffffff")
+        pen.mark((-22, -9), (22, 2))
+        return
     # a woman's outline worn by the salt: robe to the ground, shoulders, the veiled head turned
     # over the shoulder toward +x, one hand lifted to the mouth
     body = [(-10, 0), (-9, -20), (-8, -38), (-9, -48), (-7, -53), (-3, -55), (-2, -58), (-1, -64), (3, -68),
@@ -245,9 +253,11 @@ def temple_burning(pen, o):
     stone = o.get("colour", "#e2cc9c")
     hill = o.get("hill", "#b89a6a")
     # the smoke of the Temple, one dark column leaning with the wind, behind everything
-    n0 = len(pen.parts)
-    scenekit.smoke(pen, {"w": w * 0.46, "colour": "#4a4040", "drift": o.get("drift", 0.9), "op": 0.7})
-    pen.parts[n0:] = [f'<g transform="translate({_p(w * 0.1, -h * 0.98)})">{"".join(pen.parts[n0:])}</g>']
+    for sx, sy, sk, col in ((w * 0.1, -h * 0.98, 0.46, "#4a4040"), (w * 0.3, -h * 0.5, 0.28, "#5a5050"),
+                            (-w * 0.22, -h * 0.5, 0.24, "#5a5050")):
+        n0 = len(pen.parts)
+        scenekit.smoke(pen, {"w": w * sk, "colour": col, "drift": o.get("drift", 0.9), "op": 0.7})
+        pen.parts[n0:] = [f'<g transform="translate({_p(sx, sy)})">{"".join(pen.parts[n0:])}</g>']
     # the hill
     ridge = [(-w * 0.56, 0), (-w * 0.5, -h * 0.22), (-w * 0.3, -h * 0.46), (-w * 0.05, -h * 0.66), (w * 0.2, -h * 0.68),
              (w * 0.42, -h * 0.46), (w * 0.56, -h * 0.2), (w * 0.58, 0)]
@@ -266,11 +276,14 @@ def temple_burning(pen, o):
     # the Temple's court on the summit and the sanctuary rising tall within it
     tx, ty = w * 0.06, -h * 0.64
     pen.fill(f"M{_p(tx - 34, ty + 4)} L{_p(tx - 34, ty - 8)} L{_p(tx + 38, ty - 8)} L{_p(tx + 38, ty + 4)} Z", darker(stone, 0.04))
-    sw, sh = 26, 40
+    sw, sh = 40, 30
     pen.fill(f"M{_p(tx - 6, ty - 8)} L{_p(tx - 6, ty - 8 - sh)} L{_p(tx + sw, ty - 8 - sh)} L{_p(tx + sw, ty - 8)} Z", stone)
     pen.line(f"M{_p(tx - 6, ty - 6 - sh)} L{_p(tx + sw, ty - 6 - sh)}", "#c9a030", w=2.2)
     # the porch before it, taller than the house, with its two bronze pillars either side of the door
-    pw, ph = 14, 52
+    ph = 44
+    # the side chambers round the sanctuary, a lower storey with small windows
+    pen.fill(f"M{_p(tx - 6, ty - 8)} L{_p(tx - 6, ty - 22)} L{_p(tx + sw + 6, ty - 22)} L{_p(tx + sw + 6, ty - 8)} Z", darker(stone, 0.08))
+    pen.flat(" ".join(f"M{_p(tx + 2 + i * 9, ty - 18)} l3 0 l0 5 l-3 0 Z" for i in range(5)), "#4a2a1a")
     pen.fill(f"M{_p(tx - 20, ty - 8)} L{_p(tx - 20, ty - 8 - ph)} L{_p(tx - 6 + 1, ty - 8 - ph)} L{_p(tx - 6 + 1, ty - 8)} Z",
              lighter(stone, 0.06))
     pen.line(f"M{_p(tx - 20, ty - 6 - ph)} L{_p(tx - 5, ty - 6 - ph)}", "#c9a030", w=2.2)
@@ -281,8 +294,8 @@ def temple_burning(pen, o):
     # fire out of the porch door, the windows and over the roof
     pen.fill(f"M{_p(tx - 16, ty - 8)} L{_p(tx - 16, ty - 26)} Q{_p(tx - 12.5, ty - 31)} {_p(tx - 9, ty - 26)} L{_p(tx - 9, ty - 8)} Z",
              "#f39a2a")
-    for i, (x, y, k) in enumerate(((tx + 8, ty - 8 - sh, 1.5), (tx - 13, ty - 8 - ph, 1.0), (tx + 22, ty - 8 - sh, 0.8),
-                                   (-w * 0.24, -h * 0.34 - 12, 0.7), (w * 0.32, -h * 0.36 - 12, 0.75), (-w * 0.4, -h * 0.18 - 12, 0.55))):
+    for i, (x, y, k) in enumerate(((tx + 12, ty - 8 - sh, 1.5), (tx - 13, ty - 8 - ph, 1.0), (tx + 32, ty - 8 - sh, 0.9),
+                                   (-w * 0.24, -h * 0.34 - 12, 0.7), (w * 0.32, -h * 0.36 - 12, 0.75))):
         scenekit.blaze(pen, x, y + 2, k, 21 + i)
     # the wall round the foot of the hill, broken down at a breach with its stones tumbled out
     wh = h * 0.16
@@ -313,20 +326,26 @@ def brimstone(pen, o):
     rnd = random.Random(o.get("seed", 5))
     for i in range(o.get("n", 6)):
         x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
-        k = 0.6 + 0.6 * (y / h) + rnd.uniform(-0.1, 0.1)
-        dx, dy = 0.55, -1.0     # back along the fall, toward the sky
-        L = 26 * k
-        # the smoky tail, then the flame's tail narrowing away from the stone
-        tail = [(x - 4.5 * k * 0.9, y), (x + dx * L * 0.5 - 2 * k, y + dy * L * 0.5), (x + dx * L, y + dy * L),
-                (x + dx * L * 0.5 + 2 * k, y + dy * L * 0.5 + 0.5), (x + 4.5 * k, y + 1)]
-        pen.flat("M" + _p(*tail[0]) + " " + smooth(tail) + " Z", "#5a4a48", op=0.35)
-        fl = [(x - 5 * k, y + 1), (x + dx * L * 0.3 - 2.5 * k, y + dy * L * 0.34), (x + dx * L * 0.7, y + dy * L * 0.72),
-              (x + dx * L * 0.34 + 3 * k, y + dy * L * 0.3), (x + 5 * k, y + 1), (x, y + 5.5 * k)]
-        pen.fill("M" + _p(*fl[0]) + " " + smooth(fl + [fl[0]]) + " Z", "#e8601e", shade=False)
-        pen.flat(ellipse_d(x + 0.5 * k, y - 0.5 * k, 3.6 * k, 3.4 * k), "#f8b030")
-        pen.fill(rounded_poly([(x - 2.2 * k, y + 2 * k), (x - 2.6 * k, y - 1 * k), (x + 0.5 * k, y - 2.6 * k),
-                               (x + 2.6 * k, y - 0.4 * k), (x + 1.8 * k, y + 2.4 * k)], 0.8 * k), "#4a3024", shade=False)
-        pen.flat(ellipse_d(x - 0.6 * k, y - 0.8 * k, 0.9 * k, 0.7 * k), "#fde07a", op=0.9)
+        k = 0.55 + 0.45 * (y / h) + rnd.uniform(-0.08, 0.08)
+        ux, uy = 0.5, -0.866    # back along the fall, toward the sky
+        nx, ny = -uy, ux        # across it
+        L = 24 * k
+
+        def at(a, c):
+            return (x + ux * a + nx * c, y + uy * a + ny * c)
+        # a dim smoke trail, the glow round the burning stone, then the fire streaming back from it in
+        # three licking tongues, an orange body with a yellow heart
+        pen.flat("M" + _p(*at(0, -4 * k)) + " " + smooth([at(0, -4 * k), at(L * 0.7, -3.5 * k), at(L * 1.5, 0), at(L * 0.7, 3.5 * k),
+                                                          at(0, 4 * k)]) + " Z", "#4a3c3c", op=0.3)
+        pen.flat(ellipse_d(x, y, 8 * k, 8 * k), "#f8a030", op=0.28)
+        for col, sc, line in (("#e0501a", 1.0, True), ("#f8a030", 0.7, False), ("#fde07a", 0.42, False)):
+            pts = [at(-5 * k * sc, 0), at(-1 * k * sc, -5 * k * sc), at(L * 0.45 * sc, -4.5 * k * sc), at(L * 0.9 * sc, -5.5 * k * sc),
+                   at(L * 0.62 * sc, -1.6 * k * sc), at(L * 1.15 * sc, 0), at(L * 0.62 * sc, 1.8 * k * sc), at(L * 0.85 * sc, 5 * k * sc),
+                   at(L * 0.4 * sc, 4.6 * k * sc), at(-1 * k * sc, 5 * k * sc)]
+            pen.fill("M" + _p(*pts[0]) + " " + smooth(pts + [pts[0]]) + " Z", col, outline=line, shade=False)
+        pen.fill(rounded_poly([at(-2.8 * k, -2 * k), at(0, -3 * k), at(2.4 * k, -1.2 * k), at(1.8 * k, 2.4 * k), at(-2 * k, 2.6 * k)], 0.8 * k),
+                 "#4a3024", shade=False)
+        pen.flat(ellipse_d(*at(-1 * k, -0.6 * k), 0.9 * k, 0.8 * k), "#fde07a", op=0.9)
     pen.mark((-w / 2 - 8, -30), (w / 2 + 20, h + 8))
 
 
