@@ -349,5 +349,70 @@ def brimstone(pen, o):
     pen.mark((-w / 2 - 8, -30), (w / 2 + 20, h + 8))
 
 
-scenekit.PIECES.update({"couch": couch, "brimstone": brimstone, "temple_burning": temple_burning, "salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
+def lattice_window(pen, o):
+    """A small arched window high in a house wall with a wooden lattice over the night (or day)
+    outside, a deep sill and the wall's thickness shown at one side; (0, 0) the sill's middle."""
+    w, h = o.get("w", 34), o.get("h", 44)
+    sky = o.get("sky", "#27335a")
+    wood = o.get("wood", "#6b4a2a")
+    wall = o.get("colour", "#e4cca4")
+    arch = f"M{_p(-w / 2, 0)} L{_p(-w / 2, -h + w / 2)} A{num(w / 2)} {num(w / 2)} 0 0 1 {_p(w / 2, -h + w / 2)} L{_p(w / 2, 0)} Z"
+    pen.fill(arch, darker(wall, 0.22), shade=False)
+    inner = w - 6
+    arch2 = (f"M{_p(-inner / 2, -1)} L{_p(-inner / 2, -h + w / 2)} A{num(inner / 2)} {num(inner / 2)} 0 0 1 "
+             f"{_p(inner / 2, -h + w / 2)} L{_p(inner / 2, -1)} Z")
+    pen.fill(arch2, sky, shade=False)
+    if o.get("stars", True):
+        pen.flat(" ".join(ellipse_d(x, y, 0.8, 0.8) for x, y in ((-6, -h * 0.7), (5, -h * 0.55), (-2, -h * 0.35))), "#f4efd0")
+    # the lattice: bars up to the arch and across, all inside the opening
+    r = inner / 2
+    cy = -h + w / 2
+    lat = ""
+    for i in (-1, 1):
+        x = i * inner / 5
+        top = cy - math.sqrt(max(0.0, r * r - x * x))
+        lat += f"M{_p(x, -1)} L{_p(x, top + 0.6)} "
+    for j in (1,):
+        y = -(h - w / 2) * 0.55
+        lat += f"M{_p(-r, y)} L{_p(r, y)} "
+    pen.line(lat, wood, w=1.5)
+    pen.line(arch2, INK, w=pen.lw)
+    pen.fill(f"M{_p(-w / 2 - 3, 0)} L{_p(w / 2 + 3, 0)} L{_p(w / 2 + 3, 3)} L{_p(-w / 2 - 3, 3)} Z", darker(wall, 0.1))
+    pen.mark((-w / 2 - 6, -h - 6), (w / 2 + 6, 3))
+
+
+def breath(pen, o):
+    """The breath coming from the four winds (Ez 37:9): long soft streams of wind sweeping in from
+    the sky on both sides and curling down over the valley, each a ribbon tapering to a curl;
+    (0, 0) the point they blow toward, w the spread."""
+    w, h = o.get("w", 220), o.get("h", 120)
+    col = o.get("colour", "#fffaf0")
+    streams = o.get("streams", ((-1, 0.0), (-1, 0.35), (1, 0.1), (1, 0.45)))
+    for side, lift in streams:
+        sx, sy = side * w * 0.6, -h * (1.0 - lift * 0.5)
+        c1 = (side * w * 0.45, -h * (0.3 + lift * 0.3))
+        end = (side * w * (0.12 + lift * 0.2), -h * (0.45 + lift * 0.25))
+        # the ribbon as a band narrowing from the sky to its curl
+        n = 12
+        left, right = [], []
+        for i in range(n + 1):
+            t = i / n
+            x = (1 - t) ** 2 * sx + 2 * (1 - t) * t * c1[0] + t * t * end[0]
+            y = (1 - t) ** 2 * sy + 2 * (1 - t) * t * c1[1] + t * t * end[1]
+            dx = 2 * (1 - t) * (c1[0] - sx) + 2 * t * (end[0] - c1[0])
+            dy = 2 * (1 - t) * (c1[1] - sy) + 2 * t * (end[1] - c1[1])
+            ln = math.hypot(dx, dy) or 1
+            half = 3.2 * (1 - t * 0.8) + 0.4
+            left.append((x - dy / ln * half, y + dx / ln * half))
+            right.append((x + dy / ln * half, y - dx / ln * half))
+        pen.flat("M" + _p(*left[0]) + " " + smooth(left) + " L" + _p(*right[-1]) + " " + smooth(list(reversed(right))) + " Z",
+                 col, op=0.55)
+        # the curl at its end
+        ex, ey = end
+        pen.line(f"M{_p(ex, ey)} q{num(-side * 6)} 4 {num(-side * 3)} 9 q{num(side * 3)} 3 {num(side * 5)} -2",
+                 col, w=1.4, op=0.75)
+    pen.mark((-w * 0.6, -h * 1.1), (w * 0.6, 0))
+
+
+scenekit.PIECES.update({"couch": couch, "breath": breath, "lattice_window": lattice_window, "brimstone": brimstone, "temple_burning": temple_burning, "salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
                         "great_sycomore": great_sycomore, "burning_city": burning_city})
