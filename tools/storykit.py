@@ -295,7 +295,7 @@ def temple_burning(pen, o):
     pen.fill(f"M{_p(tx - 16, ty - 8)} L{_p(tx - 16, ty - 26)} Q{_p(tx - 12.5, ty - 31)} {_p(tx - 9, ty - 26)} L{_p(tx - 9, ty - 8)} Z",
              "#f39a2a")
     for i, (x, y, k) in enumerate(((tx + 12, ty - 8 - sh, 1.5), (tx - 13, ty - 8 - ph, 1.0), (tx + 32, ty - 8 - sh, 0.9),
-                                   (-w * 0.24, -h * 0.34 - 12, 0.7), (w * 0.32, -h * 0.36 - 12, 0.75))):
+                                   (-w * 0.12, -h * 0.5 - 12, 0.7), (w * 0.32, -h * 0.36 - 12, 0.75))):
         scenekit.blaze(pen, x, y + 2, k, 21 + i)
     # the wall round the foot of the hill, broken down at a breach with its stones tumbled out
     wh = h * 0.16
