@@ -414,5 +414,42 @@ def breath(pen, o):
     pen.mark((-w * 0.6, -h * 1.1), (w * 0.6, 0))
 
 
-scenekit.PIECES.update({"couch": couch, "breath": breath, "lattice_window": lattice_window, "brimstone": brimstone, "temple_burning": temple_burning, "salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
+def boat_inside(pen, o):
+    """The inside of a fishing boat, drawn before the people in it and the near hull (boat) after
+    them: the far side's planking seen above the near gunwale, its gunwale sweeping up to a raised
+    stem and stern post, ribs and a thwart; (0, 0) as the boat's, w its length."""
+    w = o.get("w", 120)
+    col = o.get("colour", "#8a5a30")
+    far = [(-w * 0.5, -22), (-w * 0.52, -34), (-w * 0.4, -29), (0, -27), (w * 0.4, -30), (w * 0.53, -37), (w * 0.5, -24)]
+    pen.fill("M" + _p(*far[0]) + " " + smooth(far) + " Z", darker(col, 0.28))
+    pen.line("M" + _p(*far[1]) + " " + smooth(far[1:-1]), lighter(col, 0.1), w=2.4)
+    ribs = " ".join(f"M{_p(x, -22)} L{_p(x, -27.5 - abs(x) / w * 4)}" for x in (-w * 0.3, -w * 0.1, w * 0.1, w * 0.3))
+    pen.line(ribs, darker(col, 0.45), w=1.2)
+    pen.mark((-w * 0.53, -38), (w * 0.53, -22))
+
+
+def net_draped(pen, o):
+    """A fishing net thrown over the gunwale to be mended: a soft mass of mesh sagging from (0, 0)
+    down the hull's side in folds, a row of cork floats along its edge; w wide, h its drop."""
+    w, h = o.get("w", 40), o.get("h", 22)
+    col = o.get("colour", "#b8a27a")
+    outline = [(-w / 2, 0), (-w * 0.3, -3), (0, -2), (w * 0.3, -4), (w / 2, 0), (w * 0.46, h * 0.6), (w * 0.3, h),
+               (w * 0.05, h * 0.8), (-w * 0.2, h * 1.05), (-w * 0.45, h * 0.7)]
+    pen.fill("M" + _p(*outline[0]) + " " + smooth(outline + [outline[0]]) + " Z", col, outline=False)
+    pen.flat("M" + _p(*outline[0]) + " " + smooth(outline + [outline[0]]) + " Z", darker(col, 0.25), op=0.35)
+    mesh = ""
+    for i in range(-4, 5):
+        x = i * w / 9
+        mesh += f"M{_p(x, -2)} q{num(w / 18)} {num(h * 0.5)} {num(-w / 24)} {num(h * 0.95 - abs(i) * 1.2)} "
+    for j in range(1, 4):
+        y = j * h / 4
+        mesh += f"M{_p(-w * 0.44, y)} q{num(w * 0.44)} {num(h * 0.14)} {num(w * 0.88)} 0 "
+    pen.line(mesh, darker(col, 0.45), w=0.6)
+    pen.line("M" + _p(*outline[0]) + " " + smooth(outline + [outline[0]]), darker(col, 0.55), w=pen.lw * 0.8)
+    pen.flat(" ".join(ellipse_d(x, y, 1.8, 1.3) for x, y in ((-w * 0.4, h * 0.72), (-w * 0.18, h * 1.0), (w * 0.06, h * 0.82),
+                                                             (w * 0.3, h * 0.98))), "#d89a4a")
+    pen.mark((-w / 2, -4), (w / 2, h * 1.1))
+
+
+scenekit.PIECES.update({"couch": couch, "net_draped": net_draped, "boat_inside": boat_inside, "breath": breath, "lattice_window": lattice_window, "brimstone": brimstone, "temple_burning": temple_burning, "salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
                         "great_sycomore": great_sycomore, "burning_city": burning_city})
