@@ -61,6 +61,9 @@ class PictureChecks(unittest.TestCase):
     def test_a_good_picture_passes(self):
         self.assertEqual(faults(picture(DAVID, SAUL, {"animal": "sheep", "x": 50, "y": 280},
                                         {"e": "1f333", "x": 300, "y": 100, "s": 90, "role": "scenery"})), [])
+        # Adán before the fall, leaves in front of his hips
+        self.assertEqual(faults(picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden"},
+                                        {"scenery": "leaves", "x": 112, "y": 282, "h": 54})), [])
 
     def test_each_bad_fixture_is_named(self):
         cases = [
@@ -96,6 +99,10 @@ class PictureChecks(unittest.TestCase):
              picture({"scenery": "throne", "x": 220, "y": 280},
                      dict(DAVID, age="child", pose="sitting", x=220, y=270, hold={})),
              ["person 'David' sits with the feet off the floor"]),
+            ("Adán unclothed with nothing in front of him",
+             picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden", "face": "joy"},
+                     {"scenery": "leaves", "x": 220, "y": 282}),
+             ["level 1: person 'Adán' is unclothed with nothing drawn in front of the hips"]),
             ("a man of size 3",
              picture(dict(SAUL, size=3.0, y=300)), ["'Saúl' of size 3.0"]),
         ]
