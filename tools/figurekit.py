@@ -371,7 +371,7 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe", "laugh", "strain", "weep")
+               "shame", "sly", "pain", "awe", "laugh", "strain", "weep", "stern")
 # The face's own shape, one of each (the first is the default): so two old men are two people
 HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square")
 NOSES = ("small", "long", "hooked", "broad", "straight", "button")
@@ -746,6 +746,9 @@ def _mouth(pen, m, R, face, f):
     elif face in ("worry", "shame"):       # a small mouth turned down, a little askew
         pen.line(f"M{_pt(_add(m, (-R * 0.16, R * 0.06)))} q{num(R * 0.1)} {num(-R * 0.08)} {num(R * 0.18)} {num(-R * 0.02)} "
                  f"t{num(R * 0.14)} {num(R * 0.05)}", INK, w=pen.lw * 0.9)
+    elif face == "stern":       # a hard, disapproving mouth: pressed flat, the corners drawn down
+        pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.07)))} q{num(R * 0.04)} {num(-R * 0.06)} {num(R * 0.2)} {num(-R * 0.06)} "
+                 f"t{num(R * 0.2)} {num(R * 0.06)}", INK, w=pen.lw * 1.1)
     elif face == "resolve":     # lips pressed in a firm line
         pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.02)))} l{num(R * 0.4)} 0", INK, w=pen.lw * 1.05)
     elif face == "sly":         # a one-sided smirk
@@ -771,7 +774,7 @@ def _mouth(pen, m, R, face, f):
                  w=pen.lw * 0.9)
 
 
-STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise")   # faces with bolder brows
+STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise", "stern")   # faces with bolder brows
 
 
 def _nose(pen, fc, R, f, skin, kind):
@@ -804,7 +807,7 @@ def _face(pen, c, R, f, o, skin):
     far = _add(fc, (f * R * 0.3, -R * 0.04))
     eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
-           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep"}[face]
+           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
     eyes = o.get("eyes", "dot")
@@ -826,9 +829,9 @@ def _face(pen, c, R, f, o, skin):
     if face in STRONG and _rgb(brow_c)[0] > 150:     # pale brows on a strong face: dark enough to read
         brow_c = darker(brow_c, 0.4)
     lift = {"joy": -0.06, "fear": -0.16, "surprise": -0.14, "grief": -0.02, "anger": 0.05, "worry": -0.06, "resolve": 0.04,
-            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03}.get(face, 0)
+            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03, "stern": 0.07}.get(face, 0)
     slope = {"anger": 0.09, "grief": -0.1, "fear": -0.09, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
-             "pain": -0.1, "strain": 0.12, "weep": -0.11}.get(face, 0)
+             "pain": -0.1, "strain": 0.12, "weep": -0.11, "stern": 0.08}.get(face, 0)
     if brow == "knit":
         lift += 0.03
         slope = slope or 0.04
@@ -846,7 +849,7 @@ def _face(pen, c, R, f, o, skin):
             pen.line(f"M{_pt(outer)} L{_pt(inner)}", brow_c, w=bw * (1.3 if face == "anger" else 1.0))
         else:
             pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * arch))} {_pt(inner)}", brow_c, w=bw)
-    if face in ("pain", "strain", "anger"):     # the furrow between the brows
+    if face in ("pain", "strain", "anger", "stern"):     # the furrow between the brows
         q = _add(fc, (-f * R * 0.02, -R * 0.3))
         pen.line(f"M{_pt(q)} l{num(f * R * 0.02)} {num(R * 0.12)}", darker(skin, 0.35), w=pen.lw * 0.7)
     _nose(pen, fc, R, f, skin, o.get("nose", "small"))
@@ -1689,7 +1692,8 @@ def person(doc, opts, scale):
     # in grave bands the hands, feet and neck are wrapped too: only the eyes show
     limb_skin = darker(main, 0.04) if outfit == "grave" else skin
     bare = opts.get("barefoot", False) or outfit == "grave"
-    _leg(pen, sk, "f", limb_skin, bare)
+    if opts.get("far_leg", True):   # a rider astride: the far leg is hidden by the beast's body
+        _leg(pen, sk, "f", limb_skin, bare)
 
     def far_arm():
         wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, limb_skin, None)
@@ -1763,8 +1767,9 @@ def person(doc, opts, scale):
             wl = _add(waist, sk.fwd, -sk.b["hw"] * 1.2)
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
             bw = 1.6 if outfit == "camel" else 1.0
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
+            if opts.get("belt") is not False:     # a body bowed far forward reads better ungirded than with a belt slanting across it
+                pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
+                pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
     if opts.get("tassels"):     # the tassels of a devout man's garment, at its corners
         tc = opts.get("tassels") if isinstance(opts.get("tassels"), str) else "#2a4a9a"
         for q in (hem[0], hem[-1]) if outfit != "grave" else ():
@@ -1789,7 +1794,7 @@ def person(doc, opts, scale):
         pen.line(f"M{_pt(guard)} L{_pt(hilt)}", "#6b3d22", w=1.8)
         pen.fill(ellipse_d(hilt[0], hilt[1], 1.7, 1.7), "#b8863b", shade=False)
         pen.mark(top, tip, hilt, r=3)
-    if cloak:   # the near edge of the cloak falls over the shoulder in front
+    if cloak and opts.get("cloak_front", True):   # the near edge of the cloak falls over the shoulder in front
         c1 = _add(sk.sh_n, sk.fwd, -3.8)
         hem = _hem_points(sk, min(1.0, length - 0.06), od["flare"] + 2)
         bottom = min(hem, key=lambda p: p[0] * f)
@@ -1872,7 +1877,8 @@ def person(doc, opts, scale):
     face_look = (age, hair if o["headwear"] in ("none", "crown", "wreath") else "", beard,
                  o["beard_colour"] if beard != "none" else "", o["beard_shape"] if beard != "none" else "",
                  o["head_shape"], o["nose"], o["brow"], o["eyes"], o["headwear"])
-    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[])
+    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[],
+               skin_on=(skin, main) if outfit not in ("eden", "grave", "loincloth") and not opts.get("salt") else None)
     for r in records:
         r["grip"] = (opts["x"] + r["grip"][0] * scale, opts["y"] + r["grip"][1] * scale)
         r["hand"] = (opts["x"] + r["hand"][0] * scale, opts["y"] + r["hand"][1] * scale)
@@ -2335,7 +2341,18 @@ def beast(pen, name, x, y, f, o):
                 pen.line(d, c2, w=1.4 * k)
         if o.get("harness"):
             hc = o.get("harness_colour", "#7a2a22")
-            pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(56, -66))} Q{_pt(P(34, -56))} {_pt(P(20, -56))}", hc, w=1.6 * k)
+            if o.get("reins", True):
+                pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(56, -66))} Q{_pt(P(34, -56))} {_pt(P(20, -56))}", hc, w=1.6 * k)
+            else:   # a led horse: the headstall alone (noseband and cheek strap), held at the bit by whoever leads it
+                pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(52, -76))} L{_pt(P(60, -72))}", hc, w=1.6 * k)
+                pen.fill(ellipse_d(*P(56, -67), 1.5 * k, 1.5 * k), "#c9a040", shade=False)
+        if o.get("crown") and b.get("ears"):    # the royal crown set on its head between the ears (Ester 6:8)
+            c0 = P(42.5, -93)
+            cw, ch = 5.5 * k, 4.2 * k
+            pen.fill(f"M{num(c0[0] - cw)} {num(c0[1])} L{num(c0[0] - cw)} {num(c0[1] - ch)} L{num(c0[0] - cw / 2)} {num(c0[1] - ch * 0.55)} "
+                     f"L{num(c0[0])} {num(c0[1] - ch * 1.15)} L{num(c0[0] + cw / 2)} {num(c0[1] - ch * 0.55)} L{num(c0[0] + cw)} {num(c0[1] - ch)} "
+                     f"L{num(c0[0] + cw)} {num(c0[1])} Z", o.get("crown") if isinstance(o.get("crown"), str) else "#e2b23a")
+            pen.flat(ellipse_d(c0[0], c0[1] - ch * 0.35, 0.9 * k, 0.9 * k), "#c0392b")
         if o.get("saddle"):     # a royal cloth over its back
             sc = o.get("saddle_colour", "#7a3a8c")
             sx0, sy0 = b["seat"]
