@@ -8,7 +8,8 @@ file(MAKE_DIRECTORY "${WEB_INCLUDE}")
 file(CREATE_LINK /usr/include/SimpleIni.h "${WEB_INCLUDE}/SimpleIni.h" SYMBOLIC)
 file(CREATE_LINK /usr/include/nlohmann "${WEB_INCLUDE}/nlohmann" SYMBOLIC)
 
-set(WEB_FLAGS -Oz -flto -fwasm-exceptions)
+# No run-time type information: nothing asks for it, and std::function's names of every lambda go.
+set(WEB_FLAGS -Oz -flto -fwasm-exceptions -fno-rtti)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS runtime/*.cpp runtime/web/*.cpp state/*.cpp puzzle/*.cpp hint/*.cpp
      screens/*.cpp ads/*.cpp game/*.cpp app/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/app/(main|DesktopBackend)\\.cpp$")
@@ -38,6 +39,14 @@ target_link_options(teselas PRIVATE ${WEB_FLAGS}
   "--js-library=${WEB_ACCESS_LIBRARY}"
   "--js-library=${WEB_STORAGE_LIBRARY}"
   "--js-library=${WEB_STAGE_LIBRARY}")
+# The code's script minified once linked, when esbuild is installed (emcc leaves its names long).
+find_program(TESELAS_ESBUILD esbuild NO_CMAKE_FIND_ROOT_PATH NO_CACHE)
+if(TESELAS_ESBUILD)
+  add_custom_command(TARGET teselas POST_BUILD
+    COMMAND "${TESELAS_ESBUILD}" --minify --log-level=warning --allow-overwrite "${TESELAS_SITE_DIR}/teselas.js"
+            "--outfile=${TESELAS_SITE_DIR}/teselas.js"
+    VERBATIM)
+endif()
 set_target_properties(teselas PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${TESELAS_SITE_DIR}"
