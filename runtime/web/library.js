@@ -44,6 +44,7 @@ mergeInto(LibraryManager.library, {
     fontsReady: false,
     sleeping: false,
     sleptAt: 0,
+    onShown: null, // the page's accessible layer, told each time a frame is shown
 
     init: function () {
       if (TW.started) return;
@@ -294,6 +295,7 @@ mergeInto(LibraryManager.library, {
     end: function () {
       // The last screen stays behind the page's message.
       TW.over = true;
+      if (TW.onShown) TW.onShown();
       if (TW.audio) TW.audio.suspend();
       if (Module.onGameEnd) Module.onGameEnd();
     },
@@ -604,6 +606,7 @@ mergeInto(LibraryManager.library, {
       TW.render(ops);
       TW.shown = ops;
       TW.shownVisit = ops.visit;
+      if (TW.onShown) TW.onShown();
       TW.evict();
       var page = window.teselas;
       page.framesShown = (page.framesShown || 0) + 1;
