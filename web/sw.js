@@ -42,7 +42,9 @@ const checked = /\.(html|js|wasm|css|webmanifest)$/;
 const hashOf = new Map(Object.entries(SITE.files).map(([path, hash]) => [urlOf(path), hash]));
 const sound = new Set();
 let refilling = null;
+let leaving = false;
 async function fromCache(key) {
+  if (leaving) return null;
   const response = await caches.match(key, { cacheName: SITE.cache });
   if (!response || sound.has(key) || !checked.test(new URL(key).pathname)) return response;
   const body = await response.arrayBuffer();
@@ -51,11 +53,13 @@ async function fromCache(key) {
     return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
   }
   console.warn(`Teselas: the cached ${new URL(key).pathname} is not this version's; the cache is dropped`);
-  if (!refilling) {
+  if (!refilling && !leaving) {
     sound.clear();
     refilling = (async () => {
       await caches.delete(SITE.cache);
       await fill(await caches.open(SITE.cache));
+      // The site went from the address meanwhile: what was filled goes with the rest.
+      if (leaving) await caches.delete(SITE.cache);
     })()
       .catch(() => caches.delete(SITE.cache))
       .finally(() => (refilling = null));
@@ -74,6 +78,7 @@ async function leaveIfGone() {
     return; // offline: the site may well still be there
   }
   if (response.status !== 404 && response.status !== 410) return;
+  leaving = true;
   await self.registration.unregister();
   for (const name of await caches.keys()) if (name.startsWith('teselas-')) await caches.delete(name);
   // Pages shown from the cache load again from the site now there, and then none is left to keep
