@@ -7,9 +7,11 @@ check_assets.py. Each fault names the picture and the element.
   - every person, animal and prop stays inside the frame with a margin (only scenery may run off);
   - a held prop sits at the grip point of the hand that holds it;
   - the people of one picture share one scale (people far off, marked far, are smaller);
-  - no two people are drawn alike unless they are the same person (across every picture);
+  - no two people are drawn alike unless they are the same person (across every picture), and no
+    two old people share one face (beard, head, nose, brows, eyes and headwear), whatever their colours;
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
+  - a person of Eden (unclothed) has leaves, a bush or an animal drawn in front of the hips;
   - everyone rests on something: feet (or knees) on the ground, on water or on a piece of scenery,
     a sitting person's hips on a seat and feet on the floor below it (someone in the air says so
     with "shadow": false);
@@ -114,8 +116,36 @@ def contact_faults(label, records):
     return out
 
 
-def check_picture(label, paint, records):
+def _lab(c):
+    """CIE L*a*b* of a #rrggbb colour, for how far apart two colours look."""
+    c = c.lstrip("#")
+    rgb = [int(c[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    lin = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in rgb]
+    xyz = [sum(m * v for m, v in zip(row, lin)) / w for row, w in
+           (((0.4124, 0.3576, 0.1805), 0.9505), ((0.2126, 0.7152, 0.0722), 1.0), ((0.0193, 0.1192, 0.9505), 1.089))]
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in xyz]
+    return 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+
+
+SKIN_CONTRAST = 10    # CIE76 distance below which a face and hands melt into the garment round them
+
+
+def skin_faults(label, records):
+    """A person whose skin and the garment it touches (neckline, sleeves) look one colour: the face,
+    neck and arms melt into the robe at game size."""
     out = []
+    for r in records:
+        pair = r.get("skin_on") if r["kind"] == "person" else None
+        if pair and all(isinstance(c, str) and c.startswith("#") and len(c) == 7 for c in pair):
+            d = math.dist(_lab(pair[0]), _lab(pair[1]))
+            if d < SKIN_CONTRAST:
+                out.append(f"{label}: person {r.get('who')!r} has skin {pair[0]} on a garment {pair[1]} of nearly the "
+                           f"same colour ({d:.0f} apart, {SKIN_CONTRAST} needed); change the garment's colour")
+    return out
+
+
+def check_picture(label, paint, records):
+    out = skin_faults(label, records)
     people = [r for r in records if r["kind"] == "person"]
     for r in records:
         if r["kind"] in ("person", "animal", "prop") and r.get("box"):
@@ -142,6 +172,13 @@ def check_picture(label, paint, records):
         if r.get("name") in DENYLIST:
             out.append(f"{label}: {r['name']} ({DENYLIST[r['name']]}) does not belong to the time and place")
     out.extend(contact_faults(label, records))
+    for i, r in enumerate(records):
+        hips = r.get("bare_hips")
+        if hips and not any(s["kind"] in ("scenery", "animal", "person") and s.get("box") and
+                            s["box"][0] <= hips[0] <= s["box"][2] and s["box"][1] <= hips[1] <= s["box"][3]
+                            for s in records[i + 1:]):
+            out.append(f"{label}: person {r.get('who')!r} is unclothed with nothing drawn in front of the hips "
+                       "(set leaves, a bush or an animal there)")
     near = [r for r in people if not r.get("far")]
     if near:
         base = near[0]["scale"] / near[0].get("size", 1.0)
@@ -183,6 +220,7 @@ def check(drawn):
     """(problems, notes) over every picture: faults of kit pictures, notes on legacy ones."""
     problems, notes = [], []
     looks = {}
+    faces = {}      # the old: one face (beard, head, nose, brow, eyes, headwear) for one person
     uses = collections.defaultdict(set)
     for label, paint, records in drawn:
         legacy = paint.get("legacy", False)
@@ -201,6 +239,15 @@ def check(drawn):
                                     "change the clothes, hair or colours")
                 else:
                     looks.setdefault(r["look"], (r["who"], label))
+                face = r.get("face_look")
+                if face and face[0] == "old":
+                    other = faces.get(face)
+                    if other and other[0] != r["who"]:
+                        problems.append(f"{label}: person {r['who']!r} has the face of {other[0]!r} of {other[1]} (the same "
+                                        "beard, head, nose, brows, eyes and headwear); give one a face of their own "
+                                        "(head_shape, nose, brow, eyes, beard_shape, beard_colour)")
+                    else:
+                        faces.setdefault(face, (r["who"], label))
             if r["kind"] in ("animal", "prop", "graphic") or r["kind"] == "person" and r.get("name"):
                 key = (r.get("name"), r.get("variant", ""))
                 uses[key].add(label.split(" picture ")[0])
