@@ -374,17 +374,20 @@ mergeInto(LibraryManager.library, {
         var top = 0, wide = 1, body = '';
         for (var k = 0; k < files.length; k++) {
           var root = /^<svg\b[^>]*>/.exec(texts[k]);
-          var w = root && /\swidth="([0-9.]+)(px)?"/.exec(root[0]), h = root && /\sheight="([0-9.]+)(px)?"/.exec(root[0]);
+          var w = root && /\swidth="([0-9.]+)(px)?"/.exec(root[0]);
+          var h = root && /\sheight="([0-9.]+)(px)?"/.exec(root[0]);
           if (!w || !h || /<style|<!|<\?/.test(texts[k])) throw new Error(files[k].path);
           var tag = 'p' + k + '-';
-          body += '<g transform="translate(0 ' + top + ')">' +
-            texts[k].replace(/\bid="/g, 'id="' + tag).replace(/url\((['"]?)#/g, 'url($1#' + tag).replace(/href="#/g, 'href="#' + tag) + '</g>';
+          var own = texts[k].replace(/\bid="/g, 'id="' + tag).replace(/url\((['"]?)#/g, 'url($1#' + tag);
+          body += '<g transform="translate(0 ' + top + ')">' + own.replace(/href="#/g, 'href="#' + tag) + '</g>';
           files[k].part = { y: top, w: +w[1], h: +h[1] };
           wide = Math.max(wide, +w[1]);
           top += Math.ceil(+h[1]) + 8;
         }
-        if (files.some(function (f) { return f.img !== img; })) return;
-        var url = URL.createObjectURL(new Blob(['<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="' + wide + '" height="' + top + '" viewBox="0 0 ' + wide + ' ' + top + '">' + body + '</svg>'], { type: 'image/svg+xml' }));
+        if (files.some(function (f) { return f.img !== img; })) throw new Error('let go meanwhile');
+        var doc = '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="' + wide +
+          '" height="' + top + '" viewBox="0 0 ' + wide + ' ' + top + '">' + body + '</svg>';
+        var url = URL.createObjectURL(new Blob([doc], { type: 'image/svg+xml' }));
         img.src = url;
         return img.decode().then(function () {
           URL.revokeObjectURL(url);

@@ -28,8 +28,8 @@ mergeInto(LibraryManager.library, {
         : exp >= digits.length - 1 ? digits + '0'.repeat(exp - digits.length + 1)
         : exp >= 0 ? digits.slice(0, exp + 1) + '.' + digits.slice(exp + 1)
         : '0.' + '0'.repeat(-exp - 1) + digits;
-      var scientific = digits.charAt(0) + (digits.length > 1 ? '.' + digits.slice(1) : '') + 'e' + (exp < 0 ? '-' : '+') +
-        (Math.abs(exp) < 10 ? '0' : '') + Math.abs(exp);
+      var scientific = digits.charAt(0) + (digits.length > 1 ? '.' + digits.slice(1) : '') + 'e' +
+        (exp < 0 ? '-' : '+') + (Math.abs(exp) < 10 ? '0' : '') + Math.abs(exp);
       return sign + (fixed || plain.length <= scientific.length ? plain : scientific);
     },
   },

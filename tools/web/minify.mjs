@@ -12,7 +12,8 @@ if (!file) {
 }
 const code = `(function (Module) {\n${readFileSync(file, 'utf8')}\n})(window.Module);\n`;
 try {
-  writeFileSync(file, execFileSync('esbuild', ['--minify', '--log-level=warning'], { input: code, encoding: 'utf8', stdio: ['pipe', 'pipe', 'inherit'] }));
+  const options = { input: code, encoding: 'utf8', stdio: ['pipe', 'pipe', 'inherit'] };
+  writeFileSync(file, execFileSync('esbuild', ['--minify', '--log-level=warning'], options));
 } catch (error) {
   if (error.code !== 'ENOENT') throw error;
 }
