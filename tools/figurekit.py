@@ -17,6 +17,7 @@ A person:  person(doc, opts, scale)  with opts keys
   head_shape, nose, brow, eyes, beard_shape   the face's own make (HEAD_SHAPES, NOSES, ...)
   stoop      true (or 0-1.5): bowed by age
 """
+import copy
 import math
 import re
 
@@ -891,6 +892,10 @@ def _face(pen, c, R, f, o, skin):
     fc = _add(c, (f * R * 0.3, 0))
     near = _add(fc, (-f * R * 0.3, -R * 0.02))
     far = _add(fc, (f * R * 0.3, -R * 0.04))
+    if o.get("gaze"):       # the eyes turned toward what the person looks at
+        gz = o["gaze"]
+        near = _add(near, (gz[0] * R * 0.07, gz[1] * R * 0.08))
+        far = _add(far, (gz[0] * R * 0.07, gz[1] * R * 0.08))
     eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
            "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep"}[face]
@@ -1728,7 +1733,94 @@ def wings_front(pen, sk, opts, where):
 UNGRIPPED = {"baby", "lamb", "basket", "bundle", "cloth", "sheaf", "bread", "fruit", "stone", "casket", "tablets",
              "coat", "mantle", "net", "basin", "stew", "cup", "lamp", "scroll", "fish", "sack", "jar", "block"}
 
+# things carried on the open hand rather than in a fist, and how much of their lower half sits in it:
+# the hand is seen under them, holding them up (a baby lies in the crook of the arm, drawn over it)
+BORNE = {"baby": 0.55, "basket": 0.7, "basin": 0.6, "stew": 0.6, "bread": 0.6, "casket": 0.1}
+
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
+
+
+def _posed(opts):
+    """The pose (with the stoop of age) and the skeleton of a person's options."""
+    pose = make_pose(opts.get("pose", "standing"), opts.get("tweak"))
+    if opts.get("on"):      # a rider astride: the far leg hangs down the beast's far side, hidden by it
+        pose["lf"] = list(pose["ln"])
+    stoop = opts.get("stoop", 0)
+    if stoop:       # bowed by age: the back bends forward, the head lifts to look ahead
+        stoop = 1.0 if stoop is True else float(stoop)
+        pose["lean"] = pose.get("lean", 0) + 13 * stoop
+        pose["head"] = pose.get("head", 0) - 11 * stoop
+        pose["head_fwd"] = pose.get("head_fwd", 0.6) + 1.6 * stoop
+    return pose, Skeleton(opts.get("age", "adult"), pose, opts.get("facing", 1))
+
+
+def head_at(opts, scale):
+    """Where a person's head will be drawn, in picture pixels (for others to look at)."""
+    who = opts.get("who")
+    if who in CAST and not opts.get("own_look"):
+        opts = dict(CAST[who], **opts)
+    if opts.get("age", "adult") not in AGES or opts.get("bones"):
+        return (opts["x"], opts["y"] - 8 * scale)
+    _, sk = _posed(opts)
+    return (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale)
+
+
+def hip_drop(sk):
+    """How far below the hip joints the seated body's underside is drawn (the thigh's thickness)."""
+    return sk.b["limb"] * 1.25 * 1.2
+
+
+def seated(opts, scale, seat_y):
+    """A sitter's thighs tilted so that the underside of the hips rests on a seat whose top is at
+    seat_y (picture pixels) while the feet stay on the floor: a low seat lifts the knees, a high
+    one slopes the thighs down. Returns the options to draw with (unchanged when already seated)."""
+    pose, sk = _posed(opts)
+    hips = opts["y"] + (sk.pelvis[1] + hip_drop(sk)) * scale
+    d = (seat_y - hips) / scale          # body units the hips must go down
+    if abs(d) < 0.3:
+        return opts
+    tweak = dict(opts.get("tweak") or {})
+    for leg in ("ln", "lf"):
+        ta, sa = pose[leg]
+        c = max(math.cos(math.radians(118)), min(math.cos(math.radians(58)), math.cos(math.radians(ta)) - d / sk.b["thigh"]))
+        tweak[leg] = [round(math.degrees(math.acos(c)), 1), sa]
+    return dict(opts, tweak=tweak)
+
+
+LOOK_SHUT = ("sleep", "prayer", "pain", "weep", "laugh", "grief")   # faces whose eyes are shut or lowered
+
+
+def gaze(opts, head, facing):
+    """Where a person looks: (unit vector in the picture, turned) or None to look straight ahead.
+    look: another person's name, an x in the picture, [x, y], "ahead" or "up"; by default the
+    nearest other person in front of the face (people stood about talk to each other, not to the
+    reader). turned: the target is behind, so the head turns over the shoulder toward it."""
+    look = opts.get("look")
+    people = opts.get("_people", {})
+    target = None
+    if look in (None, "auto"):
+        ahead = [(math.dist(h, head), h) for name, h in people.items()
+                 if name != opts.get("who") and (h[0] - head[0]) * facing > 4]
+        if not ahead:
+            return None
+        target = min(ahead)[1]
+    elif look == "ahead":
+        return None
+    elif look == "up":
+        target = (head[0] + facing * 20, head[1] - 60)
+    elif isinstance(look, str):
+        if look not in people:
+            raise KeyError(f"look: no person {look!r} in the picture")
+        target = people[look]
+    elif isinstance(look, (int, float)):
+        target = (look, head[1])
+    else:
+        target = tuple(look)
+    v = (target[0] - head[0], target[1] - head[1])
+    if _len(v) < 1:
+        return None
+    u = _unit(v)
+    return u, (u[0] * facing < -0.2 and look not in (None, "auto"))
 
 
 def person(doc, opts, scale):
@@ -1744,14 +1836,7 @@ def person(doc, opts, scale):
     if opts.get("bones"):        # the dry bones of Ezequiel's valley, joined into a body in a pose
         return bones_figure(doc, opts, scale)
     f = opts.get("facing", 1)
-    pose = make_pose(opts.get("pose", "standing"), opts.get("tweak"))
-    stoop = opts.get("stoop", 0)
-    if stoop:       # bowed by age: the back bends forward, the head lifts to look ahead
-        stoop = 1.0 if stoop is True else float(stoop)
-        pose["lean"] = pose.get("lean", 0) + 13 * stoop
-        pose["head"] = pose.get("head", 0) - 11 * stoop
-        pose["head_fwd"] = pose.get("head_fwd", 0.6) + 1.6 * stoop
-    sk = Skeleton(age, pose, f)
+    pose, sk = _posed(opts)
     pen = Pen(doc, scale)
     skin = SKIN.get(opts.get("skin", "olive"), opts.get("skin", "olive"))
     outfit = opts.get("clothes", "robe")
@@ -1812,12 +1897,16 @@ def person(doc, opts, scale):
         ang = angle * f
         # the grip sits inside the fist, a little along the forearm
         grip = _add(ha, fore, sk.b["limb"] * 0.2)
-        pen.parts.append(f'<g transform="translate({_pt(grip)}) rotate({num(ang)}) scale({num(sx * k)} {num(k)})">{inner}</g>')
+        at = grip
+        if pr["prop"] in BORNE and not pr.get("both"):
+            # borne on the hand: the thing rests on the palm and fingers, its lower part in the hand
+            at = _add(grip, (0, -1), pts[1][1] * k * BORNE[pr["prop"]])
+        pen.parts.append(f'<g transform="translate({_pt(at)}) rotate({num(ang)}) scale({num(sx * k)} {num(k)})">{inner}</g>')
         ca, sa = math.cos(math.radians(ang)), math.sin(math.radians(ang))
         world = []
         for (px, py) in [(pts[0][0], pts[0][1]), (pts[1][0], pts[1][1]), (pts[0][0], pts[1][1]), (pts[1][0], pts[0][1])]:
             px, py = px * sx * k, py * k
-            world.append((grip[0] + px * ca - py * sa, grip[1] + px * sa + py * ca))
+            world.append((at[0] + px * ca - py * sa, at[1] + px * sa + py * ca))
         pen.mark(*world)
         if pr["prop"] not in UNGRIPPED:
             axes[side] = (math.sin(math.radians(ang)), -math.cos(math.radians(ang)))
@@ -1843,15 +1932,17 @@ def person(doc, opts, scale):
                          + _hem_points(sk, min(1.0, length - 0.04), od["flare"] + 2.5))
         pen.fill(rounded_poly(cloak_pts, 3), darker(cloak, 0.12))
         pen.mark(*cloak_pts)
-    far_fist = "fist" if hold.get("far") else opts.get("hand_far", "open")
-    near_fist = "fist" if hold.get("near") else opts.get("hand_near", "open")
+    borne = lambda pr: pr and pr.get("prop") in BORNE and not pr.get("both")
+    far_fist = ("open" if borne(hold.get("far")) else "fist") if hold.get("far") else opts.get("hand_far", "open")
+    near_fist = ("open" if borne(hold.get("near")) else "fist") if hold.get("near") else opts.get("hand_near", "open")
     if pose.get("point") or opts.get("pose") == "pointing":
         far_fist = opts.get("hand_far", "point")
     # in grave bands the hands, feet and neck are wrapped too: only the eyes show
     limb_skin = darker(main, 0.04) if outfit == "grave" else skin
     bare = opts.get("barefoot", False) or outfit == "grave"
     covered = 0.0 if outfit == "eden" else min(length, 1.0)
-    _leg(pen, sk, "f", limb_skin, bare, covered)
+    if not opts.get("on"):      # a rider's far leg is behind the beast
+        _leg(pen, sk, "f", limb_skin, bare, covered)
 
     def far_arm():
         wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, limb_skin, None)
@@ -1977,11 +2068,28 @@ def person(doc, opts, scale):
         o["face_cloth"] = opts.get("face_cloth", main)
     if outfit == "eden" and hair == "long":
         hair_front(pen, sk, hair_colour)
-    draw_head(pen, sk, o)
+    g = gaze(opts, (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale), f)
+    hsk = sk
+    if g:
+        u, turned = g
+        if turned:      # the head turned over the shoulder, the body still facing on
+            hsk = copy.copy(sk)
+            hsk.f = -f
+            hsk.p = dict(sk.p, lean=-sk.p.get("lean", 0))
+        # the head nods toward what it looks at, a little; the eyes do the rest
+        pitch = math.degrees(math.atan2(u[1], abs(u[0]) + 1e-6))
+        o["head_tilt"] = o.get("head_tilt", 0) + max(-14.0, min(12.0, pitch * 0.45))
+        if face not in LOOK_SHUT:
+            o["gaze"] = u
+    draw_head(pen, hsk, o)
     wings_front(pen, sk, opts, "face")
     # --- near arm in front
-    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
-    hold_prop("n")
+    if hold.get("near", {}).get("prop") == "baby":     # the baby first: the near arm is round it
+        hold_prop("n")
+        wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
+    else:
+        wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
+        hold_prop("n")
     _hand(pen, sk, "n", limb_skin, near_fist, fore_n, axes.get("n"))
     if opts.get("hairy"):       # Esaú: hair on the bare forearms and shins, in short strokes
         hc = darker(o["beard_colour"] if beard != "none" else hair_colour, 0.1)
@@ -2045,7 +2153,7 @@ def person(doc, opts, scale):
     rec["hands"] = {s: (opts["x"] + hand_grip(sk, s)[0] * scale, opts["y"] + hand_grip(sk, s)[1] * scale)
                     for s in ("n", "f")}
     rec["head"] = (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale)
-    rec["seat"] = (opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale)
+    rec["seat"] = (opts["x"], opts["y"] + (sk.pelvis[1] + hip_drop(sk)) * scale)
     if outfit == "eden":     # unclothed: the checks ask for something drawn in front of the hips
         rec["bare_hips"] = (opts["x"] + sk.pelvis[0] * scale, opts["y"] + (sk.pelvis[1] + 2) * scale)
     return svg, rec
