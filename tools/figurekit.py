@@ -468,6 +468,14 @@ class Skeleton:
         self.sh_f = _add(sh, fwd, b["sw"] * 0.5)
         self.hip_n = _add(pelvis, fwd, -b["hw"] * 0.35)
         self.hip_f = _add(pelvis, fwd, b["hw"] * 0.35)
+        # a raised arm lifts its shoulder with it (the shoulder follows the arm, not a peg)
+        for side in ("n", "f"):
+            if "h" + side in p:
+                rise = max(0.0, min(1.0, (p["h" + side][1] * -1 + 2) / 14)) if p["h" + side][1] < -2 else 0.0
+            else:
+                rise = max(0.0, -math.cos(math.radians(p["a" + side][0])))
+            if rise:
+                setattr(self, "sh_" + side, _add(getattr(self, "sh_" + side), up, 1.8 * rise))
         for side, sh in (("n", self.sh_n), ("f", self.sh_f)):
             if "h" + side in p:
                 tx, ty = p["h" + side]
