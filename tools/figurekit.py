@@ -540,9 +540,9 @@ def hand_d(c, direction, r, kind, f):
                  (0.1, 1.0), (-0.2, 1.3), (-0.7, 0.9), (-0.6, 0.3)]
     else:
         # the four fingers together, split at their tips by small notches, the thumb apart
-        shape = [(-0.55, -0.78), (0.7, -0.92), (1.75, -0.8), (2.1, -0.5), (1.35, -0.3), (2.2, -0.12), (1.4, 0.08),
-                 (2.1, 0.3), (1.3, 0.42), (1.8, 0.66), (0.95, 0.78), (1.3, 1.3), (0.85, 1.62), (0.2, 1.1),
-                 (-0.55, 0.9)]
+        shape = [(-0.55, -0.8), (0.7, -0.92), (1.7, -0.9), (2.12, -0.62), (1.86, -0.4), (2.22, -0.2), (1.9, 0.0),
+                 (2.16, 0.22), (1.82, 0.38), (1.92, 0.62), (1.5, 0.8), (0.95, 0.8), (1.3, 1.3), (0.85, 1.62),
+                 (0.2, 1.1), (-0.55, 0.9)]
         return spline_loop([at(a, b) for a, b in shape])
     return rounded_poly([at(a, b) for a, b in shape], r * 0.4)
 
@@ -1980,9 +1980,18 @@ def person(doc, opts, scale):
         # folds: two soft lines from the waist toward the hem
         hem = _hem_points(sk, length, od["flare"])
         waist = _add(sk.pelvis, sk.up, 6)
-        pen.line(" ".join(f"M{_pt(_add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.35))} "
-                          f"L{_pt(_add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.9))}" for hp in (hem[1], hem[2])),
-                 darker(main, 0.18), w=pen.lw * 0.9)
+        if len(parts) > 2 and length * (sk.b["thigh"] + sk.b["shin"]) > sk.b["thigh"] + 1:
+            # a bent body: the folds fall from the knee to the hem, where the cloth hangs
+            folds = []
+            for side, i in (("n", 0), ("f", 1)):
+                kn = getattr(sk, "kn_" + side)
+                for hp in hem[2 * i:2 * i + 2]:
+                    folds.append((_add(kn, (hp[0] - kn[0], hp[1] - kn[1]), 0.3), _add(kn, (hp[0] - kn[0], hp[1] - kn[1]), 0.85)))
+            folds = folds[:1] + folds[3:]
+        else:
+            folds = [(_add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.35), _add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.9))
+                     for hp in (hem[1], hem[2])]
+        pen.line(" ".join(f"M{_pt(a)} L{_pt(b)}" for a, b in folds), darker(main, 0.18), w=pen.lw * 0.9)
         if trim and outfit in ("royal",):
             pen.line(f"M{_pt(_add(sk.neck, sk.up, 0.5))} L{_pt(_add(waist, sk.fwd, 1))}", trim, w=2.2)
         if outfit == "priest":       # the ephod and the breastplate of twelve stones
