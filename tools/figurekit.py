@@ -902,8 +902,8 @@ def _face(pen, c, R, f, o, skin):
     far = _add(fc, (f * R * 0.3, -R * 0.04))
     if o.get("gaze"):       # the eyes turned toward what the person looks at
         gz = o["gaze"]
-        near = _add(near, (gz[0] * R * 0.07, gz[1] * R * 0.08))
-        far = _add(far, (gz[0] * R * 0.07, gz[1] * R * 0.08))
+        near = _add(near, (gz[0] * R * 0.12, gz[1] * R * 0.1))
+        far = _add(far, (gz[0] * R * 0.1, gz[1] * R * 0.1))
     eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
            "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep"}[face]
