@@ -19,6 +19,7 @@ A person:  person(doc, opts, scale)  with opts keys
 """
 import copy
 import math
+import random
 import re
 
 from svgkit import num, relative_path, smooth
@@ -427,7 +428,7 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe", "laugh", "strain", "weep")
+               "shame", "sly", "pain", "awe", "laugh", "strain", "weep", "stern")
 # The face's own shape, one of each (the first is the default): so two old men are two people
 HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square")
 NOSES = ("small", "long", "hooked", "broad", "straight", "button")
@@ -674,6 +675,8 @@ def draw_head(pen, sk, o):
         pen.fill(rounded_poly(spikes, R * 0.12), hc)
         pen.mark(*spikes)
 
+    if o.get("locks"):      # a Nazirite's uncut hair in braided locks hanging from the back of the head
+        _locks(pen, c, R, f, o)
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
     prof = _head_profile(o.get("head_shape", "oval"))
@@ -844,6 +847,9 @@ def _mouth(pen, m, R, face, f):
     elif face in ("worry", "shame"):       # a small mouth turned down, a little askew
         pen.line(f"M{_pt(_add(m, (-R * 0.16, R * 0.06)))} q{num(R * 0.1)} {num(-R * 0.08)} {num(R * 0.18)} {num(-R * 0.02)} "
                  f"t{num(R * 0.14)} {num(R * 0.05)}", INK, w=pen.lw * 0.9)
+    elif face == "stern":       # a hard, disapproving mouth: pressed flat, the corners drawn down
+        pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.07)))} q{num(R * 0.04)} {num(-R * 0.06)} {num(R * 0.2)} {num(-R * 0.06)} "
+                 f"t{num(R * 0.2)} {num(R * 0.06)}", INK, w=pen.lw * 1.1)
     elif face == "resolve":     # lips pressed in a firm line
         pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.02)))} l{num(R * 0.4)} 0", INK, w=pen.lw * 1.05)
     elif face == "sly":         # a one-sided smirk
@@ -869,7 +875,7 @@ def _mouth(pen, m, R, face, f):
                  w=pen.lw * 0.9)
 
 
-STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise")   # faces with bolder brows
+STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise", "stern")   # faces with bolder brows
 
 
 def _nose(pen, fc, R, f, skin, kind):
@@ -900,20 +906,17 @@ def _face(pen, c, R, f, o, skin):
     fc = _add(c, (f * R * 0.3, 0))
     near = _add(fc, (-f * R * 0.3, -R * 0.02))
     far = _add(fc, (f * R * 0.3, -R * 0.04))
-    if o.get("gaze"):       # the eyes turned toward what the person looks at
-        gz = o["gaze"]
-        near = _add(near, (gz[0] * R * 0.12, gz[1] * R * 0.1))
-        far = _add(far, (gz[0] * R * 0.1, gz[1] * R * 0.1))
     eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
-           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep"}[face]
+           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
     eyes = o.get("eyes", "dot")
     if eyes not in EYE_SHAPES:
         raise KeyError(f"unknown eyes {eyes!r}; eyes: {', '.join(EYE_SHAPES)}")
-    _eye(pen, near, R, eye, f, shape=eyes)
-    _eye(pen, far, R, eye, f, far=True, shape=eyes)
+    g = _gaze(o.get("gaze"), R, f)
+    _eye(pen, _add(near, g), R, eye, f, shape=eyes)
+    _eye(pen, _add(far, g), R, eye, f, far=True, shape=eyes)
     # brows
     brow = o.get("brow", "plain")
     if brow not in BROWS:
@@ -927,9 +930,9 @@ def _face(pen, c, R, f, o, skin):
     if face in STRONG and _rgb(brow_c)[0] > 150:     # pale brows on a strong face: dark enough to read
         brow_c = darker(brow_c, 0.4)
     lift = {"joy": -0.06, "fear": -0.16, "surprise": -0.14, "grief": -0.02, "anger": 0.05, "worry": -0.06, "resolve": 0.04,
-            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03}.get(face, 0)
+            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03, "stern": 0.07}.get(face, 0)
     slope = {"anger": 0.09, "grief": -0.1, "fear": -0.09, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
-             "pain": -0.1, "strain": 0.12, "weep": -0.11}.get(face, 0)
+             "pain": -0.1, "strain": 0.12, "weep": -0.11, "stern": 0.08}.get(face, 0)
     if brow == "knit":
         lift += 0.03
         slope = slope or 0.04
@@ -947,7 +950,7 @@ def _face(pen, c, R, f, o, skin):
             pen.line(f"M{_pt(outer)} L{_pt(inner)}", brow_c, w=bw * (1.3 if face == "anger" else 1.0))
         else:
             pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * arch))} {_pt(inner)}", brow_c, w=bw)
-    if face in ("pain", "strain", "anger"):     # the furrow between the brows
+    if face in ("pain", "strain", "anger", "stern"):     # the furrow between the brows
         q = _add(fc, (-f * R * 0.02, -R * 0.3))
         pen.line(f"M{_pt(q)} l{num(f * R * 0.02)} {num(R * 0.12)}", darker(skin, 0.35), w=pen.lw * 0.7)
     _nose(pen, fc, R, f, skin, o.get("nose", "small"))
@@ -1802,10 +1805,12 @@ def gaze(opts, head, facing):
     """Where a person looks: (unit vector in the picture, turned) or None to look straight ahead.
     look: another person's name, an x in the picture, [x, y], "ahead" or "up"; by default the
     nearest other person in front of the face (people stood about talk to each other, not to the
-    reader). turned: the target is behind, so the head turns over the shoulder toward it."""
+    reader), unless the picture set the eyes with gaze. turned: the target is behind, so the head turns over the shoulder toward it."""
     look = opts.get("look")
     people = opts.get("_people", {})
     target = None
+    if look is None and opts.get("gaze"):       # the picture set the eyes itself
+        return None
     if look in (None, "auto"):
         ahead = [(math.dist(h, head), h) for name, h in people.items()
                  if name != opts.get("who") and (h[0] - head[0]) * facing > 4]
@@ -1876,7 +1881,8 @@ def person(doc, opts, scale):
              hair_length=opts.get("hair_length", 3.6 if outfit == "eden" else 2.0),
              head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
-             beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False))
+             beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
+             gaze=opts.get("gaze"), locks=opts.get("locks"))
     hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
@@ -1949,7 +1955,7 @@ def person(doc, opts, scale):
     limb_skin = darker(main, 0.04) if outfit == "grave" else skin
     bare = opts.get("barefoot", False) or outfit == "grave"
     covered = 0.0 if outfit == "eden" else min(length, 1.0)
-    if not opts.get("on"):      # a rider's far leg is behind the beast
+    if opts.get("far_leg", not opts.get("on")):   # a rider astride: the far leg is hidden by the beast's body
         _leg(pen, sk, "f", limb_skin, bare, covered)
 
     def far_arm():
@@ -2033,8 +2039,9 @@ def person(doc, opts, scale):
             wl = _add(waist, sk.fwd, -sk.b["hw"] * 1.2)
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
             bw = 1.6 if outfit == "camel" else 1.0
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
+            if opts.get("belt") is not False:     # a body bowed far forward reads better ungirded than with a belt slanting across it
+                pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
+                pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
     if opts.get("tassels"):     # the tassels of a devout man's garment, at its corners
         tc = opts.get("tassels") if isinstance(opts.get("tassels"), str) else "#2a4a9a"
         for q in (hem[0], hem[-1]) if outfit != "grave" else ():
@@ -2059,7 +2066,7 @@ def person(doc, opts, scale):
         pen.line(f"M{_pt(guard)} L{_pt(hilt)}", "#6b3d22", w=1.8)
         pen.fill(ellipse_d(hilt[0], hilt[1], 1.7, 1.7), "#b8863b", shade=False)
         pen.mark(top, tip, hilt, r=3)
-    if cloak:   # the near edge of the cloak falls over the shoulder in front
+    if cloak and opts.get("cloak_front", True):   # the near edge of the cloak falls over the shoulder in front
         c1 = _add(sk.sh_n, sk.fwd, -3.8)
         hem = _hem_points(sk, min(1.0, length - 0.06), od["flare"] + 2)
         bottom = min(hem, key=lambda p: p[0] * f)
@@ -2096,8 +2103,8 @@ def person(doc, opts, scale):
         # the head nods toward what it looks at, a little; the eyes do the rest
         pitch = math.degrees(math.atan2(u[1], abs(u[0]) + 1e-6))
         o["head_tilt"] = o.get("head_tilt", 0) + max(-14.0, min(12.0, pitch * 0.45))
-        if face not in LOOK_SHUT:
-            o["gaze"] = u
+        if face not in LOOK_SHUT and not opts.get("gaze"):     # the eyes turn to it (an own gaze wins)
+            o["gaze"] = (u[0] * hsk.f * 1.2, u[1] * 1.1)
     draw_head(pen, hsk, o)
     wings_front(pen, sk, opts, "face")
     # --- near arm in front
@@ -2150,6 +2157,8 @@ def person(doc, opts, scale):
             r = 1.5 if i % 3 else 1.9
             pen.flat(ellipse_d(q[0], q[1], r * 1.6, r * 1.3, 20), "#c8584a", op=0.4)
             pen.fill(ellipse_d(q[0], q[1], r * 0.75, r * 0.65), "#8e2a22", shade=False, outline=False)
+    if opts.get("salt"):       # turned to salt: the figure crusted over, glinting crystals and cracks on it
+        _salt_crust(pen, sk)
     svg, box = place(pen, opts["x"], opts["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
@@ -2157,7 +2166,8 @@ def person(doc, opts, scale):
     face_look = (age, hair if o["headwear"] in ("none", "crown", "wreath") else "", beard,
                  o["beard_colour"] if beard != "none" else "", o["beard_shape"] if beard != "none" else "",
                  o["head_shape"], o["nose"], o["brow"], o["eyes"], o["headwear"])
-    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[])
+    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[],
+               skin_on=(skin, main) if outfit not in ("eden", "grave", "loincloth") and not opts.get("salt") else None)
     for r in records:
         r["grip"] = (opts["x"] + r["grip"][0] * scale, opts["y"] + r["grip"][1] * scale)
         r["hand"] = (opts["x"] + r["hand"][0] * scale, opts["y"] + r["hand"][1] * scale)
@@ -2620,7 +2630,18 @@ def beast(pen, name, x, y, f, o):
                 pen.line(d, c2, w=1.4 * k)
         if o.get("harness"):
             hc = o.get("harness_colour", "#7a2a22")
-            pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(56, -66))} Q{_pt(P(34, -56))} {_pt(P(20, -56))}", hc, w=1.6 * k)
+            if o.get("reins", True):
+                pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(56, -66))} Q{_pt(P(34, -56))} {_pt(P(20, -56))}", hc, w=1.6 * k)
+            else:   # a led horse: the headstall alone (noseband and cheek strap), held at the bit by whoever leads it
+                pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(52, -76))} L{_pt(P(60, -72))}", hc, w=1.6 * k)
+                pen.fill(ellipse_d(*P(56, -67), 1.5 * k, 1.5 * k), "#c9a040", shade=False)
+        if o.get("crown") and b.get("ears"):    # the royal crown set on its head between the ears (Ester 6:8)
+            c0 = P(42.5, -93)
+            cw, ch = 5.5 * k, 4.2 * k
+            pen.fill(f"M{num(c0[0] - cw)} {num(c0[1])} L{num(c0[0] - cw)} {num(c0[1] - ch)} L{num(c0[0] - cw / 2)} {num(c0[1] - ch * 0.55)} "
+                     f"L{num(c0[0])} {num(c0[1] - ch * 1.15)} L{num(c0[0] + cw / 2)} {num(c0[1] - ch * 0.55)} L{num(c0[0] + cw)} {num(c0[1] - ch)} "
+                     f"L{num(c0[0] + cw)} {num(c0[1])} Z", o.get("crown") if isinstance(o.get("crown"), str) else "#e2b23a")
+            pen.flat(ellipse_d(c0[0], c0[1] - ch * 0.35, 0.9 * k, 0.9 * k), "#c0392b")
         if o.get("saddle"):     # a royal cloth over its back
             sc = o.get("saddle_colour", "#7a3a8c")
             sx0, sy0 = b["seat"]
@@ -2935,6 +2956,10 @@ def _more_prop(pen, name, o):
         return [(-11, -25), (11, 11)]
     if name == "block":       # a dressed building stone carried in both hands
         col = o.get("colour", "#cdb48a")
+        if o.get("on_hands"):     # borne up on the hands: the stone above the grip, the fists under its edge
+            pen.fill("M-12 -17 L12 -17 L12 -1 L-12 -1 Z", col)
+            pen.line("M-9 -14 L-5 -14 M4 -5 L9 -5", darker(col, 0.2), w=0.7)
+            return [(-12, -17), (12, 1)]
         pen.fill("M-12 -9 L12 -9 L12 7 L-12 7 Z", col)
         pen.line("M-9 -6 L-5 -6 M4 3 L9 3", darker(col, 0.2), w=0.7)
         return [(-12, -9), (12, 7)]
@@ -3001,7 +3026,11 @@ def _story_prop(pen, name, o):
         d = f"M{_pt(top[0])} " + " ".join(f"L{_pt(p)}" for p in top[1:]) + " " + \
             " ".join(f"L{_pt(p)}" for p in reversed(bot)) + " Z"
         pen.fill(d, col)
-        pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
+        if o.get("open_bell"):      # the bell seen open: a rim of horn round the dark mouth
+            pen.fill(ellipse_d(29.5, -26, 3.4, 5.4, 40), lighter(col, 0.15), shade=False)
+            pen.flat(ellipse_d(30.2, -26.4, 2.0, 3.8, 40), "#3a2414")
+        else:
+            pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
         for a, b in zip(top[1:-1], bot[1:-1]):
             pen.line(f"M{_pt(a)} L{_pt(b)}", darker(col, 0.28), w=0.6)
         pen.flat(f"M0 -5.4 L7 -4.2 L13 -7.6 L12 -6 L7 -3.2 Z", lighter(col, 0.35), op=0.8)
@@ -3122,6 +3151,13 @@ def bones_figure(doc, opts, scale):
     spine = [_add(_add(sk.pelvis, sk.up, t * b["torso"]), sk.fwd, -1.2 * math.sin(t * math.pi)) for t in (0.15, 0.38, 0.6, 0.82, 1.0)]
     pen.line(f"M{_pt(spine[0])} " + smooth(spine), INK, w=r * 2.1)
     pen.line(f"M{_pt(spine[0])} " + smooth(spine), col, w=r * 1.1)
+    # the neck's vertebrae carry on from the spine into the skull's base, so the head stays on
+    neck_top = _add(sk.head, sk.up, -b["R"] * 0.55)
+    pen.line(f"M{_pt(sk.neck)} L{_pt(neck_top)}", INK, w=r * 2.1)
+    pen.line(f"M{_pt(sk.neck)} L{_pt(neck_top)}", col, w=r * 1.1)
+    # the collar bones across the shoulders, so the arms hang from the body
+    pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", INK, w=r * 1.3 + pen.lw * 2)
+    pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", col, w=r * 1.3)
     # the rib cage: ribs curving forward and down from the spine, shorter toward the top and bottom
     ribs = ""
     for i, t in enumerate((0.5, 0.61, 0.72, 0.83)):
@@ -3168,3 +3204,63 @@ def bones_figure(doc, opts, scale):
                head=(opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale),
                seat=(opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale))
     return svg, rec
+
+
+# ---------------------------------------------------------------- where a person looks, and braided locks
+
+GAZES = {"ahead": (1.0, 0.0), "up": (0.7, -0.8), "down": (0.6, 0.8), "back": (-0.6, 0.0)}
+
+
+def _gaze(gaze, R, f):
+    """The eyes moved within the face toward what the person looks at: a name of GAZES or
+    [forward, down] (each -1..1); none leaves them where the face puts them."""
+    if not gaze:
+        return (0.0, 0.0)
+    gx, gy = GAZES[gaze] if isinstance(gaze, str) else gaze
+    return (f * gx * R * 0.1, gy * R * 0.09)
+
+
+def _locks(pen, c, R, f, o):
+    """n braided locks (o["locks"], or its "n" and "length") hanging from the crown down the back,
+    fanned a little, in the hair colour, behind the head."""
+    lk = o["locks"] if isinstance(o["locks"], dict) else {"n": o["locks"]}
+    n, L = lk.get("n", 7), lk.get("length", 1.0) * R * 3.0
+    col = o["hair_colour"]
+    for i in range(n):
+        t = i / max(1, n - 1)
+        root = _add(c, (-f * R * (0.95 - 0.75 * t * t) , -R * (0.75 - 1.25 * t)))
+        # the back locks hang straight, the ones nearer the face fall over the shoulder
+        end = _add(root, (-f * R * (0.55 - 0.9 * t), L * (0.75 + 0.25 * math.sin(t * 3.1))))
+        mid = _add(root, (-f * R * (0.7 - 0.6 * t), L * 0.45))
+        d = f"M{_pt(root)} Q{_pt(mid)} {_pt(end)}"
+        pen.line(d, INK, w=R * 0.3 + pen.lw * 2)
+        pen.line(d, col, w=R * 0.3)
+        marks = ""
+        for j in range(1, 6):
+            s = j / 6
+            px = (1 - s) ** 2 * root[0] + 2 * (1 - s) * s * mid[0] + s * s * end[0]
+            py = (1 - s) ** 2 * root[1] + 2 * (1 - s) * s * mid[1] + s * s * end[1]
+            marks += f"M{num(px - R * 0.13)} {num(py - R * 0.07)} l{num(R * 0.26)} {num(R * 0.14)} "
+        pen.line(marks, lighter(col, 0.3), w=pen.lw * 0.55)
+        pen.mark(root, end, r=R * 0.2)
+
+
+def _salt_crust(pen, sk):
+    """Crystals and cracks of salt over a figure turned to salt (Lot's wife): a shaded side, white
+    glints and fine fissures down the body, so it reads as a pillar and not a living woman."""
+    rnd = random.Random(11)
+    top, bot = sk.neck, (sk.pelvis[0], 0)
+    pts = []
+    for _ in range(16):
+        t = rnd.uniform(0, 1)
+        x = top[0] * (1 - t) + bot[0] * t + rnd.uniform(-7, 7)
+        y = top[1] * (1 - t) + bot[1] * t
+        pts.append((x, y))
+    pen.flat(" ".join(f"M{num(x)} {num(y)} l1.1 -1.6 l1.1 1.6 l-1.1 1.6 Z" for x, y in pts), "#ffffff", op=0.95)
+    cracks = ""
+    for _ in range(5):
+        x, y = rnd.uniform(-6, 6) + top[0], rnd.uniform(top[1] + 4, -6)
+        cracks += f"M{num(x)} {num(y)} l{num(rnd.uniform(-2, 2))} 3 l{num(rnd.uniform(-2, 2))} 3 "
+    pen.line(cracks, "#a8a298", w=pen.lw * 0.6)
+    pen.flat(f"M{num(sk.pelvis[0] + 2)} {num(top[1] + 6)} L{num(sk.pelvis[0] + 9)} {num(top[1] + 12)} "
+             f"L{num(sk.pelvis[0] + 10)} -1 L{num(sk.pelvis[0] + 3)} -1 Z", "#9a9488", op=0.25)

@@ -122,8 +122,36 @@ def contact_faults(label, records):
     return out
 
 
-def check_picture(label, paint, records):
+def _lab(c):
+    """CIE L*a*b* of a #rrggbb colour, for how far apart two colours look."""
+    c = c.lstrip("#")
+    rgb = [int(c[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    lin = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in rgb]
+    xyz = [sum(m * v for m, v in zip(row, lin)) / w for row, w in
+           (((0.4124, 0.3576, 0.1805), 0.9505), ((0.2126, 0.7152, 0.0722), 1.0), ((0.0193, 0.1192, 0.9505), 1.089))]
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in xyz]
+    return 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+
+
+SKIN_CONTRAST = 10    # CIE76 distance below which a face and hands melt into the garment round them
+
+
+def skin_faults(label, records):
+    """A person whose skin and the garment it touches (neckline, sleeves) look one colour: the face,
+    neck and arms melt into the robe at game size."""
     out = []
+    for r in records:
+        pair = r.get("skin_on") if r["kind"] == "person" else None
+        if pair and all(isinstance(c, str) and c.startswith("#") and len(c) == 7 for c in pair):
+            d = math.dist(_lab(pair[0]), _lab(pair[1]))
+            if d < SKIN_CONTRAST:
+                out.append(f"{label}: person {r.get('who')!r} has skin {pair[0]} on a garment {pair[1]} of nearly the "
+                           f"same colour ({d:.0f} apart, {SKIN_CONTRAST} needed); change the garment's colour")
+    return out
+
+
+def check_picture(label, paint, records):
+    out = skin_faults(label, records)
     people = [r for r in records if r["kind"] == "person"]
     for r in records:
         if r["kind"] in ("person", "animal", "prop") and r.get("box"):

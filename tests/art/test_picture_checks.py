@@ -106,6 +106,9 @@ class PictureChecks(unittest.TestCase):
              picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden", "face": "joy"},
                      {"scenery": "leaves", "x": 220, "y": 282}),
              ["level 1: person 'Adán' is unclothed with nothing drawn in front of the hips"]),
+            ("a face and hands the colour of the robe round them",
+             picture(dict(SAUL, skin="bronze", clothes="robe", main="#a0724a")),
+             ["person 'Saúl' has skin #b07848 on a garment #a0724a"]),
             ("a man of size 3",
              picture(dict(SAUL, size=3.0, y=300)), ["'Saúl' of size 3.0"]),
         ]
