@@ -13,7 +13,7 @@ check_assets.py. Each fault names the picture and the element.
   - graphics that do not belong to the time and place never appear.
   - a person of Eden (unclothed) has leaves, a bush or an animal drawn in front of the hips;
   - everyone rests on something: feet (or knees) on the ground, on water or on a piece of scenery,
-    a sitting person's hips on a seat and feet on the floor below it (someone in the air says so
+    a sitting person's hips on a seat (not hanging above it) and feet on the floor below it (someone in the air says so
     with "shadow": false);
 Pictures marked "legacy" (not yet redrawn on the figure kit) only get notes.
 """
@@ -64,6 +64,7 @@ def _name(rec):
 
 
 REST_TOLERANCE = 5.0  # pixels a resting point may sit above what bears it
+SEAT_GAP = 1.5        # pixels the underside of a sitter's hips may show above the seat
 SEATED = ("sitting",)
 FLOORED = ("boat",)   # seats whose floor is inside them: the feet rest in the hull
 
@@ -101,9 +102,14 @@ def contact_faults(label, records):
             sx, sy = r["seat"]
             seats = [s for s in records if s.get("seat") and s["kind"] == "scenery"
                      and s["seat"][0] - 3 <= sx <= s["seat"][1] + 3]
+            # the hips may sink a little into a cushion or a fleece, never hang above the seat
             on = [s for s in seats
-                  if abs(sy - s["seat"][2]) <= REST_TOLERANCE + min(8.0, 0.1 * (s["box"][3] - s["box"][1]))]
-            if not on:
+                  if -SEAT_GAP <= sy - s["seat"][2] <= REST_TOLERANCE + min(8.0, 0.1 * (s["box"][3] - s["box"][1]))]
+            above = [s for s in seats if sy - s["seat"][2] < -SEAT_GAP and s["seat"][2] - sy < 3 * REST_TOLERANCE]
+            if not on and above:
+                out.append(f"{label}: {what} floats above its seat: the hips ({sx:.0f}, {sy:.0f}) hang "
+                           f"{above[0]['seat'][2] - sy:.0f} px over the {above[0].get('name')} (y {above[0]['seat'][2]:.0f})")
+            elif not on:
                 out.append(f"{label}: {what} sits on nothing: the hips ({sx:.0f}, {sy:.0f}) rest on no seat "
                            "(a throne, a rock, a boat)")
             elif not any(abs(r["ground"][1] - s["box"][3]) <= REST_TOLERANCE * 1.6 or s["name"] in FLOORED for s in on):
