@@ -620,7 +620,11 @@ mergeInto(LibraryManager.library, {
             setTimeout(TW.prepareWaiting, 0);
         page.firstFrameAt = performance.now();
         TW.prepareAudio();
-        if (window.requestIdleCallback) requestIdleCallback(TW.makeUnder, { timeout: 3000 });
+        // After the sounds have come in, in the idle time of a later second.
+        if (window.requestIdleCallback)
+          setTimeout(function () {
+            requestIdleCallback(TW.makeUnder, { timeout: 3000 });
+          }, 1000);
         window.dispatchEvent(new Event('teselas-first-frame'));
       }
     },
