@@ -10,13 +10,18 @@ check_assets.py. Each fault names the picture and the element.
   - no two people are drawn alike unless they are the same person (across every picture);
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
-  - everyone rests on something: feet (or knees) on the ground, on water or on a piece of scenery,
-    a sitting person's hips on a seat and feet on the floor below it (someone in the air says so
-    with "shadow": false);
+  - everyone rests on something: feet (or knees) on the ground, on water or on the top of a piece
+    of scenery (inside a hollow one: a hull, a pit), a sitting person's hips on a seat and feet on
+    the floor below it; in the air only the winged, riders and someone thrown with hands on them;
+    a tree, a rock or an altar stands on the ground itself;
+  - nothing shows past the frame's rounded edge (the game's rasteriser cannot clip: scenery is
+    cut by tools/frameclip.py; anything else must stay inside);
 Pictures marked "legacy" (not yet redrawn on the figure kit) only get notes.
 """
 import collections
 import math
+
+import frameclip
 
 INNER = (10, 10, 310, 306)
 MARGIN = 3            # pixels a person or prop keeps from the frame
@@ -75,24 +80,72 @@ def _ground_top(heights, x):
     return heights[i] + (heights[i + 1] - heights[i]) * (t - i)
 
 
+# Pieces whose floor lies inside them (a hull, a pit, a window): whoever is there stands within
+# the drawing, not on its top.
+HOLLOW = ("ship", "boat", "pit", "well", "town_wall", "tomb", "chariot", "manger", "sycomore", "stable", "window",
+          "walls", "city", "ruin", "water_wall", "waves", "curtain", "camp")
+# Pieces that stand on the ground, so must rest on something themselves.
+GROUNDED = ("altar", "thicket", "rock", "stones", "bush", "olive_tree", "fig_tree", "palm", "fruit_tree", "tent",
+            "well", "throne", "stool", "manger", "stable", "incense_altar", "lampstand", "sheaves", "shards",
+            "sycomore", "pillar", "tomb")
+SINK = 0.3   # of a piece's height: how far into its top a foot may be drawn (the front of a rock)
+
+
+def _bears(r, point):
+    """Whether what r drew bears the point: its top at that x (or, for a hollow piece or a beast,
+    anywhere in it) lies at the point."""
+    x, y = point
+    b = r["box"]
+    if not (b[0] - 1 <= x <= b[2] + 1 and b[1] - REST_TOLERANCE <= y <= b[3] + REST_TOLERANCE):
+        return False
+    if "svg" not in r:
+        return True
+    spans = frameclip.spans_at(r["svg"], x)
+    if r["kind"] == "animal" or r.get("name") in HOLLOW:
+        return any(t - REST_TOLERANCE <= y <= u + REST_TOLERANCE for t, u in spans)
+    if not spans:
+        return False
+    top = min(t for t, _ in spans)
+    sink = max(REST_TOLERANCE, SINK * (b[3] - b[1]))
+    return top - REST_TOLERANCE <= y <= top + sink
+
+
 def _rests(point, records, upto):
-    """Whether point lies on a band of ground or within what was drawn before it (scenery, a
-    beast), so it is borne by something."""
+    """Whether point lies on a band of ground or on what was drawn before it (scenery, a beast),
+    so it is borne by something."""
     x, y = point
     for r in records[:upto]:
         if r["kind"] == "ground" and y >= _ground_top(r["heights"], x) - REST_TOLERANCE:
             return True
-        if r["kind"] in ("scenery", "animal") and r.get("box"):
-            b = r["box"]
-            if b[0] - 1 <= x <= b[2] + 1 and b[1] - REST_TOLERANCE <= y <= b[3] + REST_TOLERANCE:
-                return True
+        if r["kind"] in ("scenery", "animal") and r.get("box") and _bears(r, point):
+            return True
     return False
 
 
 def contact_faults(label, records):
     out = []
     for i, r in enumerate(records):
-        if r["kind"] not in ("person", "animal") or r.get("far") or r.get("airborne") or "ground" not in r:
+        if r["kind"] == "scenery" and r.get("name") in GROUNDED and not r["item"].get("far"):
+            it = r["item"]
+            bands = [b for b in records if b["kind"] == "ground"]     # a floor band may be drawn in front
+            if not _rests((it["x"], it["y"]), records[:i] + bands, len(records)):
+                out.append(f"{label}: scenery {r['name']!r} floats: its foot ({it['x']:.0f}, {it['y']:.0f}) rests on "
+                           "no ground, water or scenery")
+            continue
+        if r["kind"] not in ("person", "animal") or r.get("far") or "ground" not in r:
+            continue
+        if r["kind"] == "person" and r.get("airborne") and not r.get("wings") and "on" not in r["item"]:
+            # no shadow is not enough to hang in the air: only wings, a mount or the hands of others
+            # bear a person (or what they stand in: a chariot, the water)
+            if r.get("held_up"):
+                hands = [h for o in records if o["kind"] == "person" and o is not r for h in o.get("hands", {}).values()]
+                b = r["box"]
+                if not any(b[0] - 4 <= hx <= b[2] + 4 and b[1] - 4 <= hy <= b[3] + 4 for hx, hy in hands):
+                    out.append(f"{label}: {_name(r)} is thrown but no one's hand is on it")
+                continue
+            if r.get("pose") in SEATED:      # up in a tree, on a wall: the seat check is not for them
+                continue
+        elif r.get("airborne"):
             continue
         what = _name(r)
         if r["kind"] == "person" and r.get("pose") in SEATED:
@@ -110,7 +163,8 @@ def contact_faults(label, records):
             continue
         if not _rests(r["ground"], records, i):
             out.append(f"{label}: {what} floats: its feet ({r['ground'][0]:.0f}, {r['ground'][1]:.0f}) rest on no "
-                       "ground, water or scenery (someone in the air: \"shadow\": false)")
+                       "ground, water or scenery (only wings, a mount or a chariot bear someone in the air, or the hands "
+                       "of others: \"thrown\": true)")
     return out
 
 
@@ -142,6 +196,7 @@ def check_picture(label, paint, records):
         if r.get("name") in DENYLIST:
             out.append(f"{label}: {r['name']} ({DENYLIST[r['name']]}) does not belong to the time and place")
     out.extend(contact_faults(label, records))
+    out.extend(frame_faults(label, records))
     near = [r for r in people if not r.get("far")]
     if near:
         base = near[0]["scale"] / near[0].get("size", 1.0)
@@ -176,6 +231,20 @@ def corner_notes(label, records):
         b = r.get("box")
         if r["kind"] == "scenery" and b and any(b[0] <= x <= b[2] and b[1] <= y <= b[3] for x, y in CORNERS):
             out.append(f"{label}: scenery {r.get('name')!r} may show outside the frame's rounded corner; look")
+    return out
+
+
+def frame_faults(label, records):
+    """Shapes that reach past the frame's outer rounded edge show in the picture's corners (the
+    game's rasteriser has no clip paths): scenery must be cut to the frame (tools/frameclip.py)."""
+    out = []
+    for r in records:
+        if r["kind"] != "drawing":
+            continue
+        for tag, translucent, (x, y) in frameclip.spills(r["svg"], "".join(r.get("defs", []))):
+            what = "a translucent " + tag + " (light, glow or smoke)" if translucent else "a " + tag
+            out.append(f"{label}: {what} reaches past the frame's rounded edge at ({x:.0f}, {y:.0f}) and shows "
+                       "outside it")
     return out
 
 

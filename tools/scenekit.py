@@ -751,9 +751,19 @@ def well(pen, o):
 
 
 def chariot(pen, o):
-    """A two-wheeled chariot seen from the side, its pole forward; "fire": true wraps it in flames.
-    (0, 0) the ground under its wheel; facing with flip."""
+    """A two-wheeled chariot seen from the side, its pole forward; "fire": true wraps it in flames,
+    "blaze": true sets it in one streaming fire instead; "front_only": the car and wheel again, drawn
+    over whoever rides in it. (0, 0) the ground under its wheel; facing with flip."""
     wood = o.get("colour", "#b8863b")
+    if o.get("blaze") and not o.get("front_only"):
+        # the fire as one body: flames streaming back and down from the car like a comet's tail,
+        # and licking up round the rider
+        for col, k in (("#d8501e", 1.0), ("#f39a2a", 0.72), ("#fde07a", 0.42)):
+            pts = [(-4, -56 * k - 6), (-34 * k, -66 * k), (-56 * k, -56 * k), (-86 * k, -58 * k), (-66 * k, -38 * k),
+                   (-96 * k, -22 * k), (-62 * k, -12 * k), (-80 * k, 10 * k), (-40 * k, 2), (-20, 0), (10, -14)]
+            pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + smooth(pts + [pts[0]]) + " Z", col, outline=k == 1.0, shade=False)
+        blaze(pen, -4, -46, 1.9, 5)
+        blaze(pen, -22, -42, 1.5, 8)
     pen.fill("M-26 -22 L14 -22 Q20 -40 8 -50 L-22 -50 Q-28 -36 -26 -22 Z", wood)
     pen.line("M-22 -44 L6 -44 M-24 -34 L12 -34", darker(wood, 0.3), w=1.0)
     pen.line("M12 -26 Q34 -28 52 -36", INK, w=3.4)
@@ -765,9 +775,11 @@ def chariot(pen, o):
         pen.line(f"M{_n(-6 - 13 * math.cos(a))} {_n(-17 - 13 * math.sin(a))} L{_n(-6 + 13 * math.cos(a))} {_n(-17 + 13 * math.sin(a))}",
                  darker(wood, 0.25), w=1.6)
     pen.fill(ellipse_d(-6, -17, 3, 3), darker(wood, 0.3))
-    if o.get("fire"):
+    if o.get("fire") and not o.get("blaze"):
         for x, y, k in ((-30, -44, 1.7), (-36, -26, 1.5), (-32, -8, 1.3), (-20, -2, 1.2), (10, -2, 1.2), (16, -44, 1.4), (40, -30, 1.1)):
             fk.flame(pen, x, y, k)
+    if o.get("blaze"):
+        pen.mark((-96, -88), (52, 14))
     pen.mark((-32, -78), (52, 0))
 
 
