@@ -1000,12 +1000,24 @@ def prop_shape(pen, name, o):
         pen.fill("M-4 -2 L4 -2 Q8 3 6 10 Q0 13 -6 10 Q-8 3 -4 -2 Z", o.get("colour", "#b5643a"))
         flame(pen, 0, -2, 0.9)
         return [(-8, -17), (8, 12)]
+    if name == "lamb" and o.get("cradled"):   # held in the arms, its legs folded under it
+        animal_body(pen, "lamb", 0, 6, 1, {"lying": True, "colour": o.get("colour", "#f4efe4")})
+        return [(-16, -10), (16, 8)]
     if name == "lamb":        # carried on the shoulders: drawn by the animal kit
         animal_body(pen, "lamb", 0, 6, 1, {})
         return [(-16, -14), (16, 10)]
     if name == "baby":        # held in the arms
         baby_bundle(pen, 0, 0, o.get("colour", "#efe6d2"), o.get("skin", SKIN["olive"]), o.get("angle", 0))
         return [(-14, -8), (14, 8)]
+    if name == "mantle" and o.get("rolled"):   # the cloak rolled up tight, to strike with
+        col = o.get("colour", "#6a4a2e")
+        L = o.get("length", 34)
+        pen.fill(f"M-3 3 Q-4 {num(-L * 0.5)} -1 {num(-L)} Q2 {num(-L - 3)} 4 {num(-L + 1)} Q3 {num(-L * 0.5)} 4 3 Q0 5 -3 3 Z", col)
+        for i in range(1, 5):
+            y = -L * i / 5
+            pen.line(f"M-3 {num(y + 2)} Q0 {num(y - 1)} 3.5 {num(y + 1)}", darker(col, 0.3), w=0.8)
+        pen.fill(f"M3 {num(-L + 4)} Q10 {num(-L + 10)} 9 {num(-L + 18)} Q6 {num(-L + 12)} 3 {num(-L + 10)} Z", lighter(col, 0.1))
+        return [(-5, -L - 4), (11, 5)]
     if name == "mantle":      # a prophet's cloak blowing loose as it falls: collar up, hem rippling
         col = o.get("colour", "#6a4a2e")
         pen.fill("M-6 -16 Q0 -18 6 -16 Q12 -4 16 12 Q12 10 8 14 Q4 10 0 15 Q-4 10 -8 14 Q-12 10 -16 12 Q-12 -4 -6 -16 Z", col)

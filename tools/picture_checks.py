@@ -66,6 +66,8 @@ def _name(rec):
     return f"{rec['kind']} {rec.get('name')!r}"
 
 
+DEPTH_BAND = 14.0    # pixels of ground height within which things far off stand at one distance
+FAR_SPREAD = 1.12    # how much their scales may differ there
 REST_TOLERANCE = 5.0  # pixels a resting point may sit above what bears it
 SEATED = ("sitting",)
 FLOORED = ("boat",)   # seats whose floor is inside them: the feet rest in the hull
@@ -220,20 +222,6 @@ def check_picture(label, paint, records):
     return out
 
 
-CORNERS = ((3, 3), (317, 3), (3, 311), (317, 311))   # outside the frame's rounded corners
-
-
-def corner_notes(label, records):
-    """Scenery whose box covers a point outside the frame's rounded corners: the frame cannot hide
-    what is drawn there (a box is only a bound, so this is a note to look, not a fault)."""
-    out = []
-    for r in records:
-        b = r.get("box")
-        if r["kind"] == "scenery" and b and any(b[0] <= x <= b[2] and b[1] <= y <= b[3] for x, y in CORNERS):
-            out.append(f"{label}: scenery {r.get('name')!r} may show outside the frame's rounded corner; look")
-    return out
-
-
 def frame_faults(label, records):
     """Shapes that reach past the frame's outer rounded edge show in the picture's corners (the
     game's rasteriser has no clip paths): scenery must be cut to the frame (tools/frameclip.py)."""
@@ -245,6 +233,21 @@ def frame_faults(label, records):
             what = "a translucent " + tag + " (light, glow or smoke)" if translucent else "a " + tag
             out.append(f"{label}: {what} reaches past the frame's rounded edge at ({x:.0f}, {y:.0f}) and shows "
                        "outside it")
+    return out
+
+
+def depth_notes(label, records):
+    """Beasts far off but standing together are at one distance, so at one size (else a sheep
+    outgrows a lion): a note until every picture keeps it."""
+    out = []
+    far = [r for r in records if r["kind"] == "animal" and r.get("far") and "ground" in r
+           and r.get("name") not in ("dove", "raven") and not r.get("airborne")]
+    for i, a in enumerate(far):
+        for b in far[i + 1:]:
+            ka, kb = a["scale"], b["scale"]
+            if a["name"] != b["name"] and abs(a["ground"][1] - b["ground"][1]) <= DEPTH_BAND and max(ka, kb) > FAR_SPREAD * min(ka, kb):
+                out.append(f"{label}: {_name(a)} and {_name(b)} stand together far off but are drawn at different "
+                           f"distances (scales {ka:.2f} and {kb:.2f}): give them one size")
     return out
 
 
@@ -261,7 +264,7 @@ def check(drawn):
                 notes.append(f"{label} (not yet on the figure kit): {len(faults)} faults")
             continue
         problems.extend(faults)
-        notes.extend(corner_notes(label, records))
+        notes.extend(depth_notes(label, records))
         for r in records:
             if r["kind"] == "person" and r.get("who"):
                 other = looks.get(r["look"])

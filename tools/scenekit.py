@@ -444,6 +444,13 @@ def walls(pen, o):
 def glow(pen, o):
     """Soft light round something holy (no hard halo ring)."""
     r = o.get("r", 40)
+    if o.get("soft"):       # one disc fading from its heart to nothing: no rings
+        col = o.get("colour", "#fff3c0")
+        k = o.get("strength", 1.0)
+        fill = pen.doc.radial([(0, col, min(1, 0.6 * k)), (0.35, col, 0.32 * k), (0.7, col, 0.1 * k), (1, col, 0)])
+        pen.flat(ellipse_d(0, 0, r, r * o.get("squash", 1.0)), fill)
+        pen.mark((-r, -r), (r, r))
+        return
     for i, op in enumerate((0.12, 0.14, 0.18)):
         rr = r * (1 - i * 0.25)
         pen.flat(ellipse_d(0, 0, rr, rr), o.get("colour", "#fff3c0"), op=op)
@@ -627,6 +634,12 @@ def beam(pen, o):
     w, h = o.get("w", 80), o.get("h", 200)
     a = o.get("angle", 0)
     col = o.get("colour", "#fff3c0")
+    if o.get("soft"):       # bright where it leaves heaven, fading as it falls
+        for k, top in ((1.0, 0.34), (0.55, 0.4)):
+            fill = pen.doc.linear([(0, col, top), (0.7, col, top * 0.45), (1, col, 0)], 0, 0, 0, 1)
+            pen.flat(f"M{_n(-w * 0.12 * k)} 0 L{_n(w * 0.12 * k)} 0 L{_n(a + w / 2 * k)} {_n(h)} L{_n(a - w / 2 * k)} {_n(h)} Z", fill)
+        pen.mark((-w / 2 + min(0, a), 0), (w / 2 + max(0, a), h))
+        return
     for k, op in ((1.0, 0.16), (0.6, 0.2)):
         pen.flat(f"M{_n(-w * 0.12 * k)} 0 L{_n(w * 0.12 * k)} 0 L{_n(a + w / 2 * k)} {_n(h)} L{_n(a - w / 2 * k)} {_n(h)} Z", col, op=op)
     pen.mark((-w / 2 + min(0, a), 0), (w / 2 + max(0, a), h))
@@ -1075,12 +1088,27 @@ PIECES.update({"stool": stool})
 
 
 def low_smoke(pen, o):
-    """Smoke that will not rise: heavy puffs rolling along the ground from (0, 0) (flip for leftward)."""
+    """Smoke that will not rise: it leaves the fire at (0, 0), is pressed over and down, and rolls
+    heavily along the ground to x w at depth drop below the fire (flip for leftward): a chain of
+    billows, small at the fire and swelling as they roll, drawn as one cloud."""
     w = o.get("w", 60)
+    drop = o.get("drop", w * 0.5)
     col = o.get("colour", "#6a6460")
-    for i, (x, y, r) in enumerate(((0, 0, 0.22), (w * 0.3, w * 0.08, 0.26), (w * 0.62, w * 0.14, 0.28), (w * 0.92, w * 0.16, 0.24))):
-        pen.flat(ellipse_d(x, y, w * r, w * r * 0.62), col, op=0.55 - i * 0.08)
-    pen.mark((-w * 0.22, -w * 0.15), (w * 1.16, w * 0.32))
+    rnd = random.Random(o.get("seed", 3))
+    centre = [(0, -w * 0.04), (w * 0.12, -w * 0.12), (w * 0.3, -w * 0.1), (w * 0.44, drop * 0.2), (w * 0.56, drop * 0.6),
+              (w * 0.72, drop * 0.88), (w * 0.9, drop * 0.96), (w * 1.08, drop)]
+    puffs = []
+    for i, (x, y) in enumerate(centre):
+        r = w * (0.07 + 0.13 * i / (len(centre) - 1))
+        puffs.append((x, y, r))
+        if i:
+            px, py = centre[i - 1]
+            puffs.append(((x + px) / 2 + rnd.uniform(-1, 1) * r * 0.2, (y + py) / 2 - r * 0.25, r * 0.85))
+    d = " ".join(ellipse_d(x, y, r, r * 0.82) for x, y, r in puffs)
+    pen.flat(d, col, op=o.get("op", 0.62))
+    d = " ".join(ellipse_d(x - r * 0.15, y - r * 0.25, r * 0.55, r * 0.42) for x, y, r in puffs[1:])
+    pen.flat(d, lighter(col, 0.22), op=0.4)
+    pen.mark((-w * 0.06, -w * 0.22), (w * 1.08 + w * 0.15, drop + w * 0.13))
 
 
 PIECES.update({"low_smoke": low_smoke})
@@ -1102,3 +1130,42 @@ def shards(pen, o):
 
 
 PIECES.update({"shards": shards})
+
+
+def river_parted(pen, o):
+    """A river across the picture, its water parted in the middle: on each side it heaps up into a
+    standing wall with foam on top, and between them the dry bed with its stones shows. (0, 0) the
+    middle of the far bank's edge; the river runs down to y h, the gap gap wide at gx."""
+    w, h = o.get("w", 340), o.get("h", 50)
+    g, gx = o.get("gap", 60), o.get("gx", 0)
+    col = o.get("colour", "#4f9ad6")
+    wall = o.get("wall", 34)
+    bed = o.get("bed", "#a88a5a")
+    a, b = gx - g / 2, gx + g / 2
+    pen.fill(f"M{_n(a)} {_n(h * 0.05)} L{_n(b)} {_n(h * 0.05)} L{_n(b + 10)} {_n(h)} L{_n(a - 10)} {_n(h)} Z", bed)
+    rnd = random.Random(o.get("seed", 4))
+    for i in range(7):
+        x = rnd.uniform(a - 4, b + 4)
+        y = rnd.uniform(h * 0.25, h * 0.9)
+        pen.fill(ellipse_d(x, y, 2.6 + y / h * 2, 1.6 + y / h), ("#9a9282", "#b4ab98", "#8a8272")[i % 3])
+    for side in (1, -1):                  # +1 the water left of the gap, -1 right of it
+        e = a if side > 0 else b          # the water's edge at the gap
+        far = -w / 2 if side > 0 else w / 2
+        top = [(far, 0), (e - side * 44, 0), (e - side * 20, -wall * 0.75), (e - side * 6, -wall), (e + side * 1, -wall * 0.8),
+               (e + side * 3, -wall * 0.3)]
+        bottom = [(e + side * 6, h * 0.5), (e + side * 12, h), (far, h)]
+        pts = top + bottom
+        pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + smooth(pts + [pts[0]]) + " Z", col)
+        pen.flat(f"M{_n(e - side * 30)} {_n(-wall * 0.3)} Q{_n(e - side * 12)} {_n(-wall * 0.95)} {_n(e - side * 2)} {_n(-wall * 0.8)} "
+                 f"Q{_n(e + side * 2)} {_n(h * 0.1)} {_n(e + side * 8)} {_n(h * 0.8)} Q{_n(e - side * 14)} {_n(h * 0.2)} {_n(e - side * 30)} {_n(-wall * 0.3)} Z",
+                 lighter(col, 0.22), op=0.85)
+        pen.fill(f"M{_n(e - side * 26)} {_n(-wall * 0.62)} Q{_n(e - side * 10)} {_n(-wall - 5)} {_n(e + side * 2)} {_n(-wall * 0.7)} "
+                 f"Q{_n(e - side * 8)} {_n(-wall * 0.82)} {_n(e - side * 26)} {_n(-wall * 0.62)} Z", "#eef7fb", outline=False)
+        for k in range(3):
+            x0 = (far + e) / 2 + side * (k * 30 - 30)
+            y0 = h * (0.3 + 0.22 * k)
+            pen.line(f"M{_n(x0 - 10)} {_n(y0)} q10 -3 20 0", "#e8f4fa", w=1.4, op=0.8)
+    pen.mark((-w / 2, -wall - 5), (w / 2, h))
+
+
+PIECES.update({"river_parted": river_parted})
