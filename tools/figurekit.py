@@ -371,7 +371,7 @@ EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surp
 HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
-            "roman_helmet", "hood", "wreath")
+            "roman_helmet", "hood", "wreath", "thorns")
 OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags")
 
 
@@ -530,7 +530,7 @@ def draw_head(pen, sk, o):
     pen.mark(_add(c, (-R, -R)), _add(c, (R, R * 1.1)))
 
     # hair on top
-    if head in ("none", "crown", "wreath") or head not in HEADWEAR:
+    if head in ("none", "crown", "wreath", "thorns") or head not in HEADWEAR:
         if hair in ("short", "curly", "long", "bun", "receding"):
             top = [(-f * R * 1.0, R * 0.25), (-f * R * 1.05, -R * 0.5), (-f * R * 0.3, -R * 1.12),
                    (f * R * 0.55, -R * 1.05), (f * R * 0.95, -R * 0.35), (f * R * 0.55, -R * 0.62),
@@ -718,6 +718,21 @@ def _headwear(pen, c, R, f, o):
             pen.fill(ellipse_d(c[0] + x * R, y0 - R * 0.02, R * 0.1, R * 0.1), ("#c0392b", "#2e86c1", "#27ae60")[i],
                      shade=False, outline=False)
         pen.mark(*pts)
+    elif head == "thorns":      # the crown of thorns: twisted brown briars round the brow, their thorns out
+        wood = o.get("head_colour", "#6e4a2a")
+        a, b, m = _add(c, (-R * 1.02, -R * 0.38)), _add(c, (R * 1.02, -R * 0.38)), _add(c, (0, -R * 0.98))
+        for dy, col, w in ((0, darker(wood, 0.25), 0.3), (-R * 0.1, wood, 0.2), (R * 0.06, lighter(wood, 0.12), 0.14)):
+            pen.line(f"M{_pt(_add(a, (0, dy)))} Q{_pt(_add(m, (0, dy)))} {_pt(_add(b, (0, dy)))}", col, w=R * w)
+        spikes = []
+        for i in range(9):
+            t = (i + 0.5) / 9
+            px = (1 - t) ** 2 * a[0] + 2 * (1 - t) * t * m[0] + t * t * b[0]
+            py = (1 - t) ** 2 * a[1] + 2 * (1 - t) * t * m[1] + t * t * b[1] + R * (0.1 if i % 2 else -0.12)
+            nx, ny = (px - c[0]), (py - c[1])
+            ln = math.hypot(nx, ny) or 1
+            spikes.append(f"M{_pt((px, py))} l{num(nx / ln * R * 0.26)} {num(ny / ln * R * 0.26)}")
+        pen.line(" ".join(spikes), darker(wood, 0.3), w=R * 0.07)
+        pen.mark(_add(a, (-R * 0.2, -R * 0.3)), _add(b, (R * 0.2, R * 0.3)), _add(m, (0, -R * 0.35)))
     elif head == "wreath":
         pen.line(f"M{_pt(_add(c, (-R * 0.95, -R * 0.2)))} Q{_pt(_add(c, (0, -R * 1.4)))} {_pt(_add(c, (R * 0.95, -R * 0.2)))}",
                  "#5f8a3a", w=R * 0.28)
@@ -1737,6 +1752,9 @@ def beast(pen, name, x, y, f, o):
     col = o.get("colour", a["col"])
     lying = bool(o.get("lying")) and b.get("paws")
     drop = 20 if lying else 0       # a big cat lying down: the body lowered onto its folded legs
+    if o.get("gallop") and o.get("shadow", True) is not False:
+        # at full stretch the legs are drawn up under the body: lower it until a hoof meets the ground
+        drop = -max(pts[0][1] + (31 if kind == "fore" else 32) for kind, pts, _ in b["legs"])
     P = lambda dx, dy: (x + f * dx * k, y + (dy + drop) * k)
     far = darker(col, 0.16)
     legs = b["legs"]

@@ -1049,6 +1049,13 @@ def town_wall(pen, o):
     col = o.get("colour", "#c9a878")
     wx, wy = o.get("wx", 0), o.get("wy", -150)
     ww, wh = o.get("ww", 34), o.get("wh", 30)
+    if o.get("room"):       # only the lamplit room behind the window, drawn before whoever leans out
+        x0, x1, y0, y1 = wx - ww / 2 - 6, wx + ww / 2 + 6, wy - wh / 2 - 8, wy + wh / 2 + 70
+        pen.fill(f"M{_n(x0)} {_n(y0)} L{_n(x1)} {_n(y0)} L{_n(x1)} {_n(y1)} L{_n(x0)} {_n(y1)} Z", o.get("room_colour", "#4a3020"),
+                 outline=False, shade=False)
+        pen.flat(ellipse_d(wx - ww * 0.2, wy - wh * 0.1, ww * 0.5, wh * 0.5), "#f0b050", op=0.35)
+        pen.mark((x0, y0), (x1, y1))
+        return
     hole = (f"M{_n(wx - ww / 2)} {_n(wy + wh / 2)} L{_n(wx - ww / 2)} {_n(wy - wh / 2 + 8)} "
             f"Q{_n(wx)} {_n(wy - wh / 2 - 6)} {_n(wx + ww / 2)} {_n(wy - wh / 2 + 8)} L{_n(wx + ww / 2)} {_n(wy + wh / 2)} Z")
     body = f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z "
