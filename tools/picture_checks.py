@@ -66,6 +66,7 @@ def _name(rec):
     return f"{rec['kind']} {rec.get('name')!r}"
 
 
+GIANT = 2.3          # Goliat: six cubits and a span beside a shepherd boy
 DEPTH_BAND = 14.0    # pixels of ground height within which things far off stand at one distance
 FAR_SPREAD = 1.12    # how much their scales may differ there
 REST_TOLERANCE = 5.0  # pixels a resting point may sit above what bears it
@@ -217,8 +218,10 @@ def check_picture(label, paint, records):
             if r.get("far") and r["scale"] > 0.7 * base:
                 out.append(f"{label}: person {r.get('who')!r} marked far but drawn nearly as large as the others")
     for r in people:
-        if not r.get("far") and r.get("size", 1.0) != 1.0 and not (0.8 <= r["size"] <= 1.6):
-            out.append(f"{label}: person {r.get('who')!r} of size {r['size']}: a person is 0.8 to 1.6 of the usual")
+        top = GIANT if r.get("item", {}).get("giant") else 1.6
+        if not r.get("far") and r.get("size", 1.0) != 1.0 and not (0.8 <= r["size"] <= top):
+            out.append(f"{label}: person {r.get('who')!r} of size {r['size']}: a person is 0.8 to 1.6 of the usual "
+                       f"(a giant, \"giant\": true, up to {GIANT})")
     return out
 
 

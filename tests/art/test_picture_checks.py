@@ -104,6 +104,8 @@ class PictureChecks(unittest.TestCase):
              ["level 1: person 'Saúl' is thrown but no one's hand is on it"]),
             ("a man of size 3",
              picture(dict(SAUL, size=3.0, y=300)), ["'Saúl' of size 3.0"]),
+            ("a man of size 2 not marked a giant",
+             picture(dict(SAUL, size=2.0, y=300)), ["'Saúl' of size 2.0"]),
         ]
         for what, paint, expected in cases:
             with self.subTest(what):
@@ -140,6 +142,10 @@ class PictureChecks(unittest.TestCase):
         glow = [r for r in recs if r.get("name") == "glow"][0]
         self.assertTrue(frameclip.spans_at(glow["svg"], 300, 0))
         self.assertLessEqual(max(b for _, b in frameclip.spans_at(glow["svg"], 300, 0)), frameclip.CLIP[1] + frameclip.CLIP[3] + 0.5)
+
+    def test_a_giant_may_tower_over_a_boy(self):
+        self.assertEqual(faults(picture(dict(SAUL, person="Goliat", size=2.0, giant=True, y=290, x=230),
+                                        dict(DAVID, size=0.85))), [])
 
     def test_people_of_one_picture_share_one_scale(self):
         recs = []
