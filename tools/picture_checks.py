@@ -56,6 +56,15 @@ def _inside(box, margin=MARGIN):
     return (box[0] >= x0 + margin and box[1] >= y0 + margin and box[2] <= x1 - margin and box[3] <= y1 - margin)
 
 
+def _cut(box):
+    """How much of a box's width or height lies outside the picture area (0 to 1)."""
+    x0, y0, x1, y1 = INNER
+    w, h = max(box[2] - box[0], 1e-6), max(box[3] - box[1], 1e-6)
+    cx = (max(0, x0 - box[0]) + max(0, box[2] - x1)) / w
+    cy = (max(0, y0 - box[1]) + max(0, box[3] - y1)) / h
+    return max(cx, cy)
+
+
 def _fmt_box(b):
     return f"x {b[0]:.0f}-{b[2]:.0f}, y {b[1]:.0f}-{b[3]:.0f}"
 
@@ -91,6 +100,10 @@ HOLLOW = ("ship", "boat", "pit", "well", "town_wall", "tomb", "chariot", "manger
 GROUNDED = ("altar", "thicket", "rock", "stones", "bush", "olive_tree", "fig_tree", "palm", "fruit_tree", "tent",
             "well", "throne", "stool", "manger", "stable", "incense_altar", "lampstand", "sheaves", "shards",
             "sycomore", "pillar", "tomb")
+# Things seen whole: cut by the frame they read as a fault (a trunk, a well, a throne).
+WHOLE = ("olive_tree", "fig_tree", "palm", "fruit_tree", "sycomore", "bush", "tent", "well", "throne", "stool",
+         "altar", "incense_altar", "lampstand", "manger", "ark", "ship", "boat", "chariot", "tomb", "stable", "pit")
+WHOLE_CUT = 0.12    # of its width or height a whole thing may lose to the frame (a leaf of a crown)
 SINK = 0.3   # of a piece's height: how far into its top a foot may be drawn (the front of a rock)
 
 
@@ -239,6 +252,14 @@ def frame_faults(label, records):
     return out
 
 
+def whole_notes(label, records):
+    """A whole thing (a tree, a tent, a throne) cut by the frame reads as a fault: only ground,
+    sky, hills and walls run off. A note to mend while pictures are redrawn."""
+    return [f"{label}: scenery {r['name']!r} is cut by the frame ({_fmt_box(r['box'])}): keep a whole thing inside it"
+            for r in records
+            if r["kind"] == "scenery" and r.get("name") in WHOLE and r.get("box") and _cut(r["box"]) > WHOLE_CUT]
+
+
 def depth_notes(label, records):
     """Beasts far off but standing together are at one distance, so at one size (else a sheep
     outgrows a lion): a note until every picture keeps it."""
@@ -268,6 +289,7 @@ def check(drawn):
             continue
         problems.extend(faults)
         notes.extend(depth_notes(label, records))
+        notes.extend(whole_notes(label, records))
         for r in records:
             if r["kind"] == "person" and r.get("who"):
                 other = looks.get(r["look"])

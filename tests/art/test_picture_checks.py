@@ -143,6 +143,17 @@ class PictureChecks(unittest.TestCase):
         self.assertTrue(frameclip.spans_at(glow["svg"], 300, 0))
         self.assertLessEqual(max(b for _, b in frameclip.spans_at(glow["svg"], 300, 0)), frameclip.CLIP[1] + frameclip.CLIP[3] + 0.5)
 
+    def test_a_whole_thing_cut_by_the_frame_and_far_beasts_out_of_step_get_notes(self):
+        recs = []
+        paint = picture({"scenery": "palm", "x": 300, "y": 240}, {"scenery": "palm", "x": 250, "y": 240, "seed": 2},
+                        {"animal": "lion", "x": 100, "y": 230, "far": True, "size": 0.4},
+                        {"animal": "sheep", "x": 160, "y": 236, "far": True, "size": 0.55})
+        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
+        notes = "\n".join(picture_checks.check([("level 4", paint, recs)])[1])
+        self.assertIn("level 4: scenery 'palm' is cut by the frame (x 257-", notes)
+        self.assertEqual(notes.count("is cut by the frame"), 1)
+        self.assertIn("animal 'lion' and animal 'sheep' stand together far off", notes)
+
     def test_a_giant_may_tower_over_a_boy(self):
         self.assertEqual(faults(picture(dict(SAUL, person="Goliat", size=2.0, giant=True, y=290, x=230),
                                         dict(DAVID, size=0.85))), [])
