@@ -1430,7 +1430,7 @@ def baby(doc, opts, scale):
 
 ANIMALS = {
     # name: body length, shoulder height (body units), colour
-    "sheep": dict(L=46, H=40, col="#f1ece0", face="#3b3029"),
+    "sheep": dict(L=46, H=36, col="#f1ece0", face="#3b3029"),
     "lamb": dict(L=30, H=27, col="#f6f2e8", face="#5a4638"),
     "ram": dict(L=50, H=44, col="#e9e1cf", face="#4a3a2e", horns=True),
     "goat": dict(L=44, H=42, col="#6b5040", face="#5a4030"),
