@@ -37,7 +37,7 @@ App::App(const Options& options, RunIo io, const BackendMaker& makeBackend, std:
   world_->allowSleep(!(never && *never && std::string_view(never) != "0"));
 #endif
   // The game's advert calls are recorded as the hooks make them, then paced, then reach the service.
-  game_ = std::make_unique<GameWiring>(*world_);
+  game_ = std::make_unique<GameWiring>(*world_, GameWiring::defaultSettings(), std::move(backend_.texts));
   keyTaps_.emplace(*world_, game_->state());
 
   // A headless run without a script or a frame count shows one frame.

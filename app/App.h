@@ -17,6 +17,7 @@
 #include "runtime/GameProfile.h"
 #include "runtime/Recording.h"
 #include "runtime/SaveFiles.h"
+#include "runtime/Texts.h"
 #include "runtime/World.h"
 
 namespace rt {
@@ -41,6 +42,9 @@ class RunError : public std::runtime_error {
 struct Backend {
   std::shared_ptr<void> held;  // kept for the whole run, let go last (the desktop's save-folder lock)
   std::unique_ptr<rt::AssetCatalog> assets;
+  // texts.ini parsed, when the backend needed its words before the game (the desktop's lock message);
+  // the game takes it over rather than parse the file again. Null: the game parses it.
+  std::unique_ptr<rt::Texts> texts;
   std::unique_ptr<rt::SaveFiles> saveFiles;  // under the store, when the backend keeps its own
   std::unique_ptr<rt::IniStore> ini;
   std::unique_ptr<rt::Platform> platform;  // over the assets and the store above

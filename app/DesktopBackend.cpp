@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "runtime/IniFileStore.h"
+#include "runtime/FileCalls.h"
 #include "runtime/Texts.h"
 #include "runtime/headless/HeadlessPlatform.h"
 #include "runtime/sdl/DesktopPlatform.h"
@@ -39,16 +40,8 @@ fs::path findAssets(const fs::path& executable) {
 
 namespace {
 
-// Files the run reads or writes are opened close-on-exec: a browser that "Mas Juegos" starts gets none.
-int openCloexec(const std::string& file, int flags) {
-  int fd;
-  do fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
-  while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 std::shared_ptr<std::FILE> writeFile(const std::string& file) {
-  const int fd = openCloexec(file, O_WRONLY | O_CREAT | O_TRUNC);
+  const int fd = rt::openCloexec(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
   std::FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
   if (fd >= 0 && !f) ::close(fd);
   return f ? std::shared_ptr<std::FILE>(f, std::fclose) : nullptr;
@@ -67,7 +60,7 @@ std::shared_ptr<void> lockSaveFolder(const fs::path& folder, bool window, const 
   std::error_code ec;
   fs::create_directories(folder, ec);
   const fs::path file = folder / "teselas.lock";
-  const int fd = openCloexec(file.string(), O_RDWR | O_CREAT | O_NOFOLLOW);
+  const int fd = rt::openCloexec(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW);
   if (fd < 0) return nullptr;
   int locked;
   do locked = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -93,7 +86,7 @@ RunIo desktopIo(const Options& options) {
   if (options.scriptFile == "-") {
     io.script = parseScript(std::cin);
   } else if (!options.scriptFile.empty()) {
-    const int fd = openCloexec(options.scriptFile, O_RDONLY);
+    const int fd = rt::openCloexec(options.scriptFile.c_str(), O_RDONLY);
     if (fd < 0) throw RunError(65, "cannot read script " + options.scriptFile);
     __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in);
     std::istream in(&buffer);
@@ -130,9 +123,9 @@ Backend desktopBackend(const Options& options, const rt::GameProfile& profile, r
   const fs::path saveDir = options.saveDir.empty() ? rt::defaultSaveDir(profile.folder) : fs::path(options.saveDir);
   // The words of the message come with the assets, as every text the player reads.
   const std::string* words = b.assets->text("texts.ini");
-  const rt::Texts texts = rt::Texts::parse(words ? *words : "", assetsDir / "texts.ini");
+  b.texts = std::make_unique<rt::Texts>(rt::Texts::parse(words ? *words : "", assetsDir / "texts.ini"));
   b.held =
-      lockSaveFolder(saveDir, !options.headless, texts.get("notices/open elsewhere", {{"folder", saveDir.string()}}));
+      lockSaveFolder(saveDir, !options.headless, b.texts->get("notices/open elsewhere", {{"folder", saveDir.string()}}));
   b.ini = std::make_unique<rt::IniFileStore>(saveDir);
   if (options.headless) {
     auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads, profile.view);

@@ -70,7 +70,7 @@ std::optional<rt::Point> KeyTaps::tapFor(std::string_view name) const {
       // The rightmost slot that shows a letter gives it back.
       if (gameScreen)
         for (int i = kSlots; i >= 1; --i)
-          if (whole(state_.PonerLetraEnContenedor[i]) == 1) return centreOf(slotType(i));
+          if (slotFilled(state_, i)) return centreOf(slotType(i));
       return std::nullopt;
     case Action::Play:
       return gameScreen ? std::nullopt : centreOf(type::Jugar);

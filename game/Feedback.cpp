@@ -51,20 +51,18 @@ Feedback::Feedback(Game& game) : game_(game) {
   for (int i = 1; i <= kSlots; ++i) slotTypes_[i] = game.world.findType(slotType(i));
 }
 
-void Feedback::letterPlaced(int tile, int slot) {
-  const rt::Widget* t = game_.world.first(tileType(tile));
-  const rt::Widget* s = game_.world.first(slotType(slot));
-  if (!t || !s) return;
-  std::erase_if(flights_, [&](const Flight& f) { return f.tile == tile || f.slot == slot; });
-  flights_.push_back({tile, slot, true, t->sprite, {t->x, t->y}, {s->x, s->y + kSlotLetterDrop}, 0});
-}
+void Feedback::letterPlaced(int tile, int slot) { fly(tile, slot, true); }
 
-void Feedback::letterReturned(int slot, int tile) {
+void Feedback::letterReturned(int slot, int tile) { fly(tile, slot, false); }
+
+void Feedback::fly(int tile, int slot, bool toSlot) {
   const rt::Widget* t = game_.world.first(tileType(tile));
   const rt::Widget* s = game_.world.first(slotType(slot));
   if (!t || !s) return;
+  // A newer flight of the same tile or into the same slot takes the place of the older one.
   std::erase_if(flights_, [&](const Flight& f) { return f.tile == tile || f.slot == slot; });
-  flights_.push_back({tile, slot, false, t->sprite, {s->x, s->y + kSlotLetterDrop}, {t->x, t->y}, 0});
+  const rt::Point onTile{t->x, t->y}, inSlot{s->x, s->y + kSlotLetterDrop};
+  flights_.push_back({tile, slot, toSlot, t->sprite, toSlot ? onTile : inSlot, toSlot ? inSlot : onTile, 0});
 }
 
 void Feedback::rowWrong() {
@@ -84,10 +82,12 @@ void Feedback::newVisit() {
   flights_.clear();
   shakeAge_ = -1;
   celebrationAge_ = -1;
+  paidText_.reset();
   // A right row leads to the answer screen: the celebration is over it.
   if (coinsBefore_ && game_.world.screenName() == screen::Answer) {
     celebrationAge_ = 0;
-    paid_ = num(game_.state.Monedas) - *coinsBefore_;
+    if (const double paid = num(game_.state.Monedas) - *coinsBefore_; paid > 0)
+      paidText_ = game_.texts.get(text::FeedbackPaid, {{"n", wholeNumber(paid)}});
   }
   coinsBefore_.reset();
 }
@@ -152,11 +152,11 @@ void Feedback::celebrate(std::vector<rt::DrawnItem>& items) {
                            age * (8 + 10 * scatter(p, 4))));
   }
   // What the answer paid flies to the coin counter, where the number the rules give is written.
-  if (const rt::Widget* coins = game_.world.first(type::Monedas); coins && paid_ > 0 && age < kPaidFlightFrames) {
+  if (const rt::Widget* coins = game_.world.first(type::Monedas); coins && paidText_ && age < kPaidFlightFrames) {
     const double k = ease(static_cast<double>(age) / kPaidFlightFrames);
     rt::DrawnItem d;
     d.kind = rt::DrawnItem::Kind::Text;
-    d.name = game_.texts.get(text::FeedbackPaid, {{"n", wholeNumber(paid_)}});
+    d.name = *paidText_;
     d.font = font::Nevis;
     d.color = kPaidColor;
     d.x = lerp(burst.x, coins->x + 50, k);

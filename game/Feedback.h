@@ -41,6 +41,8 @@ class Feedback : public rt::Presentation, public RuleListener {
     int age = 0;
   };
 
+  // The letter of the tile flies to the slot (toSlot) or from it back to the tile.
+  void fly(int tile, int slot, bool toSlot);
   void newVisit();
   void flights(std::vector<rt::DrawnItem>& items);
   void shake(std::vector<rt::DrawnItem>& items);
@@ -54,7 +56,7 @@ class Feedback : public rt::Presentation, public RuleListener {
   int shakeAge_ = -1;                  // -1: no row shaking
   std::optional<double> coinsBefore_;  // told a right row; the celebration starts on the next screen
   int celebrationAge_ = -1;
-  double paid_ = 0;
+  std::optional<std::string> paidText_;  // "+100", looked up as the celebration starts; none when nothing was paid
 };
 
 }  // namespace teselas

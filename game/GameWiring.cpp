@@ -61,13 +61,14 @@ void appendState(const GameState& s, std::string& out) {
   put(out, s.Room);
 }
 
-rt::Texts loadTexts(const rt::AssetCatalog& assets) {
+// parsed: the file's text as the backend parsed it already, checked here all the same.
+std::unique_ptr<rt::Texts> loadTexts(const rt::AssetCatalog& assets, std::unique_ptr<rt::Texts> parsed) {
   const std::filesystem::path file = assets.folder() / "texts.ini";
   const std::string* text = assets.text("texts.ini");
   if (!text) throw rt::AssetError("missing " + file.string());
-  rt::Texts texts = rt::Texts::parse(*text, file);
-  if (const std::string missing = texts.missing(text::all); !missing.empty()) throw rt::AssetError(missing);
-  return texts;
+  if (!parsed) parsed = std::make_unique<rt::Texts>(rt::Texts::parse(*text, file));
+  if (const std::string missing = parsed->missing(text::all); !missing.empty()) throw rt::AssetError(missing);
+  return parsed;
 }
 
 }  // namespace
@@ -77,9 +78,9 @@ BuildSettings GameWiring::defaultSettings() { return {TESELAS_STORE_HOST, TESELA
 // Every screen is laid out for a 480 x 800 portrait view.
 rt::GameProfile GameWiring::profile() { return {"Teselas", "teselas", {480, 800}, "spr_Icono", "spr_Humo"}; }
 
-GameWiring::GameWiring(rt::World& world, BuildSettings settings)
+GameWiring::GameWiring(rt::World& world, BuildSettings settings, std::unique_ptr<rt::Texts> texts)
     : levels_(std::make_unique<LevelTable>(loadLevels(world.assets()))),
-      texts_(std::make_unique<rt::Texts>(loadTexts(world.assets()))),
+      texts_(loadTexts(world.assets(), std::move(texts))),
       game_(std::make_unique<Game>(world, *levels_, *texts_, std::move(settings))) {
   Game& game = *game_;
   registerPuzzleTypes(game);
@@ -98,17 +99,12 @@ GameWiring::GameWiring(rt::World& world, BuildSettings settings)
   world.addPresentation(soundSwitch_.get());
 
   reader_ = std::make_unique<ScreenReader>(game);
-  reader_->addItems([this] {
-    std::vector<rt::AccessibleItem> items;
-    if (std::optional<rt::AccessibleItem> item = soundSwitch_->accessibleItem()) items.push_back(std::move(*item));
-    return items;
-  });
+  reader_->addItem([this] { return soundSwitch_->accessibleItem(); });
   saveNotice_ = std::make_unique<SaveNotice>(game);
+  reader_->addItem([this] { return saveNotice_->item(); });
   world.addOverlay([this] { saveNotice_->draw(); });
-  world.addFrameListener([this] {
-    const std::string news = saveNotice_->frameEnded();
-    reader_->frameEnded(news, saveNotice_->item());
-  });
+  // The notice's news of the frame first, so that the reader says it and finds the notice as it is now.
+  world.addFrameListener([this] { reader_->frameEnded(saveNotice_->frameEnded()); });
   world.addStateProbe([&state = game.state](std::string& out) { appendState(state, out); });
   world.addStateProbe([this](std::string& out) { saveNotice_->appendState(out); });
   // A browser's save ends between frames, and its outcome is shown and said.

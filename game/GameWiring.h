@@ -18,7 +18,8 @@ class SoundSwitch;
 class GameWiring {
  public:
   // Throws rt::AssetError naming the file (a level and the rule it breaks, or an asset missing).
-  GameWiring(rt::World& world, BuildSettings settings = defaultSettings());
+  // texts: texts.ini as the backend already parsed it from these assets; null to parse it here.
+  GameWiring(rt::World& world, BuildSettings settings = defaultSettings(), std::unique_ptr<rt::Texts> texts = nullptr);
   ~GameWiring();
   GameWiring(const GameWiring&) = delete;
   GameWiring& operator=(const GameWiring&) = delete;

@@ -28,50 +28,42 @@ void createAyuda(Game& game, rt::Widget& w) {
   }
 }
 
+// Grows the popup by 0.2 a step, more opaque as it grows, until it is 1.2 across; then the next phase.
+void grow(rt::Widget& w, double& open, Phase next) {
+  if (rt::approxLess(w.xscale, 1.2)) {
+    setScale(w, w.xscale + 0.2);
+    w.alpha += 0.2;
+  } else {
+    open = next;
+  }
+}
+
+// Counts a delay up by 0.1 a step to 1; then the next phase.
+void countUp(double& counter, double& open, Phase next) {
+  if (rt::approxLess(counter, 1))
+    counter += 0.1;
+  else
+    open = next;
+}
+
 // One step of the phase machine. Each test sees `open` as the tests before it left it, so a phase that
 // ends hands over to the next one within the same step. Phase 5 has no test: the popup waits.
 void stepAyuda(Game& game, rt::Widget& w) {
   double& open = w.value("open");
-  if (phaseIs(w, kGrow)) {
-    if (rt::approxLess(w.xscale, 1.2)) {
-      setScale(w, w.xscale + 0.2);
-      w.alpha += 0.2;
-    } else {
-      open = kSettle;
-    }
-  }
+  if (phaseIs(w, kGrow)) grow(w, open, kSettle);
   if (phaseIs(w, kSettle)) {
     if (rt::approxGreater(w.xscale, 1))
       setScale(w, w.xscale - 0.1);
     else
       open = kFirstDelay;
   }
-  if (phaseIs(w, kFirstDelay)) {
-    double& counter = w.value("txtalph");
-    if (rt::approxLess(counter, 1))
-      counter += 0.1;
-    else
-      open = kSecondDelay;
-  }
-  if (phaseIs(w, kSecondDelay)) {
-    double& counter = w.value("txtalpha");
-    if (rt::approxLess(counter, 1))
-      counter += 0.1;
-    else
-      open = kPutUpClose;
-  }
+  if (phaseIs(w, kFirstDelay)) countUp(w.value("txtalph"), open, kSecondDelay);
+  if (phaseIs(w, kSecondDelay)) countUp(w.value("txtalpha"), open, kPutUpClose);
   if (phaseIs(w, kPutUpClose)) {
     game.world.create(type::CerrarAyuda, w.x + 50, w.y - 90);
     open = kOpen;
   }
-  if (phaseIs(w, kSwell)) {
-    if (rt::approxLess(w.xscale, 1.2)) {
-      setScale(w, w.xscale + 0.2);
-      w.alpha += 0.2;
-    } else {
-      open = kFade;
-    }
-  }
+  if (phaseIs(w, kSwell)) grow(w, open, kFade);
   if (phaseIs(w, kFade)) {
     if (rt::approxGreater(w.alpha, 0)) {
       setScale(w, w.xscale - 0.2);

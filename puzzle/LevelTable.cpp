@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "runtime/Assets.h"
+#include "runtime/AssetIni.h"
 #include "runtime/IniLines.h"
 #include "runtime/Number.h"
 #include "runtime/Types.h"
@@ -128,10 +129,7 @@ LevelTable LevelTable::load(const fs::path& file) {
 
 LevelTable LevelTable::parse(const std::string& text, const fs::path& file) {
   CSimpleIniA ini;
-  ini.SetUnicode(true);
-  ini.SetMultiKey(false);
-  ini.SetMultiLine(false);
-  if (ini.LoadData(text) < 0) throw rt::AssetError("cannot read " + file.string());
+  rt::loadAssetIni(ini, text, file);
   const rt::IniLines lines(file, text);
 
   // Numbered sections are levels, and the highest number says how many there are.

@@ -25,6 +25,8 @@ inline constexpr int kTileDepth = 50;
 inline constexpr std::string_view kTilePrefix = "L", kSlotPrefix = "Contenedor";
 inline std::string tileType(int k) { return std::string(kTilePrefix) + std::to_string(k); }
 inline std::string slotType(int i) { return std::string(kSlotPrefix) + std::to_string(i); }
+// Whether slot i holds a letter: the rules set its PonerLetraEnContenedor to 1 when they put one there.
+inline bool slotFilled(const GameState& s, int i) { return whole(s.PonerLetraEnContenedor[i]) == 1; }
 
 // The number of a tile (L7 is 7), a slot (Contenedor3 is 3) or a picture slot (Imagen2 is 2); 0 for
 // any other widget.

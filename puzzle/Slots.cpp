@@ -31,7 +31,7 @@ void tapSlot(Game& game, int i) {
 
 void drawSlot(Game& game, const rt::Widget& slot, int i) {
   game.world.drawSelf(slot);
-  if (whole(game.state.PonerLetraEnContenedor[i]) == 1)
+  if (slotFilled(game.state, i))
     game.world.drawText(str(game.state.LetraEnContenedor[i]), font::Carter, kLetterColor, slot.x, slot.y - kLetterRise);
 }
 

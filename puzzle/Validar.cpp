@@ -1,5 +1,6 @@
 #include "puzzle/Validar.h"
 
+#include "puzzle/PuzzleTypes.h"
 #include "runtime/Types.h"
 
 namespace teselas {
@@ -11,7 +12,7 @@ void Validar(Game& game) {
 
   std::string respuesta;
   for (int i = 1; i <= *n; ++i) {
-    if (whole(s.PonerLetraEnContenedor[i]) != 1) return;
+    if (!slotFilled(s, i)) return;
     respuesta += str(s.LetraEnContenedor[i]);
   }
   if (respuesta != str(s.Palabra)) {

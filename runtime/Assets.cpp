@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "runtime/AssetIni.h"
 #include "runtime/IniLines.h"
 #include "runtime/Number.h"
 
@@ -48,10 +49,7 @@ double attributeNumber(const std::string& tag, const char* name, const fs::path&
 
 // Loads the file's text into ini and returns where its sections and keys stand, for error messages.
 IniLines loadIni(CSimpleIniA& ini, const std::string& text, const fs::path& file) {
-  ini.SetUnicode(true);
-  ini.SetMultiKey(false);
-  ini.SetMultiLine(false);
-  if (ini.LoadData(text) < 0) throw AssetError("cannot read " + file.string());
+  loadAssetIni(ini, text, file);
   return IniLines(file, text);
 }
 

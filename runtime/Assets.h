@@ -24,6 +24,11 @@ struct SpriteInfo {
   double width = 0, height = 0;               // view pixels at scale 1
   double originX = 0, originY = 0;            // from the top-left corner
   int frameCount() const { return static_cast<int>(frames.size()); }
+  // The frame an animation shows at its frame number: past the last it starts again (needs a frame).
+  int wrappedFrame(int frame) const {
+    const int n = frameCount();
+    return ((frame % n) + n) % n;
+  }
 };
 
 struct FontInfo {

@@ -1,11 +1,11 @@
 #include "runtime/IniLines.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "runtime/Assets.h"
+#include "runtime/FileCalls.h"
 
 namespace rt {
 
@@ -61,9 +61,7 @@ std::string readTextFile(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> readFileBytes(const std::filesystem::path& file, std::size_t limit) {
-  int fd;
-  do fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  const int fd = openCloexec(file.c_str(), O_RDONLY);
   if (fd < 0) return std::nullopt;
   std::string bytes;
   char chunk[64 * 1024];

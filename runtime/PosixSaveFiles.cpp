@@ -12,6 +12,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "runtime/FileCalls.h"
+
 namespace rt {
 
 namespace fs = std::filesystem;
@@ -29,19 +31,6 @@ auto retried(Call call) {
 
 std::string reason() { return std::strerror(errno); }
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = retried([&] { return ::write(fd, bytes.data(), bytes.size()); });
-    if (n < 0) return false;
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Writes to lasting storage and closes; on failure errno says why and the file is closed all the same.
 bool flushAndClose(int fd) {
   bool ok = retried([&] { return ::fsync(fd); }) == 0;
@@ -54,7 +43,7 @@ bool flushAndClose(int fd) {
 
 // A file system that cannot flush a folder (EINVAL) keeps its entries by other means.
 bool flushFolder(const fs::path& folder) {
-  int dir = retried([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+  int dir = openCloexec(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir < 0) return false;
   bool ok = retried([&] { return ::fsync(dir); }) == 0 || errno == EINVAL;
   int saved = errno;
@@ -106,9 +95,7 @@ fs::path tempBeside(const fs::path& file) {
 int createTemp(const fs::path& file, fs::path& temp) {
   for (int tries = 0; tries < 100; ++tries) {
     temp = tempBeside(file);
-    int fd = retried([&] {
-      return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    });
+    int fd = openCloexec(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -121,7 +108,7 @@ bool copyBytes(int from, int to) {
     ssize_t n = retried([&] { return ::read(from, chunk, sizeof chunk); });
     if (n < 0) return false;
     if (n == 0) return true;
-    if (!writeAll(to, std::string_view(chunk, static_cast<std::size_t>(n)))) return false;
+    if (!writeAll(to, chunk, static_cast<std::size_t>(n))) return false;
   }
 }
 
@@ -145,7 +132,7 @@ SaveFiles::ReadResult PosixSaveFiles::read(std::string_view name, std::size_t ma
   const fs::path file = folder_ / name;
   removeStaleTemps(file);
   // Non-blocking, so that a FIFO under the file's name cannot hang the game.
-  int fd = retried([&] { return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  int fd = openCloexec(file.c_str(), O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return {};
     return {ReadResult::Status::Failed, "", reason()};
@@ -187,7 +174,7 @@ SaveFiles::WriteResult PosixSaveFiles::replace(std::string_view name, std::strin
   fs::path temp;
   int fd = createTemp(file, temp);
   if (fd < 0) return {false, reason()};
-  bool ok = writeAll(fd, bytes);
+  bool ok = writeAll(fd, bytes.data(), bytes.size());
   if (!ok) {
     int saved = errno;
     ::close(fd);
@@ -209,7 +196,7 @@ SaveFiles::WriteResult PosixSaveFiles::copy(std::string_view name, std::string_v
     if (errno != EEXIST) break;
   }
   // A plain copy where the file system has no links.
-  int in = retried([&] { return ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+  int in = openCloexec(from.c_str(), O_RDONLY | O_NONBLOCK);
   if (in < 0) return {false, reason()};
   int out = createTemp(to, temp);
   bool ok = out >= 0 && copyBytes(in, out);

@@ -2,7 +2,7 @@
 
 #include <SimpleIni.h>
 
-#include "runtime/Assets.h"
+#include "runtime/AssetIni.h"
 #include "runtime/Types.h"
 
 namespace rt {
@@ -20,10 +20,7 @@ std::string joined(std::string_view section, std::string_view key) {
 
 Texts Texts::parse(const std::string& text, const std::filesystem::path& file) {
   CSimpleIniA ini;
-  ini.SetUnicode(true);
-  ini.SetMultiKey(false);
-  ini.SetMultiLine(false);
-  if (ini.LoadData(text) < 0) throw AssetError("cannot read " + file.string());
+  loadAssetIni(ini, text, file);
   Texts texts;
   texts.file_ = file;
   CSimpleIniA::TNamesDepend sections, keys;

@@ -7,8 +7,6 @@ namespace teselas {
 namespace {
 
 constexpr double kTop = 730;  // the band over the foot of the view, just below the letter tiles
-constexpr double kBandHeight = 800 - kTop;
-constexpr double kViewHeight = 800;  // spr_Mascara covers the whole view
 constexpr int kTemporaryFrames = 6 * 60;
 constexpr rt::Color kWhite{255, 255, 255};
 
@@ -29,20 +27,30 @@ const char* failedText(rt::SaveProblem problem) {
 
 }  // namespace
 
+SaveNotice::SaveNotice(Game& game)
+    : game_(game),
+      view_(game.world.view()),
+      band_{view_.left, kTop, view_.width, view_.bottom() - kTop},
+      savedAgain_(game.texts.get(text::SavedAgain)), temporary_(game.texts.get(text::Temporary)) {
+  using P = rt::SaveProblem;
+  for (P problem : {P::Other, P::NoSpace, P::NoPermission, P::Blocked})
+    failed_[static_cast<size_t>(problem)] = game.texts.get(failedText(problem));
+}
+
 void SaveNotice::draw() {
   if (shown_.empty()) return;
   rt::SpriteDraw band;
   band.sprite = "spr_Mascara";
-  band.y = kTop;
-  band.yscale = kBandHeight / kViewHeight;
+  band.y = band_.top;
+  band.yscale = band_.height / view_.height;  // spr_Mascara covers the whole view
   game_.world.drawSprite(band);
   // Two lines of the small font fill the band.
-  game_.world.drawText(shown_, font::NevisChica, kWhite, 240, kTop + 2);
+  game_.world.drawText(shown_, font::NevisChica, kWhite, view_.left + view_.width / 2, band_.top + 2);
 }
 
 std::optional<rt::AccessibleItem> SaveNotice::item() const {
   if (shown_.empty()) return std::nullopt;
-  return rt::AccessibleItem{rt::AccessibleItem::Role::Text, "aviso", shown_, {0, kTop, 480, kBandHeight}};
+  return rt::AccessibleItem{rt::AccessibleItem::Role::Text, "aviso", shown_, band_};
 }
 
 void SaveNotice::appendState(std::string& out) const {
@@ -56,22 +64,24 @@ void SaveNotice::appendState(std::string& out) const {
 
 std::string SaveNotice::frameEnded() {
   const rt::SaveStatus status = game_.store.saveStatus();
-  const rt::Texts& t = game_.texts;
   std::string say;
   if (status.failing) {
-    std::string failed = t.get(failedText(status.problem));
+    const std::string& failed = failed_[static_cast<size_t>(status.problem)];
     if (failed != shown_) say = failed;
     failing_ = true;
-    shown_ = std::move(failed);
+    shown_ = failed;
   } else {
-    if (failing_) say = t.get(text::SavedAgain);
+    if (failing_) say = savedAgain_;
     failing_ = false;
     if (status.temporary && !toldTemporary_) {
       toldTemporary_ = true;
       temporaryFrames_ = kTemporaryFrames;
-      say = t.get(text::Temporary);
+      say = temporary_;
     }
-    shown_ = temporaryFrames_ > 0 ? t.get(text::Temporary) : "";
+    if (temporaryFrames_ > 0)
+      shown_ = temporary_;
+    else
+      shown_.clear();
   }
   if (temporaryFrames_ > 0) --temporaryFrames_;
   // Something worth keeping now: the first solve of the run.

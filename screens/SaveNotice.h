@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace teselas {
 // rules never see it.
 class SaveNotice {
  public:
-  explicit SaveNotice(Game& game) : game_(game) {}
+  explicit SaveNotice(Game& game);
 
   // In the draw pass, above every widget.
   void draw();
@@ -28,6 +29,11 @@ class SaveNotice {
 
  private:
   Game& game_;
+  const rt::Rect view_;  // the view every screen is laid out in
+  const rt::Rect band_;  // where the notice is drawn: across the foot of the view
+  // The notices' texts, looked up once rather than after every frame.
+  std::array<std::string, 4> failed_;  // by rt::SaveProblem
+  std::string savedAgain_, temporary_;
   std::string shown_;     // the notice drawn now, "" for none
   bool failing_ = false;  // a save is known to have failed, and none succeeded since
   bool toldTemporary_ = false;

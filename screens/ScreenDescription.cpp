@@ -49,7 +49,7 @@ std::string playLabel(const Game& game) {
 
 std::string slotLabel(const Game& game, int i) {
   const GameState& s = game.state;
-  if (whole(s.PonerLetraEnContenedor[i]) != 1) return game.texts.get(text::SlotEmpty, {{"i", std::to_string(i)}});
+  if (!slotFilled(s, i)) return game.texts.get(text::SlotEmpty, {{"i", std::to_string(i)}});
   return game.texts.get(text::Slot, {{"i", std::to_string(i)}, {"letter", str(s.LetraEnContenedor[i])}});
 }
 

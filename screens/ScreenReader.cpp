@@ -40,7 +40,7 @@ ScreenReader::Seen ScreenReader::look() const {
   for (const rt::Widget* w : game_.world.widgets()) {
     if (w->is(type::Ayuda) && popupOpen(*w)) ++seen.openHints;
     if (const int i = slotNumber(*w))
-      seen.slots[i] = whole(s.PonerLetraEnContenedor[i]) == 1 ? str(s.LetraEnContenedor[i]) : "";
+      seen.slots[i] = slotFilled(s, i) ? str(s.LetraEnContenedor[i]) : "";
   }
   return seen;
 }
@@ -104,12 +104,11 @@ std::string ScreenReader::changed(const Seen& before, const Seen& now) const {
   return said;
 }
 
-void ScreenReader::frameEnded(std::string_view alsoSay, std::optional<rt::AccessibleItem> alsoShow) {
+void ScreenReader::frameEnded(std::string_view alsoSay) {
   rt::Platform& platform = game_.world.platform();
   rt::AccessibleScreen screen = describeScreen(game_);
-  if (extra_)
-    for (rt::AccessibleItem& item : extra_()) screen.items.push_back(std::move(item));
-  if (alsoShow) screen.items.push_back(std::move(*alsoShow));
+  for (const auto& extra : extra_)
+    if (std::optional<rt::AccessibleItem> item = extra()) screen.items.push_back(std::move(*item));
   if (screen != described_) {
     platform.describeScreen(screen);
     described_ = std::move(screen);

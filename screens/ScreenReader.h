@@ -19,11 +19,11 @@ class ScreenReader {
  public:
   explicit ScreenReader(Game& game) : game_(game) {}
 
-  // alsoSay: more news of the frame, said after the reader's own in the same announcement; alsoShow:
-  // one more thing on the screen, read after the rest.
-  void frameEnded(std::string_view alsoSay = {}, std::optional<rt::AccessibleItem> alsoShow = std::nullopt);
-  // Things on the screen that are no widget (the sound switch), read after the widgets.
-  void addItems(std::function<std::vector<rt::AccessibleItem>()> items) { extra_ = std::move(items); }
+  // alsoSay: more news of the frame, said after the reader's own in the same announcement.
+  void frameEnded(std::string_view alsoSay = {});
+  // One more thing on the screen that is no widget (the sound switch, the save notice), asked for
+  // after every frame: read after the widgets and the items added before it, while it is there.
+  void addItem(std::function<std::optional<rt::AccessibleItem>()> item) { extra_.push_back(std::move(item)); }
 
  private:
   // What the announcements are made from, as it stood after a frame.
@@ -44,7 +44,7 @@ class ScreenReader {
   Game& game_;
   std::optional<Seen> last_;
   std::optional<rt::AccessibleScreen> described_;
-  std::function<std::vector<rt::AccessibleItem>()> extra_;
+  std::vector<std::function<std::optional<rt::AccessibleItem>()>> extra_;
 };
 
 }  // namespace teselas

@@ -13,27 +13,21 @@ constexpr const char* kCoinsKey = "monedas";
 constexpr double kFirstLevel = 1;
 constexpr double kStartCoins = 100;
 
+// The key's number in the file, rounded to a whole one; when it is not there, the start value, which
+// writeBack also writes to the file.
+double loadNumber(rt::IniFile& file, const char* key, double start, bool writeBack) {
+  if (file.hasKey(kSection, key)) return std::round(file.readNumber(kSection, key, start));
+  if (writeBack) file.writeNumber(kSection, key, start);
+  return start;
+}
+
 }  // namespace
 
 void ProgressStore::LoadLevel(GameState& state, bool writeBack) {
-  rt::IniFile& file = ini_.open(kFile);
-  if (file.hasKey(kSection, kLevelKey)) {
-    state.Nivel = std::round(file.readNumber(kSection, kLevelKey, kFirstLevel));
-    return;
-  }
-  state.Nivel = kFirstLevel;
-  if (writeBack) file.writeNumber(kSection, kLevelKey, kFirstLevel);
+  state.Nivel = loadNumber(ini_.open(kFile), kLevelKey, kFirstLevel, writeBack);
 }
 
-void ProgressStore::LoadCoins(GameState& state) {
-  rt::IniFile& file = ini_.open(kFile);
-  if (file.hasKey(kSection, kCoinsKey)) {
-    state.Monedas = std::round(file.readNumber(kSection, kCoinsKey, kStartCoins));
-    return;
-  }
-  state.Monedas = kStartCoins;
-  file.writeNumber(kSection, kCoinsKey, kStartCoins);
-}
+void ProgressStore::LoadCoins(GameState& state) { state.Monedas = loadNumber(ini_.open(kFile), kCoinsKey, kStartCoins, true); }
 
 void ProgressStore::SaveProgress(const GameState& state) {
   rt::IniFile& file = ini_.open(kFile);

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "TempDir.h"
 #include "runtime/Assets.h"
@@ -60,6 +62,9 @@ TEST(AssetCatalog, FramesOriginsAndErrorsNameTheFile) {
   ASSERT_TRUE(cat.sprite("multi"));
   EXPECT_EQ(cat.sprite("multi")->frameCount(), 2);
   EXPECT_EQ(cat.sprite("spr_N2_1")->frameCount(), 1);
+  // An animation's frame number past either end starts the frames again.
+  for (const auto& [frame, shown] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 0}, {5, 1}, {-1, 1}, {-4, 0}})
+    EXPECT_EQ(cat.sprite("multi")->wrappedFrame(frame), shown) << frame;
   EXPECT_EQ(cat.sprite("multi")->originX, 5);
   EXPECT_EQ(cat.sprite("one")->originY, 0);
   EXPECT_EQ(cat.font("Carter")->size, 40);

@@ -101,11 +101,18 @@ TEST(Feedback, APlacedLetterFliesFromTheNextFrameAndLandsWhereTheRulesPutIt) {
     g.tap(slotType(1));
     flying = added(g);
     ASSERT_EQ(flying.size(), 1u);
+    EXPECT_GT(flying[0].x, slot.x);  // on its way from the slot
+    EXPECT_LT(flying[0].x, tile.x);
     EXPECT_TRUE(std::none_of(g.world.lastShown().begin(), g.world.lastShown().end(),
                              [&](const rt::DrawnItem& d) { return ownedBy(d, tileType(3)); }));
     EXPECT_TRUE(std::any_of(g.world.lastDrawn().begin(), g.world.lastDrawn().end(),
                             [&](const rt::DrawnItem& d) { return ownedBy(d, tileType(3)); }));
-    g.frames(Feedback::kFlightFrames);
+    g.frames(Feedback::kFlightFrames - 1);
+    flying = added(g);
+    ASSERT_EQ(flying.size(), 1u);  // the last frame of the flight: on the tile
+    EXPECT_NEAR(flying[0].x, tile.x, 0.01);
+    EXPECT_NEAR(flying[0].y, tile.y, 0.01);
+    g.frames();
     EXPECT_EQ(g.world.lastShown(), g.world.lastDrawn());
   }
 }

@@ -40,7 +40,7 @@ class FaultyFiles : public rt::BlockingSaveFiles {
       error = replaceErrors.front();
       replaceErrors.pop_front();
     }
-    if (!error.empty()) return {false, error};
+    if (!error.empty()) return {false, error, replaceProblem};
     stored = std::string(bytes);
     return {true, ""};
   }
@@ -50,6 +50,7 @@ class FaultyFiles : public rt::BlockingSaveFiles {
   std::optional<std::string> stored;
   int failReads = 0;
   std::deque<std::string> replaceErrors;  // the next replacements fail with these; "" succeeds
+  rt::SaveProblem replaceProblem = rt::SaveProblem::Other;  // what they say of the failure, besides the error
   int reads = 0, replaces = 0;
 };
 
@@ -424,6 +425,12 @@ TEST(ProgressStoreFaults, TheGameSaysWhenSavesFailAndWhenOneSucceedsAgain) {
   ASSERT_FALSE(read.items.empty());
   EXPECT_EQ(read.items.back().label, notice) << "found after everything else";
   EXPECT_EQ(read.items.back().role, rt::AccessibleItem::Role::Text);
+  g.enter("room2");
+  g.frames(2);
+  const std::vector<rt::AccessibleItem>& menu = g.platform.screenDescribed().items;
+  ASSERT_GE(menu.size(), 2u);
+  EXPECT_EQ(menu[menu.size() - 2].key, "sonido") << "the menu's sound switch, then the notice";
+  EXPECT_EQ(menu.back().label, notice);
   g.enter("room1");
   g.frames(2);
   EXPECT_TRUE(noticeDrawn()) << "it stays";
@@ -434,6 +441,45 @@ TEST(ProgressStoreFaults, TheGameSaysWhenSavesFailAndWhenOneSucceedsAgain) {
   EXPECT_FALSE(noticeDrawn());
   EXPECT_TRUE(said("Progreso guardado."));
   EXPECT_NE(g.platform.screenDescribed().items.back().label, notice);
+}
+
+// Each way a save can fail has its own notice, drawn and said: the first saves of a new
+// installation (the menu writes the level and the coins back) fail here.
+TEST(ProgressStoreFaults, EachKindOfFailedSaveHasItsOwnNotice) {
+  const struct {
+    const char* error;
+    rt::SaveProblem problem;
+    const char* notice;
+  } cases[] = {
+      {"No space left on device", rt::SaveProblem::Other, "No se pudo guardar el progreso: no queda espacio libre."},
+      {"Permission denied", rt::SaveProblem::Other, "No se pudo guardar el progreso: no hay permiso para guardar."},
+      {"refused", rt::SaveProblem::Blocked, "No se pudo guardar el progreso: el navegador no deja guardar datos."},
+      {"Input/output error", rt::SaveProblem::Other, "No se pudo guardar el progreso: falló el almacenamiento."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    FaultyFiles files(std::nullopt);
+    files.replaceErrors = {c.error, c.error};
+    files.replaceProblem = c.problem;
+    TestGame g(files);
+    ::testing::internal::CaptureStderr();
+    g.enter("room2");
+    g.frames(2);
+    ::testing::internal::GetCapturedStderr();
+    const auto& drawn = g.world.lastDrawn();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().name, c.notice);
+    ASSERT_FALSE(g.platform.announcements().empty());
+    EXPECT_NE(g.platform.announcements().back().find(c.notice), std::string::npos);
+    // Across the foot of the view, its text centred.
+    const rt::Rect view = g.world.view();
+    const rt::AccessibleItem& notice = g.platform.screenDescribed().items.back();
+    EXPECT_EQ(notice.label, c.notice);
+    EXPECT_EQ(notice.box.left, view.left);
+    EXPECT_EQ(notice.box.right(), view.right());
+    EXPECT_EQ(notice.box.bottom(), view.bottom());
+    EXPECT_EQ(drawn.back().x, view.left + view.width / 2);
+  }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ import sys
 import figurekit
 import frameclip
 import scenekit
+import storykit  # noqa: F401  (registers its scenery with scenekit)
 import svgkit
 from level_table import LevelTable
 from svgkit import (CARTER, FREDOKA, Doc, circle, el, ellipse, emoji, num, path, rrect, rrect_d, smooth,

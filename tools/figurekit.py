@@ -1166,6 +1166,8 @@ def person(doc, opts, scale):
         return baby(doc, opts, scale)
     if age not in AGES:
         raise KeyError(f"unknown age {age!r}; ages: baby, {', '.join(AGES)}")
+    if opts.get("bones"):        # the dry bones of Ezequiel's valley, joined into a body in a pose
+        return bones_figure(doc, opts, scale)
     f = opts.get("facing", 1)
     pose = make_pose(opts.get("pose", "standing"), opts.get("tweak"))
     sk = Skeleton(age, pose, f)
@@ -1215,7 +1217,7 @@ def person(doc, opts, scale):
         if angle is None:      # upright in the hand unless told otherwise
             angle = 0
         g0 = len(pen.parts)
-        pts = prop_shape(pen, pr["prop"], dict(pr, held=True))
+        pts = prop_shape(pen, pr["prop"], dict(pr, held=True, _facing=f))
         inner = "".join(pen.parts[g0:])
         del pen.parts[g0:]
         flip = pr.get("flip", False) != (f < 0)
@@ -1349,6 +1351,24 @@ def person(doc, opts, scale):
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
             pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4)
             pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2)
+    if opts.get("girded"):      # a sword in its scabbard hung from the belt at the near hip, hilt forward
+        waist = _add(sk.pelvis, sk.up, 6)
+        top = _add(waist, sk.fwd, -sk.b["hw"] * 0.9)
+        down = _unit(_add(_add((0, 0), sk.up, -1), sk.fwd, -0.32))
+        tip = _add(top, down, 22)
+        sc = opts.get("scabbard", "#5a3a22")
+        pen.line(f"M{_pt(top)} L{_pt(tip)}", INK, w=pen.lw * 2 + 3.8)
+        pen.line(f"M{_pt(top)} L{_pt(tip)}", sc, w=3.8)
+        pen.line(f"M{_pt(_add(top, down, 3))} L{_pt(_add(top, down, 5))} M{_pt(_add(tip, down, -3.5))} L{_pt(tip)}", "#b8863b", w=3.6)
+        guard = _add(top, down, -1.5)
+        side = (-down[1], down[0])
+        pen.line(f"M{_pt(_add(guard, side, -3.5))} L{_pt(_add(guard, side, 3.5))}", INK, w=pen.lw * 2 + 1.6)
+        pen.line(f"M{_pt(_add(guard, side, -3.5))} L{_pt(_add(guard, side, 3.5))}", "#b8863b", w=1.6)
+        hilt = _add(guard, down, -5)
+        pen.line(f"M{_pt(guard)} L{_pt(hilt)}", INK, w=pen.lw * 2 + 1.8)
+        pen.line(f"M{_pt(guard)} L{_pt(hilt)}", "#6b3d22", w=1.8)
+        pen.fill(ellipse_d(hilt[0], hilt[1], 1.7, 1.7), "#b8863b", shade=False)
+        pen.mark(top, tip, hilt, r=3)
     if cloak:   # the near edge of the cloak falls over the shoulder in front
         c1 = _add(sk.sh_n, sk.fwd, -3.8)
         hem = _hem_points(sk, min(1.0, length - 0.06), od["flare"] + 2)
@@ -1735,7 +1755,15 @@ def _lion_head(pen, P, k, col, mane, o, lioness=False):
         pen.fill(ellipse_d(e[0], e[1], 1.9 * k, 1.5 * k), "#f2d060", shade=False)
         pen.flat(ellipse_d(e[0] + 0.3 * k, e[1], 0.9 * k, 1.2 * k), INK)
         pen.line(f"M{_pt(_add(e, (-2.6 * k, -2.4 * k)))} L{_pt(_add(e, (2.4 * k, -2.0 * k)))}", w=pen.lw * 1.1)
-    if roar:
+    if roar and o.get("fierce"):     # jaws wide, fangs bared, the brow and muzzle wrinkled in a snarl
+        pen.fill(f"M{_pt(P(46, -45))} L{_pt(P(60, -48))} L{_pt(P(57, -31))} L{_pt(P(45, -37))} Z", "#5a1a1a")
+        pen.flat(f"M{_pt(P(48, -36.5))} Q{_pt(P(52, -37))} {_pt(P(56, -33))} L{_pt(P(52, -33))} Z", "#c05060")
+        for a, b2, c2 in (((50, -46), (51.2, -41), (52.4, -46.4)), ((56, -47.4), (56.8, -42.4), (58, -47.8)),
+                          ((48.5, -37.6), (49.8, -41.8), (51, -37)), ((54, -34.6), (55.2, -38.8), (56.2, -34))):
+            pen.fill(f"M{_pt(P(*a))} L{_pt(P(*b2))} L{_pt(P(*c2))} Z", "#fbf6ee", shade=False)
+        pen.line(f"M{_pt(P(44, -60))} L{_pt(P(50, -58))} L{_pt(P(54, -60))} M{_pt(P(52, -54))} q{num(1.5 * k)} {num(-1 * k)} {num(3 * k)} 0 "
+                 f"M{_pt(P(53, -51.5))} q{num(1.5 * k)} {num(-1 * k)} {num(3 * k)} 0", w=pen.lw * 1.1)
+    elif roar:
         pen.fill(f"M{_pt(P(48, -44))} L{_pt(P(58, -46))} L{_pt(P(55, -36))} L{_pt(P(47, -39))} Z", "#6a2424")
         for tx in (50, 55):
             pen.fill(f"M{_pt(P(tx, -45.5))} l{num(1.0 * k)} {num(2.6 * k)} l{num(1.0 * k)} {num(-2.6 * k)} Z", "#fbf6ee", shade=False)
@@ -2126,3 +2154,192 @@ def prop_shape(pen, name, o):
 
 
 PROPS = PROPS + MORE_PROPS
+
+
+# ---------------------------------------------------------------- story props: the ram's horn, the oil
+# flask, cut braids (drawn like the others: at the grip point, pointing up before rotation)
+
+def _down_in_hand(o, length):
+    """A local path end that falls straight down in the picture from (0, 0) however the hand turns
+    the prop (a pour of oil), for a prop held at angle with the picture's facing."""
+    ang = math.radians(o.get("angle", 0) * o.get("_facing", 1))
+    sx = -1 if (o.get("flip", False) != (o.get("_facing", 1) < 0)) else 1
+    return (math.sin(ang) / sx * length, math.cos(ang) * length)
+
+
+def _story_prop(pen, name, o):
+    if name == "shofar":      # a ram's horn blown as a trumpet: the mouthpiece at the lips, held near it,
+        # the horn sweeping forward and up in a curve to its wide bell, ringed with the horn's ridges
+        col = o.get("colour", "#c89a5a")
+        top = [(-5, -9), (-1, -6), (6, -5), (13, -9), (18, -16), (21, -25), (26, -29)]
+        bot = [(-5, -7), (-1, -2.5), (7, -1.5), (16, -5), (23, -12), (27, -20), (33, -23)]
+        d = f"M{_pt(top[0])} " + " ".join(f"L{_pt(p)}" for p in top[1:]) + " " + \
+            " ".join(f"L{_pt(p)}" for p in reversed(bot)) + " Z"
+        pen.fill(d, col)
+        pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
+        for a, b in zip(top[1:-1], bot[1:-1]):
+            pen.line(f"M{_pt(a)} L{_pt(b)}", darker(col, 0.28), w=0.6)
+        pen.flat(f"M0 -5.4 L7 -4.2 L13 -7.6 L12 -6 L7 -3.2 Z", lighter(col, 0.35), op=0.8)
+        return [(-6, -31), (33, 0)]
+    if name == "flask":       # a small clay flask of oil tipped over to pour, the oil running down
+        col = o.get("colour", "#d8c8a8")
+        pen.fill("M-5 -2 Q-6 -10 -2 -13 L-1.5 -18 L1.5 -18 L2 -13 Q6 -10 5 -2 Q4 2 0 2 Q-4 2 -5 -2 Z", col)
+        pen.fill("M-2.2 -20 L2.2 -20 L2.2 -17.5 L-2.2 -17.5 Z", darker(col, 0.2))
+        pen.line("M-4 -6 Q0 -4.5 4 -6", darker(col, 0.25), w=0.6)
+        pts = [(-6, -21), (6, 3)]
+        if o.get("pour", True):
+            # the oil leaves the mouth and falls straight down, a thin golden thread
+            dx, dy = _down_in_hand(o, o.get("pour_length", 16))
+            mx, my = 0, -20
+            pen.line(f"M{num(mx)} {num(my)} Q{num(mx + dx * 0.2 - 1)} {num(my + dy * 0.35)} {num(mx + dx)} {num(my + dy)}",
+                     "#c9a020", w=1.6)
+            pen.line(f"M{num(mx)} {num(my)} Q{num(mx + dx * 0.2 - 1)} {num(my + dy * 0.35)} {num(mx + dx)} {num(my + dy)}",
+                     "#f4d35a", w=0.8)
+            pen.fill(ellipse_d(mx + dx, my + dy + 0.8, 1.0, 1.4), "#f0c840", outline=False, shade=False)
+            pts += [(mx + dx - 1, my + dy - 1), (mx + dx + 1, my + dy + 2)]
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        return [(min(xs), min(ys)), (max(xs), max(ys))]
+    if name == "braids":      # long braided locks of hair, hanging from the grip (or from a head): n of them
+        col = o.get("colour", HAIR["black"])
+        n, L = o.get("n", 1), o.get("length", 1.0) * 26
+        spread = o.get("spread", 3.0)
+        pts = []
+        for i in range(n):
+            x0 = (i - (n - 1) / 2) * spread
+            sway = (i % 3 - 1) * 2.0
+            # the braid as a thick cord with the plaits marked across it
+            mid = (x0 + sway * 0.5 + x0 * 0.25 + 0.8, L * 0.5)
+            end = (x0 + sway + x0 * 0.5, L)
+            d = f"M{num(x0)} 0 Q{num(mid[0])} {num(mid[1])} {num(end[0])} {num(end[1])}"
+            pen.line(d, INK, w=3.2 + pen.lw * 2)
+            pen.line(d, col, w=3.2)
+            marks = ""
+            for j in range(1, 6):
+                t = j / 6
+                px = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * mid[0] + t * t * end[0]
+                marks += f"M{num(px - 1.4)} {num(t * L - 0.8)} l2.8 1.6 "
+            pen.line(marks, lighter(col, 0.25), w=0.6)
+            tip = (x0 + sway + x0 * 0.5, L + 1.5)
+            pen.line(f"M{num(tip[0] - 1)} {num(tip[1] - 1.5)} L{num(tip[0] - 0.6)} {num(tip[1] + 1.5)} "
+                     f"M{num(tip[0] + 1)} {num(tip[1] - 1.5)} L{num(tip[0] + 0.8)} {num(tip[1] + 1.5)}", col, w=0.7)
+            pts += [(x0 - 2, 0), tip]
+        pen.fill(ellipse_d(0, 0, max(2.0, (n - 1) / 2 * spread + 1.8), 1.6), darker(col, 0.1), shade=False) if o.get("tie") else None
+        xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+        return [(min(xs) - 1, -2), (max(xs) + 2, max(ys) + 1)]
+    return None
+
+
+STORY_PROPS = ("shofar", "flask", "braids")
+_prop_shape_second = prop_shape
+
+
+def prop_shape(pen, name, o):
+    if name in STORY_PROPS:
+        return _story_prop(pen, name, o)
+    return _prop_shape_second(pen, name, o)
+
+
+PROPS = PROPS + STORY_PROPS
+
+
+# ---------------------------------------------------------------- a skeleton in a pose (the dry bones
+# coming together): the same joints as a person, drawn as sun-bleached bones, solemn rather than spooky
+
+def bones_figure(doc, opts, scale):
+    age = opts.get("age", "adult")
+    f = opts.get("facing", 1)
+    sk = Skeleton(age, make_pose(opts.get("pose", "standing"), opts.get("tweak")), f)
+    pen = Pen(doc, scale)
+    col = opts.get("colour", "#ece2c8")
+    shade = darker(col, 0.18)
+    b = sk.b
+    r = b["limb"] * 0.55
+
+    # each bone a stroke with round ends; the joints a little thicker, as dots on the same strokes
+    def bones_of(side):
+        sh, el, ha = getattr(sk, "sh_" + side), getattr(sk, "el_" + side), getattr(sk, "ha_" + side)
+        hip, kn, an = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
+        a = math.radians(getattr(sk, "shin_" + side))
+        u = (f * math.cos(a), -math.sin(a))
+        hu = _unit((ha[0] - el[0], ha[1] - el[1]))
+        hn = (-hu[1], hu[0])
+        long_ = [(sh, el), (el, ha), (hip, kn), (kn, an), (an, _add(an, u, 4.2))]
+        small = [(_add(ha, hn, k * 0.6), _add(_add(ha, hu, 3.0), hn, k * 1.1)) for k in (-1, 0, 1)]
+        joints = [el, kn, an, ha]
+        pen.mark(sh, el, ha, hip, kn, an, _add(an, u, 4.2), _add(ha, hu, 3.4), r=r * 1.4)
+        return long_, small, joints
+
+    def draw_bones(side, colour):
+        long_, small, joints = bones_of(side)
+        d = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in long_)
+        dj = " ".join(f"M{_pt(j)} l0 0" for j in joints)
+        ds = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in small)
+        pen.line(d, INK, w=r * 1.5 + pen.lw * 2)
+        pen.line(dj, INK, w=r * 2.3 + pen.lw * 2)
+        pen.line(ds, INK, w=pen.lw * 2.2)
+        pen.line(d, colour, w=r * 1.5)
+        pen.line(dj, colour, w=r * 2.3)
+        pen.line(ds, colour, w=pen.lw * 1.0)
+
+    def arm(side, colour):
+        pass
+
+    def leg(side, colour):
+        pass
+
+    if opts.get("shadow", True):
+        xs = [p[0] for p in (sk.an_n, sk.an_f, sk.kn_n, sk.kn_f, sk.pelvis, sk.head) if p[1] > -12]
+        if xs:
+            cx, half = (min(xs) + max(xs)) / 2, (max(xs) - min(xs)) / 2 + 8
+            pen.flat(ellipse_d(cx, 0.5, half, 2.8), "#2a1608", op=0.16)
+    draw_bones("f", shade)
+    # the spine from the pelvis to the neck, its vertebrae as small knobs
+    spine = [_add(_add(sk.pelvis, sk.up, t * b["torso"]), sk.fwd, -1.2 * math.sin(t * math.pi)) for t in (0.15, 0.38, 0.6, 0.82, 1.0)]
+    pen.line(f"M{_pt(spine[0])} " + smooth(spine), INK, w=r * 2.1)
+    pen.line(f"M{_pt(spine[0])} " + smooth(spine), col, w=r * 1.1)
+    # the rib cage: ribs curving forward and down from the spine, shorter toward the top and bottom
+    ribs = ""
+    for i, t in enumerate((0.5, 0.61, 0.72, 0.83)):
+        root = _add(sk.pelvis, sk.up, t * b["torso"])
+        ln = b["sw"] * (0.95 - abs(i - 1.4) * 0.12)
+        tip = _add(_add(root, sk.fwd, ln), sk.up, -3.2)
+        mid = _add(_add(root, sk.fwd, ln * 0.6), sk.up, 1.8)
+        ribs += f"M{_pt(root)} Q{_pt(mid)} {_pt(tip)} "
+        pen.mark(tip, r=1)
+    pen.line(ribs, INK, w=r * 1.2 + pen.lw * 2)
+    pen.line(ribs, col, w=r * 1.2)
+    # the pelvis: a bowl at the hips
+    pl = [_add(sk.pelvis, sk.fwd, -b["hw"] * 0.7), _add(_add(sk.pelvis, sk.up, 4), sk.fwd, -b["hw"] * 0.5),
+          _add(_add(sk.pelvis, sk.up, 4), sk.fwd, b["hw"] * 0.8), _add(sk.pelvis, sk.fwd, b["hw"] * 0.75),
+          _add(_add(sk.pelvis, sk.up, -2.2), sk.fwd, 0.5)]
+    pen.fill(rounded_poly(pl, 1.5), col, shade=False)
+    pen.mark(*pl)
+    # the skull in profile: a rounded cranium, the cheek and a closed jaw, a shadowed eye socket
+    R = b["R"] * 0.7
+    c = _add(sk.head, sk.up, -0.6)
+    tilt = sk.p.get("head", 0) + sk.p.get("lean", 0) * 0.6
+    g0 = len(pen.parts)
+    fx = f
+    cran = [(-0.95, 0.1), (-0.9, -0.55), (-0.4, -0.98), (0.3, -0.98), (0.85, -0.55), (1.0, 0.05), (0.95, 0.35),
+            (0.78, 0.55), (0.7, 0.95), (0.25, 1.05), (-0.05, 0.8), (-0.5, 0.65)]
+    pts = [(c[0] + fx * x * R, c[1] + y * R) for x, y in cran]
+    pen.fill(rounded_poly(pts, R * 0.22), col, shade=False)
+    eye = (c[0] + fx * 0.45 * R, c[1] - 0.05 * R)
+    pen.fill(ellipse_d(eye[0], eye[1], R * 0.2, R * 0.16), "#a08a6c", outline=False, shade=False)
+    pen.line(f"M{_pt((c[0] + fx * 0.92 * R, c[1] + 0.3 * R))} L{_pt((c[0] + fx * 0.82 * R, c[1] + 0.42 * R))}", shade, w=pen.lw)
+    pen.line(f"M{_pt((c[0] + fx * 0.7 * R, c[1] + 0.75 * R))} L{_pt((c[0] + fx * 0.1 * R, c[1] + 0.72 * R))}", shade, w=pen.lw * 0.9)
+    pen.line(f"M{_pt((c[0] - fx * 0.2 * R, c[1] + 0.15 * R))} q{num(fx * 0.3 * R)} {num(-0.2 * R)} {num(fx * 0.5 * R)} 0",
+             shade, w=pen.lw * 0.9)
+    if tilt:
+        inner = "".join(pen.parts[g0:])
+        del pen.parts[g0:]
+        pen.parts.append(f'<g transform="rotate({num(tilt * f)} {_pt(sk.neck)})">{inner}</g>')
+    pen.mark(*pts)
+    draw_bones("n", col)
+    svg, box = place(pen, opts["x"], opts["y"])
+    look = ("bones", opts.get("who"), opts.get("pose", "standing"))
+    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, props=[],
+               hands={s: (opts["x"] + hand_grip(sk, s)[0] * scale, opts["y"] + hand_grip(sk, s)[1] * scale) for s in ("n", "f")},
+               head=(opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale),
+               seat=(opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale))
+    return svg, rec

@@ -3,21 +3,18 @@
 // to every program the game starts (xdg-open and the browser behind it).
 
 #include <SDL.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
+
+#include "runtime/FileCalls.h"
 
 namespace rt {
 
 // "rb" reads, "wb" replaces; null when the file cannot be opened (errno says why).
-inline SDL_RWops* openCloexec(const std::string& file, bool write) {
-  const int flags = write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY;
-  int fd;
-  do fd = ::open(file.c_str(), flags | O_CLOEXEC, 0644);
-  while (fd < 0 && errno == EINTR);
+inline SDL_RWops* openRwCloexec(const std::string& file, bool write) {
+  const int fd = openCloexec(file.c_str(), write ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY);
   if (fd < 0) return nullptr;
   std::FILE* f = ::fdopen(fd, write ? "wb" : "rb");
   if (!f) {

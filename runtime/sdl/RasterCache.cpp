@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/FileCalls.h"
+
 namespace rt {
 
 namespace fs = std::filesystem;
@@ -38,17 +40,6 @@ bool readAll(int fd, void* out, size_t n) {
     if (got <= 0) return false;
     p += got;
     n -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
-bool writeAll(int fd, const void* data, size_t n) {
-  const auto* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t put = ::write(fd, p, n);
-    if (put <= 0) return false;
-    p += put;
-    n -= static_cast<size_t>(put);
   }
   return true;
 }
@@ -121,7 +112,7 @@ RasterImage RasterCache::load(const RasterKey& key) const {
   if (!enabled()) return image;
   const fs::path file = folder_ / key.fileName();
   // Never through a link, and never waiting on a FIFO or a device put under an entry's name.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  const int fd = openCloexec(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return image;
   struct stat st {};
   Header h{};
@@ -153,7 +144,7 @@ bool RasterCache::store(const RasterKey& key, const RasterImage& image) {
   const fs::path file = folder_ / key.fileName();
   const fs::path temp =
       folder_ / (key.fileName() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = openCloexec(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
   if (fd < 0) return false;
   const size_t bytes = image.pixels.size() * 4;
   Header h{};

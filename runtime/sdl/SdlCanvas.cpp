@@ -15,7 +15,7 @@ namespace rt {
 namespace {
 
 bool savePng(SDL_Surface* surface, const std::string& file) {
-  SDL_RWops* rw = openCloexec(file, true);
+  SDL_RWops* rw = openRwCloexec(file, true);
   return rw && IMG_SavePNG_RW(surface, rw, 1) == 0;
 }
 
@@ -148,7 +148,7 @@ void SdlCanvas::openFonts() {
   closeFonts();
   for (const auto& [name, info] : assets_.fonts()) {
     const int size = std::max(1, static_cast<int>(std::lround(info.size * scale_)));
-    SDL_RWops* rw = openCloexec(info.file.string(), false);
+    SDL_RWops* rw = openRwCloexec(info.file.string(), false);
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
     if (!font) {
       closeFonts();
@@ -255,8 +255,7 @@ int SdlCanvas::pixels(double viewPixels) const {
 void SdlCanvas::prepareImage(std::string_view name, int frame) {
   const SpriteInfo* info = assets_.sprite(name);
   if (!info || info->frames.empty()) return;
-  const int n = info->frameCount();
-  images_.prepare(*info, ((frame % n) + n) % n, pixels(info->width), pixels(info->height));
+  images_.prepare(*info, info->wrappedFrame(frame), pixels(info->width), pixels(info->height));
 }
 
 void SdlCanvas::drawSprite(const SpriteDraw& d) {
@@ -274,8 +273,7 @@ void SdlCanvas::paintSprite(const SpriteDraw& d) {
   const SpriteInfo* info = assets_.sprite(d.sprite);
   if (!info || info->frames.empty()) return;
   if (d.xscale == 0 || d.yscale == 0 || !(d.alpha > 0)) return;
-  const int n = info->frameCount();
-  const int frame = ((d.frame % n) + n) % n;
+  const int frame = info->wrappedFrame(d.frame);
   const ImageCache::Texture& t = images_.get(*info, frame, pixels(info->width), pixels(info->height));
 
   // The box in output pixels, mirrored about the origin for a negative scale.

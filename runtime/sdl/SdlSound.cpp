@@ -53,7 +53,7 @@ const SdlSound::Chunk* SdlSound::chunk(std::string_view name) {
   SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  SDL_RWops* rw = openCloexec(file, false);
+  SDL_RWops* rw = openRwCloexec(file, false);
   if (!rw || !SDL_LoadWAV_RW(rw, 1, &wav, &data, &length)) {
     std::fprintf(stderr, "teselas: cannot read sound %s: %s\n", file.c_str(), SDL_GetError());
     return nullptr;
