@@ -1595,7 +1595,12 @@ def animal_body(pen, name, x, y, f, o):
         else:
             pen.silhouette(ellipse_d(head_c[0] + f * r * 0.2, head_c[1] + r * 0.1, r * 0.95, r * 0.8, 0) + " "
                            + ellipse_d(head_c[0] + f * r * 0.75, head_c[1] + r * 0.35, r * 0.55, r * 0.45), face)
-    if lying:   # front paws stretched out under the chin, the haunch's paw tucked in
+    if lying and woolly:    # the forelegs folded under the chest, a hoof showing; the hind ones tucked away
+        leg_c = darker(woolly_legs, 0.05)
+        pen.fill(capsule((fx(brx * 0.3), y - lw * 1.5), (fx(brx * 0.78), y - lw * 0.9), lw * 0.95, lw * 0.8), leg_c)
+        pen.fill(ellipse_d(fx(brx * 0.82), y - lw * 0.9, lw * 0.8, lw * 0.7), "#3a2a22", shade=False)
+        pen.fill(ellipse_d(fx(-brx * 0.7), y - lw * 0.9, lw * 1.2, lw * 0.8), leg_c)
+    elif lying:   # front paws stretched out under the chin, the haunch's paw tucked in
         paw = a.get("face", col) if not woolly else face
         pen.fill(capsule((fx(brx * 0.5), y - lw * 1.1), (fx(brx * 1.25), y - lw * 0.9), lw * 1.1, lw * 1.0), col)
         pen.fill(ellipse_d(fx(-brx * 0.55), y - lw * 1.0, lw * 1.6, lw * 1.0), darker(col, 0.05))
