@@ -354,6 +354,12 @@ def shapes(root):
     return out
 
 
+def well_inside(box, margin=14):
+    """Whether a drawn box lies well inside the picture area, so nothing of it can reach the frame
+    (a box is a piece's own bound, a little loose; the margin covers that)."""
+    return bool(box) and box[0] >= margin and box[1] >= margin and box[2] <= 320 - margin and box[3] <= 316 - margin
+
+
 def clip(fragment):
     """The fragment with every shape that reaches past the frame's outer edge cut to the picture
     area; unchanged (the same text) when nothing does."""
