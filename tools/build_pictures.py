@@ -219,10 +219,11 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             rec = dict(kind="ground", heights=list(it["band"]), box=None)
         else:
             raise ValueError(f"item without person, animal, prop, scenery, e, shape or band: {it}")
-        if rec is not None and rec["kind"] in ("person", "animal", "scenery") and not frameclip.well_inside(rec.get("box")):
-            out[-1] = frameclip.clip(out[-1])    # a shadow, a glow or a hill cut at the frame's edge
+        if rec is not None and rec["kind"] in ("person", "animal", "scenery"):
+            if not frameclip.well_inside(rec.get("box")):
+                out[-1] = frameclip.clip(out[-1])    # a shadow, a glow or a hill cut at the frame's edge
             if rec["kind"] != "person":
-                rec["svg"] = out[-1]             # its drawn outline, for what stands on it
+                rec["svg"] = out[-1]                 # its drawn outline, for what stands on it
         if rec is not None:
             rec["item"] = it
             records.append(rec)
