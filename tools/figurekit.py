@@ -579,8 +579,13 @@ def draw_head(pen, sk, o):
     del g0
 
 
-def _eye(pen, p, R, kind, f, far=False):
+def _eye(pen, p, R, kind, f, far=False, up=False):
     k = 0.85 if far else 1.0
+    if up and kind in ("wide", "dot"):     # looking up: the whites below, the pupil raised toward the brow
+        pen.fill(ellipse_d(p[0], p[1], R * 0.14 * k, R * 0.18), "#fbf6ee", shade=False, outline=True)
+        pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] - R * 0.07, R * 0.085 * k, R * 0.095), INK)
+        pen.flat(ellipse_d(p[0] + f * R * 0.055, p[1] - R * 0.1, R * 0.03, R * 0.03), "#ffffff")
+        return
     if kind in ("closed", "sleep", "prayer"):
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.02)))} q{num(R * 0.16 * k)} {num(R * 0.14)} "
                  f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
@@ -646,8 +651,9 @@ def _face(pen, c, R, f, o, skin):
            "sly": "sad", "pain": "closed", "awe": "wide"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
-    _eye(pen, near, R, eye, f)
-    _eye(pen, far, R, eye, f, far=True)
+    up = o.get("gaze") == "up"
+    _eye(pen, near, R, eye, f, up=up)
+    _eye(pen, far, R, eye, f, far=True, up=up)
     # brows
     bw = pen.lw * 1.1
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
@@ -1198,7 +1204,8 @@ def person(doc, opts, scale):
              head_colour=opts.get("head_colour", {"veil": "#3f6fb0", "headcloth": "#e9dcc0", "headscarf": "#b0503a",
                                                   "turban": "#efe6d2", "mitre": "#f4efe4", "hood": main}
                                   .get(opts.get("headwear", "none"), "#e2b23a")),
-             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0))
+             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0),
+             gaze=opts.get("gaze", "ahead"))
     hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
