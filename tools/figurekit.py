@@ -14,6 +14,8 @@ A person:  person(doc, opts, scale)  with opts keys
   clothes    a name of OUTFITS (tunic, robe, ...) and colours: main, trim, belt, cloak, head
   headwear   headcloth, veil, headscarf, crown, turban, mitre, helmet, roman_helmet, hood, none
   hold       {"near": prop, "far": prop}: a prop is {"prop": name, ...options} held at that hand
+  head_shape, nose, brow, eyes, beard_shape   the face's own make (HEAD_SHAPES, NOSES, ...)
+  stoop      true (or 0-1.5): bowed by age
 """
 import math
 import re
@@ -62,7 +64,8 @@ def darker(c, t=0.2):
 SKIN = {"olive": "#d6a476", "tan": "#c48c5c", "bronze": "#b07848", "umber": "#98643c",
         "light_olive": "#e0b48a", "dark": "#7e5132"}
 HAIR = {"black": "#2b1d16", "dark": "#4a2e1e", "brown": "#6b4226", "auburn": "#8a3f22",
-        "red": "#a8522a", "grey": "#a49a90", "white": "#ece8e0", "sandy": "#9a6a3a"}
+        "red": "#a8522a", "grey": "#a49a90", "white": "#ece8e0", "sandy": "#9a6a3a",
+        "iron": "#6f6b67", "pepper": "#8c847c", "silver": "#c9c5be", "snow": "#f7f5f0"}
 
 # ---------------------------------------------------------------- geometry helpers
 
@@ -367,7 +370,13 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe", "laugh")
+               "shame", "sly", "pain", "awe", "laugh", "strain", "weep")
+# The face's own shape, one of each (the first is the default): so two old men are two people
+HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square")
+NOSES = ("small", "long", "hooked", "broad", "straight", "button")
+BROWS = ("plain", "heavy", "arched", "thin", "knit")
+EYE_SHAPES = ("dot", "narrow", "deep", "large", "hooded")
+BEARD_SHAPES = ("round", "pointed", "forked", "square", "wide")
 HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
@@ -490,6 +499,43 @@ def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
 
 # ---------------------------------------------------------------- faces
 
+def _head_profile(shape):
+    """The head's outline in head radii, x toward the face: the jaw and chin make the shape."""
+    prof = [(0.0, -1.0), (0.62, -0.8), (0.93, -0.22), (0.95, 0.3), (0.78, 0.78), (0.38, 1.06), (-0.05, 1.0),
+            (-0.55, 0.78), (-0.9, 0.32), (-0.93, -0.3), (-0.62, -0.82)]
+    if shape not in HEAD_SHAPES:
+        raise KeyError(f"unknown head_shape {shape!r}; head shapes: {', '.join(HEAD_SHAPES)}")
+    if shape == "long":         # a long face and a long chin
+        prof = [(x * 0.92, y * 1.12 if y > 0 else y * 1.02) for x, y in prof]
+    elif shape == "broad":      # a wide jaw
+        prof[3:8] = [(1.0, 0.3), (0.9, 0.8), (0.45, 1.02), (-0.05, 1.0), (-0.62, 0.84)]
+        prof = [(x * 1.04, y) for x, y in prof]
+    elif shape == "round":
+        prof = [(x * 1.05, y * 0.97) for x, y in prof]
+        prof[4:7] = [(0.82, 0.74), (0.34, 0.98), (-0.1, 0.96)]
+    elif shape == "thin":       # a thin face: the cheek falls in toward a narrow chin
+        prof[3:8] = [(0.86, 0.3), (0.68, 0.8), (0.32, 1.08), (-0.05, 1.02), (-0.5, 0.8)]
+    elif shape == "square":
+        prof[3:8] = [(0.97, 0.3), (0.9, 0.86), (0.5, 1.04), (-0.02, 1.04), (-0.62, 0.86)]
+    return prof
+
+
+def _beard_points(f, R, length, shape):
+    """The beard's outline from the ear down the jaw and back up to the mouth's corner."""
+    if shape not in BEARD_SHAPES:
+        raise KeyError(f"unknown beard_shape {shape!r}; beard shapes: {', '.join(BEARD_SHAPES)}")
+    L = length
+    low = {"round": [(-0.35, 0.95 + L * 0.6), (0.35, 1.05 + L), (0.98, 0.75 + L * 0.3)],
+           "pointed": [(-0.3, 0.95 + L * 0.5), (0.32, 1.18 + L * 1.12), (0.92, 0.75 + L * 0.22)],
+           "forked": [(-0.42, 0.95 + L * 0.62), (-0.04, 1.05 + L), (0.2, 0.98 + L * 0.72), (0.52, 1.05 + L * 0.98),
+                      (1.0, 0.75 + L * 0.32)],
+           "square": [(-0.55, 1.0 + L * 0.95), (0.78, 1.05 + L), (1.02, 0.75 + L * 0.72)],
+           "wide": [(-0.95, 0.9 + L * 0.62), (0.35, 1.05 + L), (1.18, 0.75 + L * 0.5)]}[shape]
+    pts = [(-0.42, -0.12), (-0.78, 0.45)] + low + [(0.98, 0.5), (0.78, 0.42), (0.5, 0.72), (0.2, 0.55), (-0.05, 0.25),
+                                                  (-0.22, -0.05)]
+    return [(f * x * R, y * R) for x, y in pts]
+
+
 def draw_head(pen, sk, o):
     """The head of a person: o holds age, skin, hair, hair_colour, beard, beard_colour, face,
     headwear, head colours; faces three-quarters toward the figure's facing."""
@@ -519,8 +565,7 @@ def draw_head(pen, sk, o):
 
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
-    prof = [(0.0, -1.0), (0.62, -0.8), (0.93, -0.22), (0.95, 0.3), (0.78, 0.78), (0.38, 1.06), (-0.05, 1.0),
-            (-0.55, 0.78), (-0.9, 0.32), (-0.93, -0.3), (-0.62, -0.82)]
+    prof = _head_profile(o.get("head_shape", "oval"))
     pts = [(c[0] + f * x * R, c[1] + y * R) for x, y in prof]
     pen.fill(f"M{_pt(pts[0])} " + smooth(pts + [pts[0]], closed=False) + " Z", skin)
     ear = (c[0] - f * R * 0.3, c[1] + R * 0.05)
@@ -558,18 +603,39 @@ def draw_head(pen, sk, o):
         length = {"short": 0.25, "full": 0.55, "long": 1.3, "very_long": 4.2}[beard]
         # from the ear down the jaw to the chin, up the face side to the mouth's corner, leaving
         # the cheeks, eyes and mouth clear
-        pts = [(-f * R * 0.42, -R * 0.12), (-f * R * 0.78, R * 0.45), (-f * R * 0.35, R * (0.95 + length * 0.6)),
-               (f * R * 0.35, R * (1.05 + length)), (f * R * 0.98, R * (0.75 + length * 0.3)), (f * R * 0.98, R * 0.5),
-               (f * R * 0.78, R * 0.42), (f * R * 0.5, R * 0.72), (f * R * 0.2, R * 0.55), (-f * R * 0.05, R * 0.25),
-               (-f * R * 0.22, -R * 0.05)]
-        pts = [_add(c, p) for p in pts]
-        pen.fill(rounded_poly(pts, R * 0.25), bc)
+        shape = o.get("beard_shape", "round")
+        pts = [_add(c, p) for p in _beard_points(f, R, length, shape)]
+        pen.fill(rounded_poly(pts, R * (0.12 if shape in ("pointed", "forked") else 0.25)), bc)
         pen.mark(*pts)
+        if length >= 1.0:       # strands down a long beard, so it reads as hair and not a bib
+            tip = max(pts, key=lambda q: q[1])
+            for k in (-0.42, 0.0, 0.42):
+                a = _add(c, (f * R * (0.3 + k * 0.6), R * 0.95))
+                b2 = (a[0] * 0.35 + tip[0] * 0.65 + k * R * 0.5, a[1] * 0.25 + tip[1] * 0.75)
+                pen.line(f"M{_pt(a)} Q{_pt((a[0] + k * R * 0.3, (a[1] + b2[1]) / 2))} {_pt(b2)}", darker(bc, 0.16),
+                         w=pen.lw * 0.7)
         # the moustache and the mouth over the beard
         mo = _add(c, (f * R * 0.5, R * 0.43))
         pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
                  f"Q{_pt(_add(mo, (0, R * 0.04)))} {_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Z", darker(bc, 0.1), outline=False)
-        _mouth(pen, _add(c, (f * R * 0.47, R * 0.6)), R * 0.8, o["face"], f)
+        # an open mouth (fear, pain, laughter) is drawn larger, so it shows through the beard
+        big = o["face"] in ("fear", "pain", "strain", "laugh", "joy", "awe", "surprise", "weep", "grief")
+        _mouth(pen, _add(c, (f * R * 0.47, R * 0.62)), R * (0.95 if big else 0.8), o["face"], f)
+    # hair showing under the edge of a veil or cloth: grey at the temples of an old woman
+    o["fringe"] = head in ("veil", "headscarf", "hood", "headcloth", "turban") and bool(
+        o.get("hair_show") or (o["age"] == "old" and hair != "none"))
+    if o["fringe"]:
+        edge = [(-0.76, 0.72), (-0.56, 0.1), (-0.3, -0.31), (0.25, -0.4), (0.88, -0.4), (1.02, -0.62), (0.3, -0.86),
+                (-0.46, -0.62), (-0.92, 0.3)]
+        if head in ("headcloth", "turban"):     # a man's: the side locks at the temple only
+            edge = [(-0.7, 0.45), (-0.5, -0.1), (-0.15, -0.32), (-0.2, -0.62), (-0.62, -0.5), (-0.9, 0.2)]
+        pts = [_add(c, (f * x * R, y * R)) for x, y in edge]
+        pen.fill(rounded_poly(pts, R * 0.18), hc, shade=False)
+        for a, b2 in (((-0.55, 0.3), (-0.36, -0.2)), ((-0.2, -0.28), (0.3, -0.5)), ((0.4, -0.48), (0.8, -0.42))):
+            if head in ("headcloth", "turban") and a[0] > -0.2:
+                continue
+            pen.line(f"M{_pt(_add(c, (f * a[0] * R, a[1] * R)))} L{_pt(_add(c, (f * b2[0] * R, b2[1] * R)))}",
+                     darker(hc, 0.22), w=pen.lw * 0.6)
     # headwear over everything
     _headwear(pen, c, R, f, o)
     if tilt:
@@ -579,7 +645,7 @@ def draw_head(pen, sk, o):
     del g0
 
 
-def _eye(pen, p, R, kind, f, far=False, up=False):
+def _eye(pen, p, R, kind, f, far=False, shape="dot", up=False):
     k = 0.85 if far else 1.0
     if up and kind in ("wide", "dot"):     # looking up: the whites below, the pupil raised toward the brow
         pen.fill(ellipse_d(p[0], p[1], R * 0.14 * k, R * 0.18), "#fbf6ee", shade=False, outline=True)
@@ -595,24 +661,63 @@ def _eye(pen, p, R, kind, f, far=False, up=False):
     elif kind == "wide":
         pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.19), "#fbf6ee", shade=False, outline=True)
         pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] + R * 0.02, R * 0.08 * k, R * 0.1), INK)
+    elif kind == "stare":       # fear: the white all round a small pupil
+        pen.fill(ellipse_d(p[0], p[1], R * 0.16 * k, R * 0.21), "#fbf6ee", shade=False, outline=True)
+        pen.flat(ellipse_d(p[0] + f * R * 0.02, p[1] + R * 0.01, R * 0.055 * k, R * 0.065), INK)
+    elif kind == "upward":      # awe: wide eyes lifted to what is above
+        pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.2), "#fbf6ee", shade=False, outline=True)
+        pen.flat(ellipse_d(p[0] + f * R * 0.04, p[1] - R * 0.06, R * 0.09 * k, R * 0.11), INK)
+        pen.flat(ellipse_d(p[0] + f * R * 0.07, p[1] - R * 0.1, R * 0.03, R * 0.03), "#ffffff")
+    elif kind == "squeeze":     # pain: shut tight, creased toward the nose
+        s = 1 if not far else -1
+        pen.line(f"M{_pt(_add(p, (-f * s * R * 0.17 * k, -R * 0.1)))} L{_pt(_add(p, (f * s * R * 0.12 * k, R * 0.01)))} "
+                 f"L{_pt(_add(p, (-f * s * R * 0.17 * k, R * 0.1)))}", INK, w=pen.lw * 1.05)
+    elif kind == "squint":      # strain: narrowed under a heavy lid
+        pen.flat(ellipse_d(p[0], p[1] + R * 0.03, R * 0.1 * k, R * 0.07), INK)
+        pen.line(f"M{_pt(_add(p, (-R * 0.19 * k, -R * 0.03)))} l{num(R * 0.38 * k)} {num(R * 0.02)}", INK, w=pen.lw * 1.1)
+    elif kind == "weep":        # eyes shut in tears, the lids pulled down at the outer end
+        pen.line(f"M{_pt(_add(p, (-R * 0.17 * k, R * 0.06)))} q{num(R * 0.17 * k)} {num(-R * 0.1)} "
+                 f"{num(R * 0.34 * k)} {num(R * 0.02)}", INK, w=pen.lw * 1.05)
     elif kind == "sad":
         pen.flat(ellipse_d(p[0], p[1] + R * 0.03, R * 0.085 * k, R * 0.1), INK)
         pen.line(f"M{_pt(_add(p, (-R * 0.18 * k, -R * 0.06)))} l{num(R * 0.36 * k)} {num(R * 0.0)}", INK,
                  w=pen.lw * 0.9)
     else:
-        pen.flat(ellipse_d(p[0], p[1], R * 0.105 * k, R * 0.135), INK)
+        big = 1.2 if shape == "large" else 1.0
+        tall = 0.72 if shape in ("narrow", "hooded") else 1.0
+        pen.flat(ellipse_d(p[0], p[1], R * 0.105 * k * big, R * 0.135 * big * tall), INK)
         pen.flat(ellipse_d(p[0] + f * R * 0.035, p[1] - R * 0.045, R * 0.035, R * 0.035), "#ffffff")
+        if shape in ("narrow", "hooded"):       # the upper lid laid over the eye
+            drop = 0.02 if shape == "narrow" else 0.06
+            pen.line(f"M{_pt(_add(p, (-R * 0.17 * k, -R * (0.08 - drop))))} q{num(R * 0.17 * k)} {num(-R * 0.08)} "
+                     f"{num(R * 0.34 * k)} {num(R * 0.02)}", INK, w=pen.lw * 0.9)
+        elif shape == "deep":       # set deep under the brow
+            pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.13)))} q{num(R * 0.16 * k)} {num(-R * 0.08)} "
+                     f"{num(R * 0.32 * k)} 0", "#7a4a30", w=pen.lw * 0.8, op=0.6)
 
 
 def _mouth(pen, m, R, face, f):
-    if face in ("joy", "laugh"):
+    if face == "joy":
         pen.fill(f"M{_pt(_add(m, (-R * 0.28, -R * 0.04)))} q{num(R * 0.28)} {num(R * 0.4)} {num(R * 0.56)} 0 Z",
                  "#8c3a2c", shade=False)
-    elif face in ("fear", "surprise"):
+    elif face == "laugh":       # thrown open, the upper teeth showing
+        pen.fill(f"M{_pt(_add(m, (-R * 0.32, -R * 0.07)))} q{num(R * 0.32)} {num(R * 0.55)} {num(R * 0.64)} 0 Z",
+                 "#8c3a2c", shade=False)
+        pen.flat(f"M{_pt(_add(m, (-R * 0.27, -R * 0.04)))} l{num(R * 0.54)} 0 l{num(-R * 0.06)} {num(R * 0.09)} "
+                 f"l{num(-R * 0.42)} 0 Z", "#fbf6ee")
+    elif face == "surprise":
         pen.fill(ellipse_d(m[0], m[1] + R * 0.02, R * 0.1, R * 0.14), "#7a3024", shade=False)
-    elif face == "grief":
-        pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.08)))} q{num(R * 0.2)} {num(-R * 0.16)} {num(R * 0.4)} 0", INK,
-                 w=pen.lw * 0.9)
+    elif face == "fear":        # open and pulled wide at the corners
+        pen.fill(f"M{_pt(_add(m, (-R * 0.24, R * 0.08)))} q{num(R * 0.24)} {num(-R * 0.2)} {num(R * 0.48)} 0 "
+                 f"q{num(-R * 0.24)} {num(R * 0.26)} {num(-R * 0.48)} 0 Z", "#7a3024", shade=False)
+        pen.flat(f"M{_pt(_add(m, (-R * 0.16, R * 0.0)))} q{num(R * 0.16)} {num(-R * 0.07)} {num(R * 0.32)} 0 Z", "#fbf6ee")
+    elif face == "grief":       # the corners pulled down, the lips parted
+        pen.fill(f"M{_pt(_add(m, (-R * 0.24, R * 0.14)))} q{num(R * 0.24)} {num(-R * 0.28)} {num(R * 0.48)} 0 "
+                 f"q{num(-R * 0.24)} {num(-R * 0.1)} {num(-R * 0.48)} 0 Z", "#7a3024", shade=False)
+    elif face == "weep":        # sobbing: open, square and turned down
+        pen.fill(f"M{_pt(_add(m, (-R * 0.26, R * 0.16)))} q{num(R * 0.06)} {num(-R * 0.24)} {num(R * 0.26)} {num(-R * 0.24)} "
+                 f"q{num(R * 0.2)} 0 {num(R * 0.26)} {num(R * 0.24)} q{num(-R * 0.26)} {num(-R * 0.08)} {num(-R * 0.52)} 0 Z",
+                 "#7a3024", shade=False)
     elif face == "anger":
         pen.line(f"M{_pt(_add(m, (-R * 0.22, R * 0.06)))} q{num(R * 0.22)} {num(-R * 0.12)} {num(R * 0.44)} 0", INK,
                  w=pen.lw)
@@ -629,14 +734,48 @@ def _mouth(pen, m, R, face, f):
     elif face == "sly":         # a one-sided smirk
         pen.line(f"M{_pt(_add(m, (-R * 0.16 * f, R * 0.04)))} q{num(R * 0.2 * f)} {num(R * 0.02)} {num(R * 0.34 * f)} {num(-R * 0.12)}", INK,
                  w=pen.lw * 0.9)
-    elif face == "pain":        # teeth clenched
-        pen.fill(f"M{_pt(_add(m, (-R * 0.2, -R * 0.02)))} l{num(R * 0.4)} 0 l0 {num(R * 0.12)} l{num(-R * 0.4)} 0 Z", "#fbf6ee",
-                 shade=False)
-    elif face == "awe":
-        pen.fill(ellipse_d(m[0], m[1] + R * 0.03, R * 0.08, R * 0.1), "#7a3024", shade=False)
+    elif face == "pain":        # a grimace: the teeth bared, the corners dragged down
+        pen.fill(f"M{_pt(_add(m, (-R * 0.27, R * 0.12)))} q{num(R * 0.05)} {num(-R * 0.2)} {num(R * 0.27)} {num(-R * 0.2)} "
+                 f"q{num(R * 0.22)} 0 {num(R * 0.27)} {num(R * 0.2)} q{num(-R * 0.27)} {num(-R * 0.06)} {num(-R * 0.54)} 0 Z",
+                 "#7a3024", shade=False)
+        pen.flat(f"M{_pt(_add(m, (-R * 0.2, R * 0.0)))} q{num(R * 0.2)} {num(-R * 0.12)} {num(R * 0.4)} 0 "
+                 f"l{num(-R * 0.02)} {num(R * 0.06)} l{num(-R * 0.36)} 0 Z", "#fbf6ee")
+    elif face == "strain":      # teeth clenched hard, lips drawn back
+        d = (f"M{_pt(_add(m, (-R * 0.3, -R * 0.06)))} l{num(R * 0.6)} {num(-R * 0.02)} l{num(-R * 0.02)} {num(R * 0.2)} "
+             f"l{num(-R * 0.56)} {num(R * 0.02)} Z")
+        pen.fill(d, "#fbf6ee", shade=False)
+        pen.line(f"M{_pt(_add(m, (-R * 0.29, R * 0.04)))} l{num(R * 0.58)} {num(-R * 0.01)} "
+                 f"M{_pt(_add(m, (-R * 0.1, -R * 0.07)))} l0 {num(R * 0.21)} M{_pt(_add(m, (R * 0.1, -R * 0.08)))} l0 {num(R * 0.21)}",
+                 INK, w=pen.lw * 0.6)
+    elif face == "awe":         # a soft open mouth, held still
+        pen.fill(ellipse_d(m[0], m[1] + R * 0.04, R * 0.11, R * 0.13), "#7a3024", shade=False)
     else:       # calm: at rest, neither smiling nor sad
         pen.line(f"M{_pt(_add(m, (-R * 0.16, R * 0.01)))} q{num(R * 0.16)} {num(R * 0.06)} {num(R * 0.32)} 0", INK,
                  w=pen.lw * 0.9)
+
+
+STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise")   # faces with bolder brows
+
+
+def _nose(pen, fc, R, f, skin, kind):
+    if kind not in NOSES:
+        raise KeyError(f"unknown nose {kind!r}; noses: {', '.join(NOSES)}")
+    n0 = _add(fc, (f * R * 0.12, R * 0.06))
+    edge = darker(skin, 0.38)
+    if kind == "small":
+        pen.line(f"M{_pt(n0)} q{num(f * R * 0.16)} {num(R * 0.16)} 0 {num(R * 0.2)}", edge, w=pen.lw * 0.9)
+        return
+    shape = {"long": [(0.02, -0.26), (0.2, 0.06), (0.3, 0.3), (0.16, 0.36), (0.0, 0.32)],
+             "hooked": [(0.02, -0.24), (0.22, -0.1), (0.3, 0.12), (0.3, 0.3), (0.14, 0.3), (0.0, 0.26)],
+             "broad": [(0.04, -0.12), (0.2, 0.12), (0.24, 0.26), (0.08, 0.32), (-0.14, 0.28)],
+             "straight": [(0.02, -0.22), (0.24, 0.2), (0.22, 0.28), (0.02, 0.28)],
+             "button": [(0.06, 0.02), (0.2, 0.1), (0.2, 0.24), (0.04, 0.26)]}[kind]
+    pts = [_add(n0, (f * x * R, y * R)) for x, y in shape]
+    d = f"M{_pt(pts[0])} " + smooth(pts, closed=False)
+    pen.fill(d + " Z", darker(skin, 0.04), shade=False, outline=False)
+    pen.line(d, edge, w=pen.lw * 0.9)
+    nos = _add(n0, (f * R * 0.12, R * 0.25))
+    pen.flat(ellipse_d(nos[0], nos[1], R * 0.05, R * 0.035), darker(skin, 0.45))
 
 
 def _face(pen, c, R, f, o, skin):
@@ -646,44 +785,84 @@ def _face(pen, c, R, f, o, skin):
     fc = _add(c, (f * R * 0.3, 0))
     near = _add(fc, (-f * R * 0.3, -R * 0.02))
     far = _add(fc, (f * R * 0.3, -R * 0.04))
-    eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "wide", "grief": "sad", "anger": "dot", "sleep": "sleep",
+    eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
-           "sly": "sad", "pain": "closed", "awe": "wide"}[face]
+           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
+    eyes = o.get("eyes", "dot")
+    if eyes not in EYE_SHAPES:
+        raise KeyError(f"unknown eyes {eyes!r}; eyes: {', '.join(EYE_SHAPES)}")
     up = o.get("gaze") == "up"
-    _eye(pen, near, R, eye, f, up=up)
-    _eye(pen, far, R, eye, f, far=True, up=up)
+    _eye(pen, near, R, eye, f, shape=eyes, up=up)
+    _eye(pen, far, R, eye, f, far=True, shape=eyes, up=up)
     # brows
-    bw = pen.lw * 1.1
+    brow = o.get("brow", "plain")
+    if brow not in BROWS:
+        raise KeyError(f"unknown brow {brow!r}; brows: {', '.join(BROWS)}")
+    bw = pen.lw * {"plain": 1.1, "heavy": 1.9, "arched": 1.1, "thin": 0.8, "knit": 1.4}[brow]
+    if face in STRONG:
+        bw *= 1.3
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
-    lift = {"joy": -0.06, "fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05, "worry": -0.06, "resolve": 0.04, "awe": -0.12,
-            "sly": 0.02, "pain": 0.03}.get(face, 0)
-    slope = {"anger": 0.09, "grief": -0.07, "fear": -0.06, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
-             "pain": 0.08}.get(face, 0)
+    if brow == "heavy" and o["age"] == "old":
+        brow_c = darker(brow_c, 0.12)
+    if face in STRONG and _rgb(brow_c)[0] > 150:     # pale brows on a strong face: dark enough to read
+        brow_c = darker(brow_c, 0.4)
+    lift = {"joy": -0.06, "fear": -0.16, "surprise": -0.14, "grief": -0.02, "anger": 0.05, "worry": -0.06, "resolve": 0.04,
+            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03}.get(face, 0)
+    slope = {"anger": 0.09, "grief": -0.1, "fear": -0.09, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
+             "pain": -0.1, "strain": 0.12, "weep": -0.11}.get(face, 0)
+    if brow == "knit":
+        lift += 0.03
+        slope = slope or 0.04
+    arch = 0.12 if brow == "arched" or face == "awe" else 0.07
+    span = 0.21 if brow == "heavy" else 0.17
     for p, s, inward in ((near, 1, f), (far, 0.85, -f)):
         y = p[1] - R * 0.27 + lift * R
-        inner = (p[0] + inward * R * 0.17 * s, y + slope * R)
-        outer = (p[0] - inward * R * 0.17 * s, y - slope * R)
-        if slope:
+        sl = slope
+        if face == "sly" and s < 1:      # one brow cocked high, the other drawn down: a schemer's look
+            y -= R * 0.1
+            sl = -0.04
+        inner = (p[0] + inward * R * span * s, y + sl * R)
+        outer = (p[0] - inward * R * span * s, y - sl * R)
+        if sl:
             pen.line(f"M{_pt(outer)} L{_pt(inner)}", brow_c, w=bw * (1.3 if face == "anger" else 1.0))
         else:
-            pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * 0.07))} {_pt(inner)}", brow_c, w=bw)
-    # nose, a small curve toward the facing side
-    n0 = _add(fc, (f * R * 0.12, R * 0.06))
-    pen.line(f"M{_pt(n0)} q{num(f * R * 0.16)} {num(R * 0.16)} 0 {num(R * 0.2)}", darker(skin, 0.38), w=pen.lw * 0.9)
+            pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * arch))} {_pt(inner)}", brow_c, w=bw)
+    if face in ("pain", "strain", "anger"):     # the furrow between the brows
+        q = _add(fc, (-f * R * 0.02, -R * 0.3))
+        pen.line(f"M{_pt(q)} l{num(f * R * 0.02)} {num(R * 0.12)}", darker(skin, 0.35), w=pen.lw * 0.7)
+    _nose(pen, fc, R, f, skin, o.get("nose", "small"))
     # cheeks: a soft warm shade, not paint
-    pen.flat(ellipse_d(near[0] - f * R * 0.05, near[1] + R * 0.3, R * 0.16, R * 0.1), "#d9785a", op=0.22)
+    pen.flat(ellipse_d(near[0] - f * R * 0.05, near[1] + R * 0.3, R * 0.16, R * 0.1), "#d9785a",
+             op=0.14 if o["age"] == "old" else 0.22)
     if o["age"] == "old":
+        line = darker(skin, 0.38)
         pen.line(f"M{_pt(_add(far, (f * R * 0.16, R * 0.02)))} l{num(f * R * 0.1)} {num(-R * 0.05)} "
                  f"M{_pt(_add(far, (f * R * 0.16, R * 0.1)))} l{num(f * R * 0.1)} {num(R * 0.03)}",
-                 darker(skin, 0.3), w=pen.lw * 0.6)
+                 line, w=pen.lw * 0.6)
         pen.line(f"M{_pt(_add(c, (-f * R * 0.1, -R * 0.62)))} q{num(f * R * 0.3)} {num(-R * 0.06)} {num(f * R * 0.6)} 0",
                  darker(skin, 0.25), w=pen.lw * 0.6)
-    if face == "grief":
-        t = _add(near, (f * R * 0.02, R * 0.2))
-        pen.fill(f"M{_pt(t)} q{num(R * 0.1)} {num(R * 0.2)} 0 {num(R * 0.26)} q{num(-R * 0.1)} {num(-R * 0.06)} 0 {num(-R * 0.26)} Z",
-                 "#9fd3f0", shade=False, outline=False)
+        # the marks of great age: lines under the eyes, at the eye's corner, from the nose to the mouth
+        pen.line(f"M{_pt(_add(near, (-R * 0.12, R * 0.17)))} q{num(R * 0.12)} {num(R * 0.07)} {num(R * 0.24)} 0 "
+                 f"M{_pt(_add(near, (-f * R * 0.2, R * 0.0)))} l{num(-f * R * 0.1)} {num(-R * 0.04)} "
+                 f"M{_pt(_add(near, (-f * R * 0.2, R * 0.07)))} l{num(-f * R * 0.1)} {num(R * 0.04)}", line, w=pen.lw * 0.55)
+        if o["beard"] == "none":
+            a = _add(fc, (-f * R * 0.1, R * 0.3))
+            pen.line(f"M{_pt(a)} q{num(-f * R * 0.1)} {num(R * 0.18)} {num(-f * R * 0.02)} {num(R * 0.36)} "
+                     f"M{_pt(_add(fc, (f * R * 0.36, R * 0.36)))} q{num(f * R * 0.06)} {num(R * 0.14)} {num(-f * R * 0.02)} {num(R * 0.28)}",
+                     line, w=pen.lw * 0.75)
+            pen.line(f"M{_pt(_add(fc, (-f * R * 0.25, R * 0.72)))} q{num(f * R * 0.3)} {num(R * 0.12)} {num(f * R * 0.6)} {num(R * 0.02)}",
+                     line, w=pen.lw * 0.5, op=0.7)
+    if face in ("grief", "weep"):       # tears down both cheeks
+        for p, k in ((near, 1.0), (far, 0.8)):
+            t = _add(p, (f * R * 0.02, R * 0.12))
+            pen.fill(f"M{_pt(t)} q{num(R * 0.12 * k)} {num(R * 0.28)} 0 {num(R * 0.36)} "
+                     f"q{num(-R * 0.12 * k)} {num(-R * 0.08)} 0 {num(-R * 0.36)} Z", "#8fcbef", shade=False, outline=False)
+            pen.flat(ellipse_d(t[0], t[1] + R * 0.5, R * 0.06 * k, R * 0.08), "#8fcbef")
+    if face == "strain":        # the cheeks bunched up by the effort
+        pen.line(f"M{_pt(_add(fc, (-f * R * 0.28, R * 0.36)))} q{num(-f * R * 0.06)} {num(R * 0.12)} 0 {num(R * 0.24)}",
+                 darker(skin, 0.32), w=pen.lw * 0.7)
     if o["beard"] == "none":
         _mouth(pen, _add(fc, (f * R * 0.1, R * 0.5)), R, face, f)
 
@@ -700,6 +879,10 @@ def _headwear(pen, c, R, f, o):
         if head == "headcloth":
             front[4] = (f * R * 1.16, -R * 0.3)
             front[5] = (f * R * 0.98, -R * 0.12)
+        elif o.get("fringe"):     # set back a little, so the grey hair under it shows
+            front[6] = (f * R * 0.3, -R * 0.8)
+            front[7] = (-f * R * 0.45, -R * 0.54)
+            front[8] = (-f * R * 0.74, R * 0.3)
         pts = [_add(c, p) for p in front]
         pen.fill(rounded_poly(pts, R * 0.4), col)
         pen.mark(*pts)
@@ -1159,6 +1342,115 @@ def _leg(pen, sk, side, skin, bare):
     foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, sandal=None if bare else "#7a4a26", r=b["limb"] * 0.95)
 
 
+# ---------------------------------------------------------------- wings
+
+# A wing in its own plane: the wrist W and the hand's end H as (out, up) from the shoulder, the
+# direction of the feathers at the hand (a_tip) and at the shoulder (a_root) in degrees (0 out, 90 up),
+# their lengths, and how many. Feathers are drawn one by one, long ones under short ones, the coverts
+# over their roots, so a wing reads as feathers and not a lump.
+WING_SHAPES = {
+    "raised": dict(W=(8, 15), H=(15, 27), a_tip=52, a_root=-36, l_tip=26, l_root=15, n=8),
+    "swept":  dict(W=(13, 9), H=(26, 12), a_tip=8, a_root=-62, l_tip=26, l_root=15, n=8),
+    "spread": dict(W=(14, 15), H=(29, 25), a_tip=34, a_root=-44, l_tip=25, l_root=14, n=9),
+    "folded": dict(W=(6, 8), H=(10, -2), a_tip=-76, a_root=-100, l_tip=30, l_root=20, n=6),
+    "cover":  dict(W=(3, 5), H=(5, 8), a_tip=100, a_root=166, l_tip=13, l_root=17, n=6),
+    "feet":   dict(W=(3, -5), H=(5, -14), a_tip=-96, a_root=-135, l_tip=28, l_root=20, n=5),
+}
+
+
+def draw_wing(pen, root, out, up, shape, span, col):
+    """One wing from root; out and up are the wing plane's unit axes in body units."""
+    w = WING_SHAPES[shape]
+    at = lambda b, u: _add(_add(root, out, b * span), up, u * span)
+    dv = lambda a: _add((out[0] * math.cos(math.radians(a)), out[1] * math.cos(math.radians(a))), up, math.sin(math.radians(a)))
+    bone = [at(0, 0), at(*w["W"]), at(*w["H"])]
+    n = w["n"]
+    feathers = []
+    for i in range(n):
+        t = i / (n - 1)         # 0 at the hand's end, 1 at the shoulder
+        if t < 0.5:
+            q = t * 2
+            base = (bone[2][0] * (1 - q) + bone[1][0] * q, bone[2][1] * (1 - q) + bone[1][1] * q)
+        else:
+            q = (t - 0.5) * 2
+            base = (bone[1][0] * (1 - q) + bone[0][0] * q, bone[1][1] * (1 - q) + bone[0][1] * q)
+        a = w["a_tip"] * (1 - t) + w["a_root"] * t
+        length = (w["l_tip"] * (1 - t) + w["l_root"] * t) * span
+        feathers.append((base, dv(a), length, t))
+    edge = darker(col, 0.16)
+    # the long flight feathers first, then the shorter ones over them
+    for base, d, length, t in feathers:
+        tip = _add(base, d, length)
+        nrm = (-d[1], d[0])
+        wd = length * 0.17
+        mid = _add(base, d, length * 0.7)
+        # a feather: straight sides and a rounded end
+        p1, p2 = _add(base, nrm, wd * 0.8), _add(mid, nrm, wd)
+        p4, p5 = _add(mid, nrm, -wd), _add(base, nrm, -wd * 0.8)
+        c1, c2 = _add(_add(tip, nrm, wd * 1.1), d, wd * 0.2), _add(_add(tip, nrm, -wd * 1.1), d, wd * 0.2)
+        pen.fill(f"M{_pt(p1)} L{_pt(p2)} C{_pt(c1)} {_pt(c2)} {_pt(p4)} L{_pt(p5)} Z",
+                 mix(col, edge, 0.4 * (1 - t)), shade=False)
+        pen.mark(tip, base)
+    # the coverts: a soft band over the feathers' roots, its lower edge scalloped
+    lower = [_add(base, d, length * 0.42) for base, d, length, t in feathers]
+    shape_pts = [_add(bone[2], up, 1.2 * span)] + [_add(p, up, 1.5 * span) for p in (bone[1], bone[0])] + lower[::-1]
+    pen.fill(f"M{_pt(bone[0])} L{_pt(_add(bone[1], out, -1.0))} L{_pt(bone[2])} " +
+             " ".join(f"L{_pt(p)}" for p in lower) + " Z", lighter(col, 0.08), shade=False)
+    sc = f"M{_pt(lower[0])}"
+    for a_, b_ in zip(lower, lower[1:]):
+        m = ((a_[0] + b_[0]) / 2, (a_[1] + b_[1]) / 2)
+        d = _unit((b_[0] - a_[0], b_[1] - a_[1]))
+        bulge = _add(m, (d[1], -d[0]), -1.4 * span)
+        sc += f" Q{_pt(bulge)} {_pt(b_)}"
+    pen.line(sc, edge, w=pen.lw * 0.7)
+    del shape_pts
+
+
+def _rot(v, deg):
+    a = math.radians(deg)
+    return (v[0] * math.cos(a) - v[1] * math.sin(a), v[0] * math.sin(a) + v[1] * math.cos(a))
+
+
+def wings_behind(pen, sk, opts):
+    """An angel's two wings (a seraph's flying pair) behind the body: the near one out behind the
+    back, the far one smaller beyond the far shoulder, both from the shoulders, never over the head."""
+    col = opts.get("wing_colour", "#f7f3ea")
+    shape = opts.get("wing_shape", "raised")
+    if shape not in WING_SHAPES:
+        raise KeyError(f"unknown wing_shape {shape!r}; wing shapes: {', '.join(WING_SHAPES)}")
+    span = opts.get("wing_span", 1.0)
+    six = opts.get("wings") == 6
+    if six:
+        shape, span = opts.get("wing_shape", "spread"), span * 1.1
+    back = (-sk.fwd[0], -sk.fwd[1])
+    root = _add(_add(sk.neck, sk.up, -5), sk.fwd, -2.0)
+    # the far wing: beyond the far shoulder, turned toward the viewer's side and a little down
+    far_root = _add(_add(sk.neck, sk.up, -5), sk.fwd, 3.0)
+    turn = opts.get("wing_turn", 28)
+    far_out = _rot(sk.fwd, -turn * sk.f)
+    far_up = _rot(sk.up, -turn * sk.f)
+    draw_wing(pen, far_root, far_out, far_up, shape, span * 0.82, darker(col, 0.1))
+    draw_wing(pen, root, back, sk.up, shape, span, col)
+    pen.mark(root)
+
+
+def wings_front(pen, sk, opts, where):
+    """A seraph's other wings (Isaías 6:2): two cover the face, two the feet."""
+    if opts.get("wings") != 6:
+        return
+    col = opts.get("wing_colour", "#f7f3ea")
+    span = opts.get("wing_span", 1.0)
+    back = (-sk.fwd[0], -sk.fwd[1])
+    if where == "feet":
+        hips = _add(sk.pelvis, sk.up, 6)
+        draw_wing(pen, _add(hips, sk.fwd, -4), back, sk.up, "feet", span, darker(col, 0.06))
+        draw_wing(pen, _add(hips, sk.fwd, 4), sk.fwd, sk.up, "feet", span * 0.95, col)
+    else:
+        sh = _add(sk.neck, sk.up, -3)
+        draw_wing(pen, _add(sh, sk.fwd, -5), back, sk.up, "cover", span, darker(col, 0.04))
+        draw_wing(pen, _add(sh, sk.fwd, 5), sk.fwd, sk.up, "cover", span * 0.95, col)
+
+
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
 
 
@@ -1176,6 +1468,12 @@ def person(doc, opts, scale):
         return bones_figure(doc, opts, scale)
     f = opts.get("facing", 1)
     pose = make_pose(opts.get("pose", "standing"), opts.get("tweak"))
+    stoop = opts.get("stoop", 0)
+    if stoop:       # bowed by age: the back bends forward, the head lifts to look ahead
+        stoop = 1.0 if stoop is True else float(stoop)
+        pose["lean"] = pose.get("lean", 0) + 13 * stoop
+        pose["head"] = pose.get("head", 0) - 11 * stoop
+        pose["head_fwd"] = pose.get("head_fwd", 0.6) + 1.6 * stoop
     sk = Skeleton(age, pose, f)
     pen = Pen(doc, scale)
     skin = SKIN.get(opts.get("skin", "olive"), opts.get("skin", "olive"))
@@ -1205,6 +1503,9 @@ def person(doc, opts, scale):
                                                   "turban": "#efe6d2", "mitre": "#f4efe4", "hood": main}
                                   .get(opts.get("headwear", "none"), "#e2b23a")),
              cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0),
+             head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
+             nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
+             beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
              gaze=opts.get("gaze", "ahead"))
     hold = opts.get("hold", {})
     if hold.get("both"):
@@ -1255,23 +1556,7 @@ def person(doc, opts, scale):
     if o["headwear"] in ("veil", "hood", "headscarf", "headcloth") or hair == "long" or hair == "bun":
         pass
     if opts.get("wings"):
-        wing_col = opts.get("wing_colour", "#f7f3ea")
-        root = _add(_add(sk.neck, sk.up, -6), sk.fwd, -1.5)
-        # two wings: the far one rises higher and further forward, so both read beside the body
-        for k, (shift, col) in enumerate(((5.5, darker(wing_col, 0.14)), (0, wing_col))):
-            r0 = _add(_add(root, sk.fwd, shift), sk.up, 7 if k == 0 else 0)
-            span = opts.get("wing_span", 1.0) * (0.9 if k == 0 else 1.0)
-            up, back = sk.up, (-sk.fwd[0], -sk.fwd[1])
-            if k == 0:      # turned up and back a little
-                ca, sa = math.cos(math.radians(32)), math.sin(math.radians(32))
-                up, back = (_add((up[0] * ca, up[1] * ca), back, -sa), _add((back[0] * ca, back[1] * ca), up, sa))
-            pt = lambda b, u, r0=r0, up=up, back=back, span=span: _add(_add(r0, back, b * span), up, u * span)
-            outline = [pt(0, 4), pt(6, 22), pt(20, 36), pt(36, 40), pt(34, 30), pt(38, 24), pt(32, 16), pt(34, 8),
-                       pt(26, 2), pt(24, -8), pt(14, -10), pt(8, -16), pt(2, -6)]
-            pen.fill(rounded_poly(outline, 2.2), col)
-            for a, b2 in ((pt(10, 12), pt(30, 26)), (pt(8, 2), pt(26, 12)), (pt(6, -6), pt(18, -2))):
-                pen.line(f"M{_pt(a)} L{_pt(b2)}", darker(col, 0.18), w=pen.lw * 0.7)
-            pen.mark(*outline)
+        wings_behind(pen, sk, opts)
     cloak_pts = None
     if cloak:
         cloak_pts = hull([_add(sk.sh_n, sk.fwd, -4.5), _add(sk.sh_f, sk.fwd, 2.5), _add(sk.neck, sk.up, 1.5)]
@@ -1358,6 +1643,12 @@ def person(doc, opts, scale):
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
             pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4)
             pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2)
+    if opts.get("tassels"):     # the tassels of a devout man's garment, at its corners
+        tc = opts.get("tassels") if isinstance(opts.get("tassels"), str) else "#2a4a9a"
+        for q in (hem[0], hem[-1]) if outfit != "grave" else ():
+            pen.line(f"M{_pt(q)} l0 5", INK, w=pen.lw * 2.6)
+            pen.line(f"M{_pt(q)} l0 5", tc, w=pen.lw * 1.4)
+            pen.fill(f"M{_pt(_add(q, (0, 4.2)))} l-1.3 3.2 l2.6 0 Z", tc, shade=False)
     if opts.get("girded"):      # a sword in its scabbard hung from the belt at the near hip, hilt forward
         waist = _add(sk.pelvis, sk.up, 6)
         top = _add(waist, sk.fwd, -sk.b["hw"] * 0.9)
@@ -1386,6 +1677,7 @@ def person(doc, opts, scale):
         if trim and outfit == "royal":
             pen.line(f"M{_pt(_add(sk.sh_n, sk.fwd, 1.2))} L{_pt(_add(sk.pelvis, sk.fwd, -sk.b['hw'] * 0.4))} L{_pt(bottom)}",
                      trim, w=1.6)
+    wings_front(pen, sk, opts, "feet")
     if raised_far:
         far_arm()
     # --- neck and head
@@ -1399,6 +1691,7 @@ def person(doc, opts, scale):
         o["headwear"] = opts.get("headwear", "hood")
         o["head_colour"] = opts.get("head_colour", main)
     draw_head(pen, sk, o)
+    wings_front(pen, sk, opts, "face")
     # --- near arm in front
     wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, skin, None)
     hold_prop("n")
@@ -1422,7 +1715,11 @@ def person(doc, opts, scale):
     svg, box = place(pen, opts["x"], opts["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
-    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, props=[])
+    # the face alone, as a reader tells two people apart at a glance: its shape, its hair and beard
+    face_look = (age, hair if o["headwear"] in ("none", "crown", "wreath") else "", beard,
+                 o["beard_colour"] if beard != "none" else "", o["beard_shape"] if beard != "none" else "",
+                 o["head_shape"], o["nose"], o["brow"], o["eyes"], o["headwear"])
+    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[])
     for r in records:
         r["grip"] = (opts["x"] + r["grip"][0] * scale, opts["y"] + r["grip"][1] * scale)
         r["hand"] = (opts["x"] + r["hand"][0] * scale, opts["y"] + r["hand"][1] * scale)
@@ -2088,6 +2385,9 @@ def _more_prop(pen, name, o):
     if name == "tongs":       # long tongs holding a live coal from the altar
         pen.line("M0 2 L-1.2 -30 M0 2 L1.6 -30", INK, w=2.2)
         pen.line("M0 2 L-1.2 -30 M0 2 L1.6 -30", "#8a8f94", w=1.1)
+        if o.get("glow"):       # the coal burning bright: its light round it
+            pen.flat(ellipse_d(0.2, -33, 8, 8), "#ffd27a", op=0.3)
+            pen.flat(ellipse_d(0.2, -33, 5.6, 5.6), "#ffe9a0", op=0.45)
         pen.fill(ellipse_d(0.2, -33, 4.2, 3.4), "#e0502a")
         pen.flat(ellipse_d(0.2, -33.6, 2.2, 1.8), "#fbd54a")
         return [(-5, -37), (5, 3)]

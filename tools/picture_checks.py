@@ -7,7 +7,8 @@ check_assets.py. Each fault names the picture and the element.
   - every person, animal and prop stays inside the frame with a margin (only scenery may run off);
   - a held prop sits at the grip point of the hand that holds it;
   - the people of one picture share one scale (people far off, marked far, are smaller);
-  - no two people are drawn alike unless they are the same person (across every picture);
+  - no two people are drawn alike unless they are the same person (across every picture), and no
+    two old people share one face (beard, head, nose, brows, eyes and headwear), whatever their colours;
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
   - everyone rests on something: feet (or knees) on the ground, on water or on the top of a piece
@@ -279,6 +280,7 @@ def check(drawn):
     """(problems, notes) over every picture: faults of kit pictures, notes on legacy ones."""
     problems, notes = [], []
     looks = {}
+    faces = {}      # the old: one face (beard, head, nose, brow, eyes, headwear) for one person
     uses = collections.defaultdict(set)
     for label, paint, records in drawn:
         legacy = paint.get("legacy", False)
@@ -298,6 +300,15 @@ def check(drawn):
                                     "change the clothes, hair or colours")
                 else:
                     looks.setdefault(r["look"], (r["who"], label))
+                face = r.get("face_look")
+                if face and face[0] == "old":
+                    other = faces.get(face)
+                    if other and other[0] != r["who"]:
+                        problems.append(f"{label}: person {r['who']!r} has the face of {other[0]!r} of {other[1]} (the same "
+                                        "beard, head, nose, brows, eyes and headwear); give one a face of their own "
+                                        "(head_shape, nose, brow, eyes, beard_shape, beard_colour)")
+                    else:
+                        faces.setdefault(face, (r["who"], label))
             if r["kind"] in ("animal", "prop", "graphic") or r["kind"] == "person" and r.get("name"):
                 key = (r.get("name"), r.get("variant", ""))
                 uses[key].add(label.split(" picture ")[0])

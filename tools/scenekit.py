@@ -444,11 +444,17 @@ def walls(pen, o):
 def glow(pen, o):
     """Soft light round something holy (no hard halo ring)."""
     r = o.get("r", 40)
-    if o.get("soft"):       # one disc fading from its heart to nothing: no rings
+    if o.get("haze"):       # a faint disc fading from its heart to nothing, of strength haze: no rings
         col = o.get("colour", "#fff3c0")
-        k = o.get("strength", 1.0)
+        k = o["haze"]
         fill = pen.doc.radial([(0, col, min(1, 0.6 * k)), (0.35, col, 0.32 * k), (0.7, col, 0.1 * k), (1, col, 0)])
         pen.flat(ellipse_d(0, 0, r, r * o.get("squash", 1.0)), fill)
+        pen.mark((-r, -r), (r, r))
+        return
+    if o.get("soft"):       # lamplight falling off smoothly from its source, with no disc's edge
+        col = o.get("colour", "#fff3c0")
+        grad = pen.doc.radial([(0, col, o.get("op_core", 0.95)), (0.2, col, 0.7), (0.55, col, 0.28), (1, col, 0)])
+        pen.parts.append(f'<circle r="{_n(r)}" fill="{grad}" stroke="none"/>')
         pen.mark((-r, -r), (r, r))
         return
     for i, op in enumerate((0.12, 0.14, 0.18)):
@@ -825,14 +831,15 @@ def curtain(pen, o):
             pen.line(f"M{_n(x)} 4 Q{_n(x + 3)} {_n(h / 2)} {_n(x)} {_n(h)}", darker(col, 0.2), w=1.2)
         # embroidered rosettes in rows, as woven into the cloth: one path for the petals, one for the hearts
         petals, hearts = "", ""
-        for r, y in enumerate((h * 0.3, h * 0.55, h * 0.8)):
+        for r, y in enumerate(() if o.get("plain") else (h * 0.3, h * 0.55, h * 0.8)):
             for i in range(5):
                 x = -w / 2 + (i + 0.5 + (r % 2) * 0.5) * w / 5.5
                 petals += f"M{_n(x)} {_n(y - 4.5)} L{_n(x + 1.6)} {_n(y)} L{_n(x)} {_n(y + 4.5)} L{_n(x - 1.6)} {_n(y)} Z "
                 petals += f"M{_n(x - 4.5)} {_n(y)} L{_n(x)} {_n(y - 1.6)} L{_n(x + 4.5)} {_n(y)} L{_n(x)} {_n(y + 1.6)} Z "
                 hearts += f"M{_n(x - 1.2)} {_n(y - 1.2)} h2.4 v2.4 h-2.4 Z "
-        pen.flat(petals, col2, op=0.75)
-        pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
+        if petals:
+            pen.flat(petals, col2, op=0.75)
+            pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
     else:
         dw = o.get("drape", 44)
         for sgn in (-1, 1):
@@ -965,6 +972,10 @@ def scenery(doc, opts, scale):
     if opts.get("flip"):
         pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
         pen.points = [(-x, y) for x, y in pen.points]
+    if opts.get("rot"):     # tipped over: a wreck on its side
+        a = math.radians(opts["rot"])
+        pen.parts = [f'<g transform="rotate({num(opts["rot"])})">{"".join(pen.parts)}</g>']
+        pen.points = [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x, y in pen.points]
     svg, box = place(pen, opts["x"], opts["y"])
     if opts.get("op") is not None:
         svg = f'<g opacity="{num(opts["op"])}">{svg}</g>'
