@@ -209,7 +209,8 @@ def path_rings(d, step=1.0):
     return rings
 
 
-def _ellipse(cx, cy, rx, ry, n=48):
+def _ellipse(cx, cy, rx, ry, step=None):
+    n = 48 if step is None else max(16, min(40, int(2 * math.pi * max(rx, ry) / step)))
     return [(cx + rx * math.cos(2 * math.pi * i / n), cy + ry * math.sin(2 * math.pi * i / n)) for i in range(n)]
 
 
@@ -234,9 +235,9 @@ def element_rings(el, step=1.0):
         return path_rings(el.get("d", ""), step)
     if tag == "circle":
         r = _f(el, "r")
-        return [(_ellipse(_f(el, "cx"), _f(el, "cy"), r, r), True)]
+        return [(_ellipse(_f(el, "cx"), _f(el, "cy"), r, r, step), True)]
     if tag == "ellipse":
-        return [(_ellipse(_f(el, "cx"), _f(el, "cy"), _f(el, "rx"), _f(el, "ry")), True)]
+        return [(_ellipse(_f(el, "cx"), _f(el, "cy"), _f(el, "rx"), _f(el, "ry"), step), True)]
     if tag == "rect":
         x, y, w, h = _f(el, "x"), _f(el, "y"), _f(el, "width"), _f(el, "height")
         r = min(_f(el, "rx", _f(el, "ry")), w / 2, h / 2)
@@ -367,7 +368,7 @@ def clip(fragment):
     changed = False
     parents = {c: p for p in root.iter() for c in p}
     for el, m, _, attrs in shapes(root):
-        step = 1.0 / _scale_of(m)
+        step = 3.0 / _scale_of(m)     # chords of 3 px: a curve bends less than a tenth of a pixel from them
         rings = element_rings(el, step)
         filled = attrs.get("fill") != "none"
         if not any(_outside([_apply(m, p) for p in pts] + ([] if filled or not closed else [_apply(m, pts[0])]),

@@ -1124,8 +1124,9 @@ def low_smoke(pen, o):
             puffs.append(((x + px) / 2 + rnd.uniform(-1, 1) * r * 0.2, (y + py) / 2 - r * 0.25, r * 0.85))
     d = " ".join(ellipse_d(x, y, r, r * 0.82) for x, y, r in puffs)
     pen.flat(d, col, op=o.get("op", 0.62))
-    d = " ".join(ellipse_d(x - r * 0.15, y - r * 0.25, r * 0.55, r * 0.42) for x, y, r in puffs[1:])
-    pen.flat(d, lighter(col, 0.22), op=0.4)
+    if o.get("light", False):       # a paler top on each billow, where the light catches it
+        d = " ".join(ellipse_d(x - r * 0.15, y - r * 0.25, r * 0.55, r * 0.42) for x, y, r in puffs[1:])
+        pen.flat(d, lighter(col, 0.22), op=0.4)
     pen.mark((-w * 0.06, -w * 0.22), (w * 1.08 + w * 0.15, drop + w * 0.13))
 
 
