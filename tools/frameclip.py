@@ -125,10 +125,13 @@ def _bezier(ps, n):
     return out
 
 
-def path_rings(d, step=1.0):
-    """The subpaths of path data as [(points, closed)], curves cut into pieces about step long."""
+def path_rings(d, step=1.0, texts=None):
+    """The subpaths of path data as [(points, closed)], curves cut into pieces about step long;
+    texts, when given, gets each one's own path data in absolute steps, curves kept."""
     toks = [(m.group(1), m.group(2)) for m in _CMD.finditer(d)]
     rings, cur = [], []
+    seg = []
+    P = lambda q: f"{num(q[0])} {num(q[1])}"
     x = y = sx = sy = 0.0
     cmd, last_ctrl, i = None, None, 0
     vals = []
@@ -138,10 +141,12 @@ def path_rings(d, step=1.0):
         return max(2, min(32, int(length / step) + 1))
 
     def close(closed):
-        nonlocal cur
+        nonlocal cur, seg
         if len(cur) > 1:
             rings.append((cur, closed))
-        cur = []
+            if texts is not None:
+                texts.append(" ".join(seg) + (" Z" if closed else ""))
+        cur, seg = [], []
 
     while i < len(toks):
         c, v = toks[i]
@@ -164,22 +169,27 @@ def path_rings(d, step=1.0):
             x, y = vals[0] + ox, vals[1] + oy
             sx, sy = x, y
             cur = [(x, y)]
+            seg = [f"M{P((x, y))}"]
             cmd = "l" if rel else "L"
             last_ctrl = None
             continue
         if not cur:
             cur = [(x, y)]
+            seg = [f"M{P((x, y))}"]
         if up == "L":
             p = (vals[0] + ox, vals[1] + oy)
             cur.append(p)
+            seg.append(f"L{P(p)}")
             last_ctrl = None
         elif up == "H":
             p = (vals[0] + (x if rel else 0), y)
             cur.append(p)
+            seg.append(f"L{P(p)}")
             last_ctrl = None
         elif up == "V":
             p = (x, vals[0] + (y if rel else 0))
             cur.append(p)
+            seg.append(f"L{P(p)}")
             last_ctrl = None
         elif up in "CS":
             if up == "C":
@@ -190,6 +200,7 @@ def path_rings(d, step=1.0):
                 c2, p = (vals[0] + ox, vals[1] + oy), (vals[2] + ox, vals[3] + oy)
             ps = [(x, y), c1, c2, p]
             cur.extend(_bezier(ps, pieces(ps)))
+            seg.append(f"C{P(c1)} {P(c2)} {P(p)}")
             last_ctrl = c2
         elif up in "QT":
             if up == "Q":
@@ -199,10 +210,12 @@ def path_rings(d, step=1.0):
                 p = (vals[0] + ox, vals[1] + oy)
             ps = [(x, y), c1, p]
             cur.extend(_bezier(ps, pieces(ps)))
+            seg.append(f"Q{P(c1)} {P(p)}")
             last_ctrl = c1
         else:
             p = (vals[5] + ox, vals[6] + oy)
             cur.extend(_arc((x, y), vals[0], vals[1], vals[2], int(vals[3]), int(vals[4]), p))
+            seg.append(f"A{num(vals[0])} {num(vals[1])} {num(vals[2])} {int(vals[3])} {int(vals[4])} {P(p)}")
             last_ctrl = None
         x, y = cur[-1]
     close(False)
@@ -361,6 +374,44 @@ def well_inside(box, margin=14):
     return bool(box) and box[0] >= margin and box[1] >= margin and box[2] <= 320 - margin and box[3] <= 316 - margin
 
 
+def _oval_of(el):
+    if el.tag == "circle":
+        r = _f(el, "r")
+        return _f(el, "cx"), _f(el, "cy"), r, r
+    return _f(el, "cx"), _f(el, "cy"), _f(el, "rx"), _f(el, "ry")
+
+
+def _oval_cut(cut, pix, back, oval):
+    """A cut circle or ellipse as path data: what is left of its own outline as one arc, the cut
+    along the frame as lines (much shorter than the outline as a polygon)."""
+    index = {q: i for i, q in enumerate(pix)}
+    n = len(pix)
+    own = [q in index for q in cut]
+    if all(own) or not any(own):
+        loc = [_apply(back, q) for q in cut]
+        return f"M{num(loc[0][0])} {num(loc[0][1])} " + " ".join(f"L{num(x)} {num(y)}" for x, y in loc[1:]) + " Z"
+    start = own.index(False)            # begin on the cut, so each run of the outline is whole
+    cut, own = cut[start:] + cut[:start], own[start:] + own[:start]
+    _, _, rx, ry = oval
+    loc = [_apply(back, q) for q in cut]
+    out = [f"M{num(loc[0][0])} {num(loc[0][1])}"]
+    i = 1
+    while i < len(cut):
+        if own[i]:
+            j = i
+            while j + 1 < len(cut) and own[j + 1]:
+                j += 1
+            span = ((index[cut[j]] - index[cut[i]]) % n) * 2 * math.pi / n
+            out.append(f"L{num(loc[i][0])} {num(loc[i][1])}")
+            if j > i:
+                out.append(f"A{num(rx)} {num(ry)} 0 {int(span > math.pi)} 1 {num(loc[j][0])} {num(loc[j][1])}")
+            i = j + 1
+        else:
+            out.append(f"L{num(loc[i][0])} {num(loc[i][1])}")
+            i += 1
+    return " ".join(out) + " Z"
+
+
 def clip(fragment):
     """The fragment with every shape that reaches past the frame's outer edge cut to the picture
     area; unchanged (the same text) when nothing does."""
@@ -369,21 +420,29 @@ def clip(fragment):
     parents = {c: p for p in root.iter() for c in p}
     for el, m, _, attrs in shapes(root):
         step = 3.0 / _scale_of(m)     # chords of 3 px: a curve bends less than a tenth of a pixel from them
-        rings = element_rings(el, step)
+        texts = [] if el.tag == "path" else None
+        rings = path_rings(el.get("d", ""), step, texts) if el.tag == "path" else element_rings(el, step)
         filled = attrs.get("fill") != "none"
         if not any(_outside([_apply(m, p) for p in pts] + ([] if filled or not closed else [_apply(m, pts[0])]),
                             filled, TOLERANCE / 2) for pts, closed in rings):
             continue
         back = _inverse(m)
         d = []
-        for pts, closed in rings:
+        for k, (pts, closed) in enumerate(rings):
             pix = [_apply(m, p) for p in pts]
+            if texts is not None and all(inside_rrect(q, CLIP) for q in pix):
+                d.append(texts[k])        # wholly inside: kept as it was drawn, curves and all
+                continue
             if filled:
                 parts = [clip_polygon(pix, REGION)]
                 parts = [c for c in parts if len(c) > 2]
             else:
                 parts = clip_polyline(pix + ([pix[0]] if closed else []), REGION)
+            oval = _oval_of(el) if filled and el.tag in ("circle", "ellipse") else None
             for c in parts:
+                if oval:
+                    d.append(_oval_cut(c, pix, back, oval))
+                    continue
                 loc = [_apply(back, p) for p in c]
                 d.append(f"M{num(loc[0][0])} {num(loc[0][1])} " + " ".join(f"L{num(x)} {num(y)}" for x, y in loc[1:])
                          + (" Z" if filled else ""))

@@ -781,8 +781,7 @@ def chariot(pen, o):
             pts = [(-4, -56 * k - 6), (-34 * k, -66 * k), (-56 * k, -56 * k), (-86 * k, -58 * k), (-66 * k, -38 * k),
                    (-96 * k, -22 * k), (-62 * k, -12 * k), (-80 * k, 10 * k), (-40 * k, 2), (-20, 0), (10, -14)]
             pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + smooth(pts + [pts[0]]) + " Z", col, outline=k == 1.0, shade=False)
-        blaze(pen, -4, -46, 1.9, 5)
-        blaze(pen, -22, -42, 1.5, 8)
+        blaze(pen, -10, -44, 1.8, 5)
     pen.fill("M-26 -22 L14 -22 Q20 -40 8 -50 L-22 -50 Q-28 -36 -26 -22 Z", wood)
     pen.line("M-22 -44 L6 -44 M-24 -34 L12 -34", darker(wood, 0.3), w=1.0)
     pen.line("M12 -26 Q34 -28 52 -36", INK, w=3.4)
@@ -1163,7 +1162,7 @@ def river_parted(pen, o):
     a, b = gx - g / 2, gx + g / 2
     pen.fill(f"M{_n(a)} {_n(h * 0.05)} L{_n(b)} {_n(h * 0.05)} L{_n(b + 10)} {_n(h)} L{_n(a - 10)} {_n(h)} Z", bed)
     rnd = random.Random(o.get("seed", 4))
-    for i in range(7):
+    for i in range(5):
         x = rnd.uniform(a - 4, b + 4)
         y = rnd.uniform(h * 0.25, h * 0.9)
         pen.fill(ellipse_d(x, y, 2.6 + y / h * 2, 1.6 + y / h), ("#9a9282", "#b4ab98", "#8a8272")[i % 3])
@@ -1180,10 +1179,8 @@ def river_parted(pen, o):
                  lighter(col, 0.22), op=0.85)
         pen.fill(f"M{_n(e - side * 26)} {_n(-wall * 0.62)} Q{_n(e - side * 10)} {_n(-wall - 5)} {_n(e + side * 2)} {_n(-wall * 0.7)} "
                  f"Q{_n(e - side * 8)} {_n(-wall * 0.82)} {_n(e - side * 26)} {_n(-wall * 0.62)} Z", "#eef7fb", outline=False)
-        for k in range(3):
-            x0 = (far + e) / 2 + side * (k * 30 - 30)
-            y0 = h * (0.3 + 0.22 * k)
-            pen.line(f"M{_n(x0 - 10)} {_n(y0)} q10 -3 20 0", "#e8f4fa", w=1.4, op=0.8)
+        x0 = (far + e) / 2
+        pen.line(f"M{_n(x0 - 10)} {_n(h * 0.5)} q10 -3 20 0", "#e8f4fa", w=1.4, op=0.8)
     pen.mark((-w / 2, -wall - 5), (w / 2, h))
 
 
