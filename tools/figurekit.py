@@ -377,11 +377,11 @@ NOSES = ("small", "long", "hooked", "broad", "straight", "button")
 BROWS = ("plain", "heavy", "arched", "thin", "knit")
 EYE_SHAPES = ("dot", "narrow", "deep", "large", "hooded")
 BEARD_SHAPES = ("round", "pointed", "forked", "square", "wide")
-HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
+HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none", "wild")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
             "roman_helmet", "hood", "wreath", "thorns")
-OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags")
+OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags", "eden", "camel")
 
 
 class Skeleton:
@@ -558,10 +558,20 @@ def draw_head(pen, sk, o):
         pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.5), darker(col, 0.08))
         pen.mark(*[_add(c, p) for p in back])
     elif hair in ("long",):
-        back = [(-f * R * 1.05, -R * 0.7), (-f * R * 1.25, R * 2.0), (f * R * 0.1, R * 1.9), (f * R * 0.6, -R * 0.8)]
+        hl = o.get("hair_length", 2.0)
+        back = [(-f * R * 1.05, -R * 0.7), (-f * R * 1.25, R * hl), (f * R * 0.1, R * (hl - 0.1)), (f * R * 0.6, -R * 0.8)]
         pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.6), hc)
     elif hair == "bun":
         pen.fill(ellipse_d(c[0] - f * R * 0.95, c[1] - R * 0.35, R * 0.42, R * 0.42), hc)
+    elif hair == "wild":        # a shaggy uncut mane standing out round the head and down the back (the desert's man)
+        spikes = []
+        for i in range(15):
+            a = math.radians(-200 + i * 16)
+            rr = R * (1.42 if i % 2 else 1.12)
+            spikes.append(_add(c, (-f * math.cos(a) * rr * 0.95 - f * R * 0.18, math.sin(a) * rr + R * 0.1)))
+        spikes += [_add(c, (-f * R * 1.1, R * 1.7)), _add(c, (-f * R * 0.5, R * 1.35))]
+        pen.fill(rounded_poly(spikes, R * 0.12), hc)
+        pen.mark(*spikes)
 
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
@@ -576,7 +586,7 @@ def draw_head(pen, sk, o):
 
     # hair on top
     if head in ("none", "crown", "wreath", "thorns") or head not in HEADWEAR:
-        if hair in ("short", "curly", "long", "bun", "receding"):
+        if hair in ("short", "curly", "long", "bun", "receding", "wild"):
             top = [(-f * R * 1.0, R * 0.25), (-f * R * 1.05, -R * 0.5), (-f * R * 0.3, -R * 1.12),
                    (f * R * 0.55, -R * 1.05), (f * R * 0.95, -R * 0.35), (f * R * 0.55, -R * 0.62),
                    (-f * R * 0.05, -R * 0.55), (-f * R * 0.45, -R * 0.1), (-f * R * 0.6, R * 0.3)]
@@ -636,6 +646,15 @@ def draw_head(pen, sk, o):
                 continue
             pen.line(f"M{_pt(_add(c, (f * a[0] * R, a[1] * R)))} L{_pt(_add(c, (f * b2[0] * R, b2[1] * R)))}",
                      darker(hc, 0.22), w=pen.lw * 0.6)
+    if o.get("face_cloth"):     # the cloth bound round the face of the dead: only the eyes show
+        cl = o["face_cloth"]
+        low = [(-f * R * 0.75, R * 0.12), (f * R * 1.0, R * 0.14), (f * R * 0.98, R * 0.62), (f * R * 0.45, R * 1.1),
+               (-f * R * 0.2, R * 1.08), (-f * R * 0.8, R * 0.7)]
+        pen.fill(rounded_poly([_add(c, p) for p in low], R * 0.2), cl)
+        brow = [(-f * R * 0.8, -R * 0.72), (f * R * 0.7, -R * 0.78), (f * R * 1.02, -R * 0.28), (-f * R * 0.75, -R * 0.3)]
+        pen.fill(rounded_poly([_add(c, p) for p in brow], R * 0.18), cl)
+        for a, b in (((-f * R * 0.6, R * 0.45), (f * R * 0.95, R * 0.4)), ((-f * R * 0.4, R * 0.78), (f * R * 0.7, R * 0.75))):
+            pen.line(f"M{_pt(_add(c, a))} L{_pt(_add(c, b))}", darker(cl, 0.28), w=pen.lw * 0.7)
     # headwear over everything
     _headwear(pen, c, R, f, o)
     if tilt:
@@ -1017,6 +1036,16 @@ def body_cloth(sk, length, flare, width=1.0):
     chest = _add(_add(sk.neck, sk.up, -8), sk.fwd, b["sw"] * 0.75 * width)
     pts.append(chest)
     pts += _hem_points(sk, length, flare)
+    # a knee bent sharply under a long garment (kneeling): the cloth covers the knee and the thigh
+    # in front of it, instead of cutting from the hips straight back to the hem on the shins
+    if length * (b["thigh"] + b["shin"]) > b["thigh"] + 2:
+        for side in ("n", "f"):
+            hip, knee, ankle = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
+            u1 = _unit((knee[0] - hip[0], knee[1] - hip[1]))
+            u2 = _unit((ankle[0] - knee[0], ankle[1] - knee[1]))
+            if u1[0] * u2[0] + u1[1] * u2[1] < 0.5:        # bent by more than 60 degrees
+                r = b["limb"] * 1.5
+                pts += [_add(knee, (r, 0)), _add(knee, (-r, 0)), _add(knee, (0, r * 0.8)), _add(knee, (0, -r))]
     return hull(pts)
 
 
@@ -1030,6 +1059,10 @@ OUTFIT_DEFAULTS = {
     "grave": dict(length=1.05, flare=2.8, sleeve="none", main="#efe8d6"),
     "loincloth": dict(length=0.32, flare=3.0, sleeve="none", main="#d9c49a"),
     "rags": dict(length=0.7, flare=4.5, sleeve="short", main="#a89070"),
+    # Eden before the fall: the body in plain skin, no garment; leaves and hair in front keep it modest
+    "eden": dict(length=0.1, flare=3.0, sleeve="none", main=None),
+    # Juan el Bautista's rough garment of camel's hair: shaggy, ragged at the hem, a wide leather belt
+    "camel": dict(length=0.58, flare=4.5, sleeve="none", main="#a07a48"),
 }
 
 
@@ -1327,8 +1360,115 @@ def hand_grip(sk, side):
     return _add(ha, _unit((ha[0] - el[0], ha[1] - el[1])), sk.b["limb"] * 0.2)
 
 
-def _hand(pen, sk, side, skin, kind, fore_dir):
+def _wound(pen, sk, side, fore_dir):
+    """A nail wound in the middle of the palm of an open hand."""
     ha = getattr(sk, "ha_" + side)
+    q = _add(ha, _unit(fore_dir), sk.b["limb"] * 0.45)
+    pen.fill(ellipse_d(q[0], q[1], 1.05, 1.05), "#8a1c1c", shade=False, outline=False)
+    pen.flat(ellipse_d(q[0], q[1], 1.8, 1.8), "#b03a30", op=0.35)
+
+
+def camel_hair(pen, sk, main, length, flare):
+    """Tufts over a garment of camel's hair and a ragged hem of hanging locks."""
+    hem = _hem_points(sk, length, flare)
+    lo = (hem[1][0], hem[1][1]) if sk.f > 0 else hem[0]
+    xs = [p[0] for p in hem]
+    y = max(p[1] for p in hem)
+    x0, x1 = min(xs), max(xs)
+    d = f"M{num(x0)} {num(y - 2)}"
+    n = 7
+    for i in range(n):
+        xa = x0 + (x1 - x0) * (i + 0.5) / n
+        xb = x0 + (x1 - x0) * (i + 1) / n
+        d += f" L{num(xa)} {num(y + 3.2 + (i % 2) * 1.2)} L{num(xb)} {num(y - 0.5)}"
+    d += f" L{num(x1)} {num(y - 3)} Z"
+    pen.fill(d, darker(main, 0.05), shade=False)
+    tuft = darker(main, 0.28)
+    top = _add(sk.neck, sk.up, -4)
+    dd = ""
+    for i in range(9):
+        q = _add(_add(top, sk.up, -4.5 * (i // 3) - 3), sk.fwd, -5 + (i % 3) * 5 + (i // 3 % 2) * 2)
+        dd += f"M{_pt(q)} l{num(-0.8)} 2.2 M{_pt(_add(q, (1.4, 0.4)))} l0.6 2 "
+    for i in range(5):
+        q = (x0 + 2 + (x1 - x0 - 4) * i / 4, y - 6)
+        dd += f"M{_pt(q)} l-0.6 2.4 "
+    pen.line(dd, tuft, w=pen.lw * 0.7)
+    del lo
+
+
+def grave_wrap(pen, sk, main, length, flare):
+    """A body wound in linen bands from the shoulders to the feet: the strips cross each other
+    round the body, a little uneven, as they were wound."""
+    pts = body_cloth(sk, length, flare, 0.92)
+    pen.fill(rounded_poly(pts, 4), main)
+    lo, hi = min(p[1] for p in pts), max(p[1] for p in pts)
+    xs = [p[0] for p in pts]
+    x0, x1 = min(xs) + 0.8, max(xs) - 0.8
+    band = darker(main, 0.26)
+    n = 11
+    for i in range(n):
+        y = lo + (hi - lo) * (i + 0.6) / (n + 0.4)
+        tilt = 3.2 if i % 2 else -2.4
+        pen.line(f"M{num(x0)} {num(y)} Q{num((x0 + x1) / 2)} {num(y + tilt * 0.2 + 1.2)} {num(x1)} {num(y + tilt)}", band,
+                 w=pen.lw * 0.8)
+    # a loose end of a strip hanging at the knee
+    k = _add(sk.kn_n, sk.fwd, 2)
+    pen.fill(f"M{_pt(k)} l{num(sk.f * 3.5)} 1 l{num(-sk.f * 1.2)} 9 l{num(-sk.f * 2.6)} -1 Z", lighter(main, 0.05))
+    pen.mark(*pts)
+
+
+def eden_body(pen, sk, skin):
+    """The body in plain skin, no garment and no detail (Eden before the fall): the picture keeps it
+    modest with leaves in front of the hips and long hair over the chest."""
+    b = sk.b
+    at = lambda base, a, u: _add(_add(base, sk.fwd, a), sk.up, u)
+    pts = [at(sk.sh_n, -3.0, -0.5), at(sk.sh_f, 3.0, -0.5), at(sk.neck, 2.4, 1.0), at(sk.neck, -2.4, 1.0),
+           at(sk.neck, b["sw"] * 0.62, -8), at(sk.neck, -b["sw"] * 0.6, -9),
+           at(sk.pelvis, -b["hw"] * 0.92, 9), at(sk.pelvis, b["hw"] * 0.95, 9),
+           at(sk.pelvis, -b["hw"] * 1.12, 0), at(sk.pelvis, b["hw"] * 1.12, 0)]
+    pts += _hem_points(sk, 0.12, b["limb"] * 1.3)
+    pen.fill(rounded_poly(hull(pts), 4), skin)
+    pen.mark(*pts)
+
+
+def hair_front(pen, sk, colour):
+    """Long hair falling from behind the head over the near shoulder down to the waist in front."""
+    at = lambda a, u: _add(_add(sk.neck, sk.fwd, a), sk.up, u)
+    lock = [at(-9.5, 15), at(-9.8, 2), at(-9, -13), at(-6, -22), at(-1.5, -27), at(3.5, -22), at(7.2, -11),
+            at(6, -2), at(2.5, 4), at(-2, 11)]
+    pen.fill(rounded_poly(lock, 3.2), colour)
+    for a0, a1 in ((-5.5, -3.5), (-1.5, 1.5), (2, 4.5)):
+        pen.line(f"M{_pt(at(a0, 4))} Q{_pt(at(a0 - 0.5, -10))} {_pt(at(a1, -20))}", darker(colour, 0.25), w=pen.lw * 0.7)
+    pen.mark(*lock)
+
+
+def grip_hand(pen, sk, side, skin, axis, fore_dir):
+    """A fist closed round a held prop: the fingers stacked across the prop's shaft (their creases
+    square to it) and the thumb wrapped over the top, so the hand is seen to hold, not to touch."""
+    ha = getattr(sk, "ha_" + side)
+    r = sk.b["limb"] * 1.05
+    u = _unit(axis)                      # along the shaft, toward the prop's top
+    n = (-u[1], u[0])
+    fo = _unit(fore_dir)
+    # the fist sits on the shaft, its back toward the forearm's side
+    side_k = 1 if (n[0] * fo[0] + n[1] * fo[1]) < 0 else -1
+    c = _add(ha, n, -side_k * r * 0.15)
+    at = lambda a, b: _add(_add(c, u, a * r), n, b * r * side_k)
+    box = [at(-1.15, -0.95), at(1.0, -1.0), at(1.2, 0.55), at(0.95, 1.05), at(-1.0, 1.05), at(-1.25, 0.5)]
+    pen.fill(rounded_poly(box, r * 0.55), skin)
+    crease = darker(skin, 0.42)
+    for a in (-0.5, 0.12, 0.7):          # between the fingers, across the shaft on the knuckle side
+        pen.line(f"M{_pt(at(a, 0.15))} L{_pt(at(a + 0.06, 1.0))}", crease, w=pen.lw * 0.75)
+    # the thumb over the fingers' top, along the shaft
+    pen.fill(capsule(at(0.35, -0.55), at(1.2, 0.25), r * 0.42, r * 0.36), skin)
+    pen.mark(ha, r=r * 2)
+
+
+def _hand(pen, sk, side, skin, kind, fore_dir, axis=None):
+    ha = getattr(sk, "ha_" + side)
+    if kind == "fist" and axis is not None:
+        grip_hand(pen, sk, side, skin, axis, fore_dir)
+        return
     r = sk.b["limb"] * 0.95
     pen.fill(hand_d(ha, fore_dir, r, kind, sk.f), skin)
     pen.mark(ha, r=r * 2)
@@ -1451,6 +1591,10 @@ def wings_front(pen, sk, opts, where):
         draw_wing(pen, _add(sh, sk.fwd, 5), sk.fwd, sk.up, "cover", span * 0.95, col)
 
 
+# props held in the arms or on the palm rather than closed in a fist round a shaft
+UNGRIPPED = {"baby", "lamb", "basket", "bundle", "cloth", "sheaf", "bread", "fruit", "stone", "casket", "tablets",
+             "coat", "mantle", "net", "basin", "stew", "cup", "lamp", "scroll", "fish", "sack", "jar", "block"}
+
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
 
 
@@ -1481,7 +1625,7 @@ def person(doc, opts, scale):
     if outfit not in OUTFIT_DEFAULTS:
         raise KeyError(f"unknown clothes {outfit!r}; clothes: {', '.join(OUTFIT_DEFAULTS)}")
     od = dict(OUTFIT_DEFAULTS[outfit])
-    main = opts.get("main", od["main"])
+    main = opts.get("main", od["main"]) if outfit != "eden" else skin
     trim = opts.get("trim", od.get("trim"))
     belt = opts.get("belt", "#6b4424")
     cloak = opts.get("cloak", od.get("cloak"))
@@ -1503,6 +1647,7 @@ def person(doc, opts, scale):
                                                   "turban": "#efe6d2", "mitre": "#f4efe4", "hood": main}
                                   .get(opts.get("headwear", "none"), "#e2b23a")),
              cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0),
+             hair_length=opts.get("hair_length", 3.6 if outfit == "eden" else 2.0),
              head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
              beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
@@ -1513,6 +1658,7 @@ def person(doc, opts, scale):
         hold["near"] = hold.pop("both")
         hold["near"]["both"] = True
     records = []
+    axes = {}       # the shaft of each held prop, for the fist closed round it
 
     def hold_prop(side):
         pr = hold.get({"n": "near", "f": "far"}[side])
@@ -1541,6 +1687,8 @@ def person(doc, opts, scale):
             px, py = px * sx * k, py * k
             world.append((grip[0] + px * ca - py * sa, grip[1] + px * sa + py * ca))
         pen.mark(*world)
+        if pr["prop"] not in UNGRIPPED:
+            axes[side] = (math.sin(math.radians(ang)), -math.cos(math.radians(ang)))
         records.append(dict(kind="prop", name=pr["prop"], side=side, grip=grip, hand=hand_grip(sk, side), pts=world,
                             variant=pr.get("colour", "")))
         return pr
@@ -1567,28 +1715,28 @@ def person(doc, opts, scale):
     near_fist = "fist" if hold.get("near") else opts.get("hand_near", "open")
     if pose.get("point") or opts.get("pose") == "pointing":
         far_fist = opts.get("hand_far", "point")
-    _leg(pen, sk, "f", skin, opts.get("barefoot", False))
+    # in grave bands the hands, feet and neck are wrapped too: only the eyes show
+    limb_skin = darker(main, 0.04) if outfit == "grave" else skin
+    bare = opts.get("barefoot", False) or outfit == "grave"
+    _leg(pen, sk, "f", limb_skin, bare)
 
     def far_arm():
-        wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
+        wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, limb_skin, None)
         hold_prop("f")
-        _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
+        _hand(pen, sk, "f", darker(limb_skin, 0.06), far_fist, fore_f, axes.get("f"))
+        if opts.get("wounds"):
+            _wound(pen, sk, "f", fore_f)
     # a far arm raised above the shoulder is drawn over the body (still under the head), so the
     # raised hand is seen joined to its shoulder and not floating beside the head
     raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not opts.get("far_arm_behind")
     if not raised_far:
         far_arm()
-    _leg(pen, sk, "n", skin, opts.get("barefoot", False))
+    _leg(pen, sk, "n", limb_skin, bare)
     # --- the garment
-    if outfit == "grave":
-        pts = body_cloth(sk, length, od["flare"], 0.9)
-        pen.fill(rounded_poly(pts, 4), main)
-        lo, hi = min(p[1] for p in pts), max(p[1] for p in pts)
-        for i in range(7):
-            y = lo + (hi - lo) * (i + 0.7) / 8
-            xs = [p[0] for p in pts]
-            pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y + 3)}", darker(main, 0.22), w=pen.lw * 0.8)
-        pen.mark(*pts)
+    if outfit == "eden":
+        eden_body(pen, sk, skin)
+    elif outfit == "grave":
+        grave_wrap(pen, sk, main, length, od["flare"])
     else:
         parts = cloth_parts(sk, length, od["flare"])
         if len(parts) == 1:
@@ -1638,11 +1786,14 @@ def person(doc, opts, scale):
                 else:
                     pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y)}", darker(metal, 0.3), w=pen.lw * 0.7)
         elif outfit not in ("loincloth", "grave"):
-            # the belt or sash at the waist
+            if outfit == "camel":
+                camel_hair(pen, sk, main, length, od["flare"])
+            # the belt or sash at the waist (a wide one of leather on the camel's hair)
             wl = _add(waist, sk.fwd, -sk.b["hw"] * 1.2)
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2)
+            bw = 1.6 if outfit == "camel" else 1.0
+            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
+            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
     if opts.get("tassels"):     # the tassels of a devout man's garment, at its corners
         tc = opts.get("tassels") if isinstance(opts.get("tassels"), str) else "#2a4a9a"
         for q in (hem[0], hem[-1]) if outfit != "grave" else ():
@@ -1681,8 +1832,8 @@ def person(doc, opts, scale):
     if raised_far:
         far_arm()
     # --- neck and head
-    pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), skin)
-    if outfit not in ("grave",):
+    pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), limb_skin)
+    if outfit not in ("grave", "eden"):
         # the neckline of the garment over the neck's foot
         pen.fill(f"M{_pt(_add(sk.neck, sk.fwd, -3.2))} Q{_pt(_add(_add(sk.neck, sk.up, -2.8), sk.fwd, 0.5))} "
                  f"{_pt(_add(sk.neck, sk.fwd, 3.2))} L{_pt(_add(_add(sk.neck, sk.up, -1.0), sk.fwd, 3.6))} "
@@ -1690,14 +1841,38 @@ def person(doc, opts, scale):
     if outfit == "grave":
         o["headwear"] = opts.get("headwear", "hood")
         o["head_colour"] = opts.get("head_colour", main)
+        o["face_cloth"] = opts.get("face_cloth", main)
+    if outfit == "eden" and hair == "long":
+        hair_front(pen, sk, hair_colour)
     draw_head(pen, sk, o)
     wings_front(pen, sk, opts, "face")
     # --- near arm in front
-    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, skin, None)
+    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
     hold_prop("n")
-    _hand(pen, sk, "n", skin, near_fist, fore_n)
-    if outfit == "grave":      # bands over the arms too
-        pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
+    _hand(pen, sk, "n", limb_skin, near_fist, fore_n, axes.get("n"))
+    if opts.get("hairy"):       # Esaú: hair on the bare forearms and shins, in short strokes
+        hc = darker(o["beard_colour"] if beard != "none" else hair_colour, 0.1)
+        for a, b in ((sk.el_n, sk.ha_n), (sk.kn_n, sk.an_n), (sk.el_f, sk.ha_f)):
+            u = _unit((b[0] - a[0], b[1] - a[1]))
+            n = (-u[1], u[0])
+            d = ""
+            for t in (0.2, 0.4, 0.6):
+                q = _add(_add(a, u, _len((b[0] - a[0], b[1] - a[1])) * t), n, sk.b["limb"] * 0.7 * sk.f)
+                d += f"M{_pt(q)} l{num(n[0] * 1.6 + u[0] * 1.2)} {num(n[1] * 1.6 + u[1] * 1.2)} "
+            pen.line(d, hc, w=pen.lw * 0.8)
+    if opts.get("wounds"):      # the risen Jesús: the nail wounds in his palms and his feet
+        _wound(pen, sk, "n", fore_n)
+        for side in ("n", "f"):
+            an = getattr(sk, "an_" + side)
+            q = _add(_add(an, sk.fwd, 2.2 * sk.f * sk.f), (0, -0.2))
+            pen.flat(ellipse_d(q[0], q[1], 1.0, 0.8), "#8a1c1c", op=0.95)
+    if outfit == "grave":      # bands round the arm too
+        for t in (0.3, 0.65):
+            q = _add(sk.sh_n, (sk.el_n[0] - sk.sh_n[0], sk.el_n[1] - sk.sh_n[1]), t)
+            pen.line(f"M{_pt(_add(q, (-3.6, -1.4)))} l7.2 2.8", darker(main, 0.28), w=pen.lw * 0.8)
+        for t in (0.35, 0.75):
+            q = _add(sk.el_n, (sk.ha_n[0] - sk.el_n[0], sk.ha_n[1] - sk.el_n[1]), t)
+            pen.line(f"M{_pt(_add(q, (-3.4, 1.2)))} l6.8 -2.4", darker(main, 0.28), w=pen.lw * 0.8)
     if opts.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
         cord = opts.get("cord", "#c9a66b")
         for q, w in ((_add(sk.neck, sk.up, -9), sk.b["sw"] * 0.75), (_add(sk.pelvis, sk.up, 4), sk.b["hw"] * 1.25),
@@ -1710,8 +1885,13 @@ def person(doc, opts, scale):
         spots = [_add(sk.head, (f * R * 0.25, R * 0.35)), _add(sk.head, (-f * R * 0.05, -R * 0.45)),
                  _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
                  _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
-        for q in spots:
-            pen.flat(ellipse_d(q[0], q[1], 1.5, 1.2), "#b03a30", op=0.9)
+        # and down the bare shins and forearms: each a raised boil, an angry rim round a dark head
+        for a, b in ((sk.kn_n, sk.an_n), (sk.kn_f, sk.an_f), (sk.el_n, sk.ha_n)):
+            spots += [_add(a, (b[0] - a[0], b[1] - a[1]), t) for t in (0.3, 0.65)]
+        for i, q in enumerate(spots):
+            r = 1.5 if i % 3 else 1.9
+            pen.flat(ellipse_d(q[0], q[1], r * 1.6, r * 1.3, 20), "#c8584a", op=0.4)
+            pen.fill(ellipse_d(q[0], q[1], r * 0.75, r * 0.65), "#8e2a22", shade=False, outline=False)
     svg, box = place(pen, opts["x"], opts["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
@@ -1733,6 +1913,8 @@ def person(doc, opts, scale):
                     for s in ("n", "f")}
     rec["head"] = (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale)
     rec["seat"] = (opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale)
+    if outfit == "eden":     # unclothed: the checks ask for something drawn in front of the hips
+        rec["bare_hips"] = (opts["x"] + sk.pelvis[0] * scale, opts["y"] + (sk.pelvis[1] + 2) * scale)
     return svg, rec
 
 
@@ -2222,7 +2404,15 @@ def bird(pen, name, x, y, f, o):
                            f"Q{num(x + f * 1)} {num(y - 10)} {num(x + f * 3)} {num(y - 1.5)} Z", lighter(col, 0.1))
         pen.fill(f"M{num(x + f * 7.8)} {num(y - 2.6)} l{num(f * 2)} 0.6 l{num(-f * 2)} 0.8 Z", "#e0a040", shade=False)
         pen.flat(ellipse_d(x + f * 6, y - 2.8, 0.55, 0.55), INK)
-        if o.get("branch"):
+        if o.get("branch") and o.get("sprig"):      # the olive sprig drawn large enough to read, leaves and all
+            k = o["sprig"]
+            b0 = (x + f * 9.2, y - 1.8)
+            pen.line(f"M{_pt(b0)} q{num(f * 2 * k)} {num(2 * k)} {num(f * 4.5 * k)} {num(2.2 * k)}", "#6b5a32", w=0.7 * k)
+            for i, (dx, dy, a) in enumerate(((1.6, 1.8, 40), (2.8, 0.6, -20), (3.8, 2.8, 50), (4.9, 1.6, -10))):
+                q = (b0[0] + f * dx * k, b0[1] + dy * k)
+                pen.fill(ellipse_d(q[0], q[1], 1.5 * k, 0.6 * k, a * f), "#5f8a3a" if i % 2 else "#6f9a44", shade=False)
+            pen.mark((b0[0] + f * 6.5 * k, b0[1] + 4 * k))
+        elif o.get("branch"):
             pen.line(f"M{num(x + f * 9.5)} {num(y - 1.8)} q{num(f * 2)} 2 {num(f * 4)} 2.5", "#6b5a32", w=0.6)
             for i in range(3):
                 pen.flat(ellipse_d(x + f * (10.5 + i * 1.3), y - 0.6 + i * 0.5, 1.3, 0.55, 30 * f), "#5f8a3a")
@@ -2244,8 +2434,55 @@ def bird(pen, name, x, y, f, o):
         pen.mark((x - 10, y - 13), (x + 10, y + 4))
 
 
+def tempter(pen, x, y, f, o):
+    """The serpent of Eden coiled twice round a branch at (x, y) and hanging down in loops, its head
+    raised toward f holding out the fruit in its mouth (fruit colour, none with fruit false);
+    thick, patterned and bright, so it reads at the size of a phone's picture."""
+    col = o.get("colour", "#5f9a2e")
+    belly = o.get("belly", "#d9d27a")
+    k = o.get("girth", 1.0)
+    at = lambda px, py: (x + f * px * k, y + py * k)
+    branch = capsule(at(-36, -3), at(22, -8), 3.4 * k, 2.4 * k)
+    body = [at(-36, -9), at(-30, -8), at(-22, -9), at(-14, -8), at(-6, -8), at(2, -6), at(9, 3), at(4, 15), at(-5, 25),
+            at(-1, 36), at(11, 39), at(20, 31), at(26, 24)]
+    d = f"M{_pt(body[0])} " + smooth(body)
+    pen.line(d, INK, w=7.4 * k)
+    pen.line(d, col, w=5.4 * k)
+    pen.line(d, belly, w=1.7 * k, op=0.9)
+    for a, b in zip(body[6:-2], body[7:-1]):      # the diamonds along its back
+        m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        pen.flat(ellipse_d(m[0], m[1], 1.5 * k, 1.5 * k), darker(col, 0.35))
+    # the branch over the body lying along it, then the coils wound round the branch in front
+    pen.fill(branch, "#7a5a3a")
+    for cx in (-26, -15, -4):
+        coil = f"M{_pt(at(cx - 3.5, -12))} Q{_pt(at(cx + 1, -6))} {_pt(at(cx + 2.5, 1))}"
+        pen.line(coil, INK, w=6.8 * k)
+        pen.line(coil, col, w=4.8 * k)
+        pen.line(coil, lighter(col, 0.3), w=1.4 * k, op=0.8)
+    # the head, raised and turned toward the one it tempts
+    h = at(31, 21)
+    pen.silhouette(_ellipse_path(h[0], h[1], 6.2 * k, 4.2 * k, -22 * f), col)
+    eye = at(31.5, 18.6)
+    pen.fill(ellipse_d(eye[0], eye[1], 1.5 * k, 1.5 * k), "#f2d04a", shade=False)
+    pen.flat(ellipse_d(eye[0] + f * 0.2 * k, eye[1], 0.45 * k, 1.2 * k), INK)
+    pen.line(f"M{_pt(at(33, 23.5))} Q{_pt(at(35, 24))} {_pt(at(36.5, 22.5))}", INK, w=pen.lw * 0.8)
+    fruit = o.get("fruit", "#d23a26")
+    top = at(38, 20)
+    if fruit:
+        fc = at(40.5, 21.5)
+        pen.fill(ellipse_d(fc[0], fc[1], 4.2 * k, 4.0 * k), fruit)
+        pen.flat(ellipse_d(fc[0] - f * 1.3 * k, fc[1] - 1.4 * k, 1.1 * k, 0.8 * k), "#ffffff", op=0.55)
+        pen.fill(f"M{_pt(at(40.5, 17.6))} q{num(f * 2 * k)} {num(-2.6 * k)} {num(f * 4.4 * k)} {num(-1.6 * k)} "
+                 f"q{num(-f * 2 * k)} {num(1.8 * k)} {num(-f * 4.4 * k)} {num(1.6 * k)} Z", "#4f8a2e", shade=False)
+        top = at(46, 14)
+    pen.mark(at(-36, -12), at(-36, 42), top, at(46, 42))
+
+
 def serpent(pen, x, y, f, o):
     col = o.get("colour", "#6f8f3a")
+    if o.get("coiled"):
+        tempter(pen, x, y, f, o)
+        return
     if o.get("hanging"):     # coiled round a branch at (x, y), hanging down, its head raised toward f
         L = o.get("length", 44)
         d = (f"M{num(x - f * 14)} {num(y - 3)} C{num(x - f * 6)} {num(y - 8)} {num(x + f * 4)} {num(y + 6)} {num(x + f * 8)} {num(y)} "
@@ -2424,6 +2661,10 @@ def _more_prop(pen, name, o):
             pen.flat(f"M{num(-w0)} {num(y0)} L{num(w0)} {num(y0)} L{num(w1)} {num(y1)} L{num(-w1)} {num(y1)} Z", c)
         pen.flat("M-11 9 L-19 14 L-22 8 L-9 0 Z", cols[2])
         pen.flat("M11 9 L19 14 L22 8 L9 0 Z", cols[3])
+        if o.get("blood"):    # stained dark with the goat's blood the brothers dipped it in
+            for (x, y, rx, ry, a) in ((-6, 24, 5.5, 4.2, 20), (5, 32, 6, 4.5, -15), (8, 14, 3.6, 3, 0), (-9, 36, 3.2, 2.6, 0)):
+                pen.flat(ellipse_d(x, y, rx, ry, a), "#6a0e10", op=0.92)
+            pen.flat(ellipse_d(-1, 27, 2.2, 6, 8), "#6a0e10", op=0.92)
         pen.line(outline, INK, w=1.2)
         pen.line("M-4 0 Q0 4 4 0", INK, w=0.9)
         return [(-22, -1), (22, 45)]
@@ -2466,6 +2707,28 @@ def prop_shape(pen, name, o):
 
 
 PROPS = PROPS + MORE_PROPS
+
+
+def _potsherd(pen, o):
+    """A broken piece of a clay pot, curved, its rim showing, with a sharp broken edge (Job scraped
+    his sores with one); held at its middle."""
+    col = o.get("colour", "#b8643a")
+    pen.fill("M-7 -3 Q-2 -7 7 -5 L8 -1 L5 1 L6 4 L2 3 L-1 6 L-3 3 L-7 4 Z", col)
+    pen.line("M-6.6 -2.2 Q-1.5 -6 6.6 -4", lighter(col, 0.3), w=1.0)
+    pen.line("M-5 1 Q0 -1 5 -1", darker(col, 0.25), w=0.6)
+    return [(-8, -8), (9, 7)]
+
+
+_prop_shape_kit = prop_shape
+
+
+def prop_shape(pen, name, o):
+    if name == "potsherd":
+        return _potsherd(pen, o)
+    return _prop_shape_kit(pen, name, o)
+
+
+PROPS = PROPS + ("potsherd",)
 
 
 # ---------------------------------------------------------------- story props: the ram's horn, the oil

@@ -11,6 +11,7 @@ check_assets.py. Each fault names the picture and the element.
     two old people share one face (beard, head, nose, brows, eyes and headwear), whatever their colours;
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
+  - a person of Eden (unclothed) has leaves, a bush or an animal drawn in front of the hips;
   - everyone rests on something: feet (or knees) on the ground, on water or on the top of a piece
     of scenery (inside a hollow one: a hull, a pit), a sitting person's hips on a seat and feet on
     the floor below it; in the air only the winged, riders and someone thrown with hands on them;
@@ -214,6 +215,13 @@ def check_picture(label, paint, records):
             out.append(f"{label}: {r['name']} ({DENYLIST[r['name']]}) does not belong to the time and place")
     out.extend(contact_faults(label, records))
     out.extend(frame_faults(label, records))
+    for i, r in enumerate(records):
+        hips = r.get("bare_hips")
+        if hips and not any(s["kind"] in ("scenery", "animal", "person") and s.get("box") and
+                            s["box"][0] <= hips[0] <= s["box"][2] and s["box"][1] <= hips[1] <= s["box"][3]
+                            for s in records[i + 1:]):
+            out.append(f"{label}: person {r.get('who')!r} is unclothed with nothing drawn in front of the hips "
+                       "(set leaves, a bush or an animal there)")
     near = [r for r in people if not r.get("far")]
     if near:
         base = near[0]["scale"] / near[0].get("size", 1.0)

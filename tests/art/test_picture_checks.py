@@ -62,6 +62,9 @@ class PictureChecks(unittest.TestCase):
     def test_a_good_picture_passes(self):
         self.assertEqual(faults(picture(DAVID, SAUL, {"animal": "sheep", "x": 50, "y": 280},
                                         {"e": "1f333", "x": 300, "y": 100, "s": 90, "role": "scenery"})), [])
+        # Adán before the fall, leaves in front of his hips
+        self.assertEqual(faults(picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden"},
+                                        {"scenery": "leaves", "x": 112, "y": 282, "h": 54})), [])
 
     def test_each_bad_fixture_is_named(self):
         cases = [
@@ -111,6 +114,10 @@ class PictureChecks(unittest.TestCase):
             ("a man thrown, the thrower's hands far from him",
              picture(DAVID, dict(SAUL, y=120, x=260, shadow=False, thrown=True)),
              ["level 1: person 'Saúl' is thrown but no one's hand is on it"]),
+            ("Adán unclothed with nothing in front of him",
+             picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden", "face": "joy"},
+                     {"scenery": "leaves", "x": 220, "y": 282}),
+             ["level 1: person 'Adán' is unclothed with nothing drawn in front of the hips"]),
             ("a man of size 3",
              picture(dict(SAUL, size=3.0, y=300)), ["'Saúl' of size 3.0"]),
             ("a man of size 2 not marked a giant",
