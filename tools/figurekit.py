@@ -18,6 +18,7 @@ A person:  person(doc, opts, scale)  with opts keys
   stoop      true (or 0-1.5): bowed by age
 """
 import math
+import random
 import re
 
 from svgkit import num, relative_path, smooth
@@ -573,6 +574,8 @@ def draw_head(pen, sk, o):
         pen.fill(rounded_poly(spikes, R * 0.12), hc)
         pen.mark(*spikes)
 
+    if o.get("locks"):      # a Nazirite's uncut hair in braided locks hanging from the back of the head
+        _locks(pen, c, R, f, o)
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
     prof = _head_profile(o.get("head_shape", "oval"))
@@ -664,13 +667,8 @@ def draw_head(pen, sk, o):
     del g0
 
 
-def _eye(pen, p, R, kind, f, far=False, shape="dot", up=False):
+def _eye(pen, p, R, kind, f, far=False, shape="dot"):
     k = 0.85 if far else 1.0
-    if up and kind in ("wide", "dot"):     # looking up: the whites below, the pupil raised toward the brow
-        pen.fill(ellipse_d(p[0], p[1], R * 0.14 * k, R * 0.18), "#fbf6ee", shade=False, outline=True)
-        pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] - R * 0.07, R * 0.085 * k, R * 0.095), INK)
-        pen.flat(ellipse_d(p[0] + f * R * 0.055, p[1] - R * 0.1, R * 0.03, R * 0.03), "#ffffff")
-        return
     if kind in ("closed", "sleep", "prayer"):
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.02)))} q{num(R * 0.16 * k)} {num(R * 0.14)} "
                  f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
@@ -812,9 +810,9 @@ def _face(pen, c, R, f, o, skin):
     eyes = o.get("eyes", "dot")
     if eyes not in EYE_SHAPES:
         raise KeyError(f"unknown eyes {eyes!r}; eyes: {', '.join(EYE_SHAPES)}")
-    up = o.get("gaze") == "up"
-    _eye(pen, near, R, eye, f, shape=eyes, up=up)
-    _eye(pen, far, R, eye, f, far=True, shape=eyes, up=up)
+    g = _gaze(o.get("gaze"), R, f)
+    _eye(pen, _add(near, g), R, eye, f, shape=eyes)
+    _eye(pen, _add(far, g), R, eye, f, far=True, shape=eyes)
     # brows
     brow = o.get("brow", "plain")
     if brow not in BROWS:
@@ -1651,7 +1649,7 @@ def person(doc, opts, scale):
              head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
              beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
-             gaze=opts.get("gaze", "ahead"))
+             gaze=opts.get("gaze"), locks=opts.get("locks"))
     hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
@@ -1892,6 +1890,8 @@ def person(doc, opts, scale):
             r = 1.5 if i % 3 else 1.9
             pen.flat(ellipse_d(q[0], q[1], r * 1.6, r * 1.3, 20), "#c8584a", op=0.4)
             pen.fill(ellipse_d(q[0], q[1], r * 0.75, r * 0.65), "#8e2a22", shade=False, outline=False)
+    if opts.get("salt"):       # turned to salt: the figure crusted over, glinting crystals and cracks on it
+        _salt_crust(pen, sk)
     svg, box = place(pen, opts["x"], opts["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
@@ -2685,6 +2685,10 @@ def _more_prop(pen, name, o):
         return [(-11, -25), (11, 11)]
     if name == "block":       # a dressed building stone carried in both hands
         col = o.get("colour", "#cdb48a")
+        if o.get("on_hands"):     # borne up on the hands: the stone above the grip, the fists under its edge
+            pen.fill("M-12 -17 L12 -17 L12 -1 L-12 -1 Z", col)
+            pen.line("M-9 -14 L-5 -14 M4 -5 L9 -5", darker(col, 0.2), w=0.7)
+            return [(-12, -17), (12, 1)]
         pen.fill("M-12 -9 L12 -9 L12 7 L-12 7 Z", col)
         pen.line("M-9 -6 L-5 -6 M4 3 L9 3", darker(col, 0.2), w=0.7)
         return [(-12, -9), (12, 7)]
@@ -2751,7 +2755,11 @@ def _story_prop(pen, name, o):
         d = f"M{_pt(top[0])} " + " ".join(f"L{_pt(p)}" for p in top[1:]) + " " + \
             " ".join(f"L{_pt(p)}" for p in reversed(bot)) + " Z"
         pen.fill(d, col)
-        pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
+        if o.get("open_bell"):      # the bell seen open: a rim of horn round the dark mouth
+            pen.fill(ellipse_d(29.5, -26, 3.4, 5.4, 40), lighter(col, 0.15), shade=False)
+            pen.flat(ellipse_d(30.2, -26.4, 2.0, 3.8, 40), "#3a2414")
+        else:
+            pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
         for a, b in zip(top[1:-1], bot[1:-1]):
             pen.line(f"M{_pt(a)} L{_pt(b)}", darker(col, 0.28), w=0.6)
         pen.flat(f"M0 -5.4 L7 -4.2 L13 -7.6 L12 -6 L7 -3.2 Z", lighter(col, 0.35), op=0.8)
@@ -2872,6 +2880,13 @@ def bones_figure(doc, opts, scale):
     spine = [_add(_add(sk.pelvis, sk.up, t * b["torso"]), sk.fwd, -1.2 * math.sin(t * math.pi)) for t in (0.15, 0.38, 0.6, 0.82, 1.0)]
     pen.line(f"M{_pt(spine[0])} " + smooth(spine), INK, w=r * 2.1)
     pen.line(f"M{_pt(spine[0])} " + smooth(spine), col, w=r * 1.1)
+    # the neck's vertebrae carry on from the spine into the skull's base, so the head stays on
+    neck_top = _add(sk.head, sk.up, -b["R"] * 0.55)
+    pen.line(f"M{_pt(sk.neck)} L{_pt(neck_top)}", INK, w=r * 2.1)
+    pen.line(f"M{_pt(sk.neck)} L{_pt(neck_top)}", col, w=r * 1.1)
+    # the collar bones across the shoulders, so the arms hang from the body
+    pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", INK, w=r * 1.3 + pen.lw * 2)
+    pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", col, w=r * 1.3)
     # the rib cage: ribs curving forward and down from the spine, shorter toward the top and bottom
     ribs = ""
     for i, t in enumerate((0.5, 0.61, 0.72, 0.83)):
@@ -2918,3 +2933,63 @@ def bones_figure(doc, opts, scale):
                head=(opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale),
                seat=(opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale))
     return svg, rec
+
+
+# ---------------------------------------------------------------- where a person looks, and braided locks
+
+GAZES = {"ahead": (1.0, 0.0), "up": (0.7, -0.8), "down": (0.6, 0.8), "back": (-0.6, 0.0)}
+
+
+def _gaze(gaze, R, f):
+    """The eyes moved within the face toward what the person looks at: a name of GAZES or
+    [forward, down] (each -1..1); none leaves them where the face puts them."""
+    if not gaze:
+        return (0.0, 0.0)
+    gx, gy = GAZES[gaze] if isinstance(gaze, str) else gaze
+    return (f * gx * R * 0.1, gy * R * 0.09)
+
+
+def _locks(pen, c, R, f, o):
+    """n braided locks (o["locks"], or its "n" and "length") hanging from the crown down the back,
+    fanned a little, in the hair colour, behind the head."""
+    lk = o["locks"] if isinstance(o["locks"], dict) else {"n": o["locks"]}
+    n, L = lk.get("n", 7), lk.get("length", 1.0) * R * 3.0
+    col = o["hair_colour"]
+    for i in range(n):
+        t = i / max(1, n - 1)
+        root = _add(c, (-f * R * (0.95 - 0.75 * t * t) , -R * (0.75 - 1.25 * t)))
+        # the back locks hang straight, the ones nearer the face fall over the shoulder
+        end = _add(root, (-f * R * (0.55 - 0.9 * t), L * (0.75 + 0.25 * math.sin(t * 3.1))))
+        mid = _add(root, (-f * R * (0.7 - 0.6 * t), L * 0.45))
+        d = f"M{_pt(root)} Q{_pt(mid)} {_pt(end)}"
+        pen.line(d, INK, w=R * 0.3 + pen.lw * 2)
+        pen.line(d, col, w=R * 0.3)
+        marks = ""
+        for j in range(1, 6):
+            s = j / 6
+            px = (1 - s) ** 2 * root[0] + 2 * (1 - s) * s * mid[0] + s * s * end[0]
+            py = (1 - s) ** 2 * root[1] + 2 * (1 - s) * s * mid[1] + s * s * end[1]
+            marks += f"M{num(px - R * 0.13)} {num(py - R * 0.07)} l{num(R * 0.26)} {num(R * 0.14)} "
+        pen.line(marks, lighter(col, 0.3), w=pen.lw * 0.55)
+        pen.mark(root, end, r=R * 0.2)
+
+
+def _salt_crust(pen, sk):
+    """Crystals and cracks of salt over a figure turned to salt (Lot's wife): a shaded side, white
+    glints and fine fissures down the body, so it reads as a pillar and not a living woman."""
+    rnd = random.Random(11)
+    top, bot = sk.neck, (sk.pelvis[0], 0)
+    pts = []
+    for _ in range(16):
+        t = rnd.uniform(0, 1)
+        x = top[0] * (1 - t) + bot[0] * t + rnd.uniform(-7, 7)
+        y = top[1] * (1 - t) + bot[1] * t
+        pts.append((x, y))
+    pen.flat(" ".join(f"M{num(x)} {num(y)} l1.1 -1.6 l1.1 1.6 l-1.1 1.6 Z" for x, y in pts), "#ffffff", op=0.95)
+    cracks = ""
+    for _ in range(5):
+        x, y = rnd.uniform(-6, 6) + top[0], rnd.uniform(top[1] + 4, -6)
+        cracks += f"M{num(x)} {num(y)} l{num(rnd.uniform(-2, 2))} 3 l{num(rnd.uniform(-2, 2))} 3 "
+    pen.line(cracks, "#a8a298", w=pen.lw * 0.6)
+    pen.flat(f"M{num(sk.pelvis[0] + 2)} {num(top[1] + 6)} L{num(sk.pelvis[0] + 9)} {num(top[1] + 12)} "
+             f"L{num(sk.pelvis[0] + 10)} -1 L{num(sk.pelvis[0] + 3)} -1 Z", "#9a9488", op=0.25)
