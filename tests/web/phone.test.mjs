@@ -40,12 +40,46 @@ let phone; // one phone for the whole visit: storage and the service worker carr
 let game;
 const problems = []; // console errors, page errors, failed or foreign requests, on every page
 
+// The page's documents, counted up each time the test itself reloads, navigates or closes it. The
+// browser aborts what an ended document still had loading (the sounds load when the page is first
+// idle, so a reload soon after a start cuts them off): that is no fault, any other failure is.
+const documents = new WeakMap(); // page -> { now, ending, ended }
+function documentsOf(page) {
+  let d = documents.get(page);
+  if (!d) {
+    d = { now: 0, ending: false, ended: new Set() };
+    documents.set(page, d);
+    // Until the next document commits, what the page asks for is still the ended one's.
+    page.on('framenavigated', (frame) => {
+      if (frame !== page.mainFrame() || !d.ending) return;
+      d.ending = false;
+      d.now++;
+    });
+  }
+  return d;
+}
+// Called just before the test reloads, navigates or closes the page; returns the page.
+function ending(page) {
+  const d = documentsOf(page);
+  d.ended.add(d.now);
+  d.ending = true;
+  return page;
+}
+const askedBy = new WeakMap(); // request -> { page, document } of the document that asked
+
 function watch(context) {
   context.on('console', (m) => m.type() === 'error' && problems.push(`console: ${m.text()}`));
   context.on('weberror', (e) => problems.push(`page error: ${e.error().message}`));
-  context.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
-  // Nothing is loaded from another origin (data: and blob: addresses are the page's own).
+  context.on('requestfailed', (r) => {
+    const by = askedBy.get(r);
+    const cutOff = by && r.failure()?.errorText === 'net::ERR_ABORTED' && documentsOf(by.page).ended.has(by.document);
+    if (!cutOff) problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`);
+  });
   context.on('request', (r) => {
+    // A service worker's own requests have no page, and are never excused.
+    const page = r.serviceWorker() ? null : r.frame().page();
+    if (page) askedBy.set(r, { page, document: documentsOf(page).now });
+    // Nothing is loaded from another origin (data: and blob: addresses are the page's own).
     const url = new URL(r.url());
     if (!['data:', 'blob:'].includes(url.protocol) && url.hostname !== '127.0.0.1') {
       problems.push(`request to another origin: ${r.url()}`);
@@ -56,7 +90,7 @@ function watch(context) {
 async function freshPhone() {
   const p = await launch(chromiumPath);
   watch(p.context);
-  return p;
+  return { ...p, close: () => (p.context.pages().forEach(ending), p.close()) };
 }
 
 // The desktop's own headless PNG of a level, with the given progress stored.
@@ -122,7 +156,7 @@ test('touch taps solve level 1 and reach the answer screen', async () => {
 });
 
 test('a reload keeps the level and the coins', async () => {
-  await game.page.reload();
+  await ending(game.page).reload();
   const s = await game.screen('room2');
   assert.equal(s.Nivel, 2);
   assert.equal(s.Monedas, 200);
@@ -197,7 +231,7 @@ test('a still screen shows no new frame; a smoke puff shows its frames', async (
 });
 
 test('a level looks like the desktop draws it', async () => {
-  await game.page.reload();
+  await ending(game.page).reload();
   await game.touchWidget('Jugar', await game.screen('room2'));
   await game.screen('room1');
   await game.frames(60);
@@ -222,7 +256,7 @@ test('after one load the game starts and plays with the network off', async () =
     await g.screen('room2');
     await g.read('navigator.serviceWorker.ready.then(() => true)');
     await fresh.context.setOffline(true);
-    await g.page.reload();
+    await ending(g.page).reload();
     await g.touchWidget('Jugar', await g.screen('room2'));
     const s = await g.until('the level picture drawn', (t) => t.screen === 'room1' && t.drawn.some((d) => /^spr_N\d+_1$/.test(d.sprite || '')));
     assert.equal(s.Nivel, 1);
@@ -277,7 +311,7 @@ test('a new version replaces the cached one whole, and only once all of it arriv
     // page opened before the browser has seen the last one close is the old version's again, and
     // the new one would wait for it too: so the next page opens once the new worker is active, as
     // the browser's own registry tells a blank page (no page of the site, so no page of a version).
-    await g.page.close();
+    await ending(g.page).close();
     const h = await openGame(fresh.context);
     const versions = new Map();
     const activated = new Promise((ok) => {
@@ -413,8 +447,8 @@ test('one page plays at a time: a second one waits, takes over on "Jugar aquí",
     assert.equal(s.Monedas, 300);
 
     // What the next page loads is what the page that played saved.
-    await b.page.close();
-    await a.page.close();
+    await ending(b.page).close();
+    await ending(a.page).close();
     const c = await openGame(fresh.context, server.url);
     s = await c.screen('room2');
     assert.equal(s.Nivel, 3);
