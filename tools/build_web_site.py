@@ -11,8 +11,9 @@ The page's words come from assets/texts.ini: {{section/key}} in index.html and t
 text, and texts.js hands the page (and the game's page side) the texts of [page] and [notices].
 
 The images travel as one file, assets/images.pack.gz: every SVG one after the other, gzipped (the
-pictures share most of their text, so one file compresses to half of what they do alone). Each image
-line of the index ends with where its bytes lie in the unpacked file; the page unpacks it."""
+pictures share most of their text, so one file compresses to half of what they do alone; like
+pictures go side by side). Each image line of the index ends with where its bytes lie in the unpacked
+file; the page unpacks it."""
 import configparser
 import gzip
 import html
@@ -23,6 +24,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 
 # The letters Spanish is written with: ASCII, the accented vowels, Ü, Ñ, ¡ ¿ « » ª º, dashes, curly
 # quotes and the ellipsis.
@@ -73,6 +75,39 @@ def write_if_changed(target, data):
     if old != data:
         with open(target, "wb") as f:
             f.write(data)
+
+
+def pack_order(images, old_pack=None, window=32768):
+    """The order of the images in the pack: each next the one that packs best after the last 32 KB
+    (gzip's reach back), so that pictures drawn with the same kit parts sit together (a quarter
+    smaller than in name order). Small files go first in name order. The order of the last pack
+    is kept when it still holds exactly these images (the search takes some 5 s)."""
+    try:
+        with open(old_pack, "rb") as f:
+            old = gzip.decompress(f.read())
+        kept, pos = [], 0
+        left = dict(images)
+        while pos < len(old):
+            name = next((n for n, b in left.items() if old.startswith(b, pos)), None)
+            if name is None:
+                break
+            kept.append(name)
+            pos += len(left.pop(name))
+        if pos == len(old) and not left:
+            return kept
+    except (OSError, TypeError, EOFError, gzip.BadGzipFile):
+        pass
+    small = sorted(n for n, b in images.items() if len(b) < 2048)
+    left = sorted(n for n, b in images.items() if len(b) >= 2048)
+    alone = {n: len(zlib.compress(images[n], 1)) for n in left}
+    order, tail = [], b""
+    while left:
+        base = len(zlib.compress(tail, 1)) if tail else 0
+        best = min(left, key=lambda n: (len(zlib.compress(tail + images[n], 1)) - base - alone[n], n))
+        left.remove(best)
+        order.append(best)
+        tail = (tail + images[best])[-window:]
+    return small + order
 
 
 def write_pack(target, data):
@@ -164,15 +199,19 @@ def main():
                       json.dumps(page, ensure_ascii=False, indent=1, sort_keys=True) + ";\n").encode())
 
     entries = []
-    pack = bytearray()
+    images = {}
     for name in sorted(os.listdir(os.path.join(assets, "images"))):
         if name.endswith(".svg"):
-            src = os.path.join(assets, "images", name)
-            w, h = svg_size(src)
-            with open(src, "rb") as f:
-                data = f.read()
-            entries.append(f"image images/{name} {w} {h} {len(pack)} {len(data)}")
-            pack += data
+            with open(os.path.join(assets, "images", name), "rb") as f:
+                images[name] = f.read()
+    order = pack_order(images, os.path.join(out, "images.pack.gz"))
+    at, pack = {}, bytearray()
+    for name in order:
+        at[name] = len(pack)
+        pack += images[name]
+    for name in images:
+        w, h = svg_size(os.path.join(assets, "images", name))
+        entries.append(f"image images/{name} {w} {h} {at[name]} {len(images[name])}")
     shutil.rmtree(os.path.join(out, "images"), ignore_errors=True)
     # The tab's icon is the game's own.
     copy_if_changed(os.path.join(assets, "images", "spr_Icono.svg"), os.path.join(site, "favicon.svg"))

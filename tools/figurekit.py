@@ -14,8 +14,11 @@ A person:  person(doc, opts, scale)  with opts keys
   clothes    a name of OUTFITS (tunic, robe, ...) and colours: main, trim, belt, cloak, head
   headwear   headcloth, veil, headscarf, crown, turban, mitre, helmet, roman_helmet, hood, none
   hold       {"near": prop, "far": prop}: a prop is {"prop": name, ...options} held at that hand
+  head_shape, nose, brow, eyes, beard_shape   the face's own make (HEAD_SHAPES, NOSES, ...)
+  stoop      true (or 0-1.5): bowed by age
 """
 import math
+import random
 import re
 
 from svgkit import num, relative_path, smooth
@@ -62,7 +65,8 @@ def darker(c, t=0.2):
 SKIN = {"olive": "#d6a476", "tan": "#c48c5c", "bronze": "#b07848", "umber": "#98643c",
         "light_olive": "#e0b48a", "dark": "#7e5132"}
 HAIR = {"black": "#2b1d16", "dark": "#4a2e1e", "brown": "#6b4226", "auburn": "#8a3f22",
-        "red": "#a8522a", "grey": "#a49a90", "white": "#ece8e0", "sandy": "#9a6a3a"}
+        "red": "#a8522a", "grey": "#a49a90", "white": "#ece8e0", "sandy": "#9a6a3a",
+        "iron": "#6f6b67", "pepper": "#8c847c", "silver": "#c9c5be", "snow": "#f7f5f0"}
 
 # ---------------------------------------------------------------- geometry helpers
 
@@ -367,12 +371,18 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe", "laugh")
-HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none")
+               "shame", "sly", "pain", "awe", "laugh", "strain", "weep")
+# The face's own shape, one of each (the first is the default): so two old men are two people
+HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square")
+NOSES = ("small", "long", "hooked", "broad", "straight", "button")
+BROWS = ("plain", "heavy", "arched", "thin", "knit")
+EYE_SHAPES = ("dot", "narrow", "deep", "large", "hooded")
+BEARD_SHAPES = ("round", "pointed", "forked", "square", "wide")
+HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none", "wild")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
             "roman_helmet", "hood", "wreath")
-OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags")
+OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags", "eden", "camel")
 
 
 class Skeleton:
@@ -490,6 +500,43 @@ def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
 
 # ---------------------------------------------------------------- faces
 
+def _head_profile(shape):
+    """The head's outline in head radii, x toward the face: the jaw and chin make the shape."""
+    prof = [(0.0, -1.0), (0.62, -0.8), (0.93, -0.22), (0.95, 0.3), (0.78, 0.78), (0.38, 1.06), (-0.05, 1.0),
+            (-0.55, 0.78), (-0.9, 0.32), (-0.93, -0.3), (-0.62, -0.82)]
+    if shape not in HEAD_SHAPES:
+        raise KeyError(f"unknown head_shape {shape!r}; head shapes: {', '.join(HEAD_SHAPES)}")
+    if shape == "long":         # a long face and a long chin
+        prof = [(x * 0.92, y * 1.12 if y > 0 else y * 1.02) for x, y in prof]
+    elif shape == "broad":      # a wide jaw
+        prof[3:8] = [(1.0, 0.3), (0.9, 0.8), (0.45, 1.02), (-0.05, 1.0), (-0.62, 0.84)]
+        prof = [(x * 1.04, y) for x, y in prof]
+    elif shape == "round":
+        prof = [(x * 1.05, y * 0.97) for x, y in prof]
+        prof[4:7] = [(0.82, 0.74), (0.34, 0.98), (-0.1, 0.96)]
+    elif shape == "thin":       # a thin face: the cheek falls in toward a narrow chin
+        prof[3:8] = [(0.86, 0.3), (0.68, 0.8), (0.32, 1.08), (-0.05, 1.02), (-0.5, 0.8)]
+    elif shape == "square":
+        prof[3:8] = [(0.97, 0.3), (0.9, 0.86), (0.5, 1.04), (-0.02, 1.04), (-0.62, 0.86)]
+    return prof
+
+
+def _beard_points(f, R, length, shape):
+    """The beard's outline from the ear down the jaw and back up to the mouth's corner."""
+    if shape not in BEARD_SHAPES:
+        raise KeyError(f"unknown beard_shape {shape!r}; beard shapes: {', '.join(BEARD_SHAPES)}")
+    L = length
+    low = {"round": [(-0.35, 0.95 + L * 0.6), (0.35, 1.05 + L), (0.98, 0.75 + L * 0.3)],
+           "pointed": [(-0.3, 0.95 + L * 0.5), (0.32, 1.18 + L * 1.12), (0.92, 0.75 + L * 0.22)],
+           "forked": [(-0.42, 0.95 + L * 0.62), (-0.04, 1.05 + L), (0.2, 0.98 + L * 0.72), (0.52, 1.05 + L * 0.98),
+                      (1.0, 0.75 + L * 0.32)],
+           "square": [(-0.55, 1.0 + L * 0.95), (0.78, 1.05 + L), (1.02, 0.75 + L * 0.72)],
+           "wide": [(-0.95, 0.9 + L * 0.62), (0.35, 1.05 + L), (1.18, 0.75 + L * 0.5)]}[shape]
+    pts = [(-0.42, -0.12), (-0.78, 0.45)] + low + [(0.98, 0.5), (0.78, 0.42), (0.5, 0.72), (0.2, 0.55), (-0.05, 0.25),
+                                                  (-0.22, -0.05)]
+    return [(f * x * R, y * R) for x, y in pts]
+
+
 def draw_head(pen, sk, o):
     """The head of a person: o holds age, skin, hair, hair_colour, beard, beard_colour, face,
     headwear, head colours; faces three-quarters toward the figure's facing."""
@@ -512,15 +559,26 @@ def draw_head(pen, sk, o):
         pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.5), darker(col, 0.08))
         pen.mark(*[_add(c, p) for p in back])
     elif hair in ("long",):
-        back = [(-f * R * 1.05, -R * 0.7), (-f * R * 1.25, R * 2.0), (f * R * 0.1, R * 1.9), (f * R * 0.6, -R * 0.8)]
+        hl = o.get("hair_length", 2.0)
+        back = [(-f * R * 1.05, -R * 0.7), (-f * R * 1.25, R * hl), (f * R * 0.1, R * (hl - 0.1)), (f * R * 0.6, -R * 0.8)]
         pen.fill(rounded_poly([_add(c, p) for p in back], R * 0.6), hc)
     elif hair == "bun":
         pen.fill(ellipse_d(c[0] - f * R * 0.95, c[1] - R * 0.35, R * 0.42, R * 0.42), hc)
+    elif hair == "wild":        # a shaggy uncut mane standing out round the head and down the back (the desert's man)
+        spikes = []
+        for i in range(15):
+            a = math.radians(-200 + i * 16)
+            rr = R * (1.42 if i % 2 else 1.12)
+            spikes.append(_add(c, (-f * math.cos(a) * rr * 0.95 - f * R * 0.18, math.sin(a) * rr + R * 0.1)))
+        spikes += [_add(c, (-f * R * 1.1, R * 1.7)), _add(c, (-f * R * 0.5, R * 1.35))]
+        pen.fill(rounded_poly(spikes, R * 0.12), hc)
+        pen.mark(*spikes)
 
+    if o.get("locks"):      # a Nazirite's uncut hair in braided locks hanging from the back of the head
+        _locks(pen, c, R, f, o)
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
-    prof = [(0.0, -1.0), (0.62, -0.8), (0.93, -0.22), (0.95, 0.3), (0.78, 0.78), (0.38, 1.06), (-0.05, 1.0),
-            (-0.55, 0.78), (-0.9, 0.32), (-0.93, -0.3), (-0.62, -0.82)]
+    prof = _head_profile(o.get("head_shape", "oval"))
     pts = [(c[0] + f * x * R, c[1] + y * R) for x, y in prof]
     pen.fill(f"M{_pt(pts[0])} " + smooth(pts + [pts[0]], closed=False) + " Z", skin)
     ear = (c[0] - f * R * 0.3, c[1] + R * 0.05)
@@ -531,7 +589,7 @@ def draw_head(pen, sk, o):
 
     # hair on top
     if head in ("none", "crown", "wreath") or head not in HEADWEAR:
-        if hair in ("short", "curly", "long", "bun", "receding"):
+        if hair in ("short", "curly", "long", "bun", "receding", "wild"):
             top = [(-f * R * 1.0, R * 0.25), (-f * R * 1.05, -R * 0.5), (-f * R * 0.3, -R * 1.12),
                    (f * R * 0.55, -R * 1.05), (f * R * 0.95, -R * 0.35), (f * R * 0.55, -R * 0.62),
                    (-f * R * 0.05, -R * 0.55), (-f * R * 0.45, -R * 0.1), (-f * R * 0.6, R * 0.3)]
@@ -558,18 +616,48 @@ def draw_head(pen, sk, o):
         length = {"short": 0.25, "full": 0.55, "long": 1.3, "very_long": 4.2}[beard]
         # from the ear down the jaw to the chin, up the face side to the mouth's corner, leaving
         # the cheeks, eyes and mouth clear
-        pts = [(-f * R * 0.42, -R * 0.12), (-f * R * 0.78, R * 0.45), (-f * R * 0.35, R * (0.95 + length * 0.6)),
-               (f * R * 0.35, R * (1.05 + length)), (f * R * 0.98, R * (0.75 + length * 0.3)), (f * R * 0.98, R * 0.5),
-               (f * R * 0.78, R * 0.42), (f * R * 0.5, R * 0.72), (f * R * 0.2, R * 0.55), (-f * R * 0.05, R * 0.25),
-               (-f * R * 0.22, -R * 0.05)]
-        pts = [_add(c, p) for p in pts]
-        pen.fill(rounded_poly(pts, R * 0.25), bc)
+        shape = o.get("beard_shape", "round")
+        pts = [_add(c, p) for p in _beard_points(f, R, length, shape)]
+        pen.fill(rounded_poly(pts, R * (0.12 if shape in ("pointed", "forked") else 0.25)), bc)
         pen.mark(*pts)
+        if length >= 1.0:       # strands down a long beard, so it reads as hair and not a bib
+            tip = max(pts, key=lambda q: q[1])
+            for k in (-0.42, 0.0, 0.42):
+                a = _add(c, (f * R * (0.3 + k * 0.6), R * 0.95))
+                b2 = (a[0] * 0.35 + tip[0] * 0.65 + k * R * 0.5, a[1] * 0.25 + tip[1] * 0.75)
+                pen.line(f"M{_pt(a)} Q{_pt((a[0] + k * R * 0.3, (a[1] + b2[1]) / 2))} {_pt(b2)}", darker(bc, 0.16),
+                         w=pen.lw * 0.7)
         # the moustache and the mouth over the beard
         mo = _add(c, (f * R * 0.5, R * 0.43))
         pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
                  f"Q{_pt(_add(mo, (0, R * 0.04)))} {_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Z", darker(bc, 0.1), outline=False)
-        _mouth(pen, _add(c, (f * R * 0.47, R * 0.6)), R * 0.8, o["face"], f)
+        # an open mouth (fear, pain, laughter) is drawn larger, so it shows through the beard
+        big = o["face"] in ("fear", "pain", "strain", "laugh", "joy", "awe", "surprise", "weep", "grief")
+        _mouth(pen, _add(c, (f * R * 0.47, R * 0.62)), R * (0.95 if big else 0.8), o["face"], f)
+    # hair showing under the edge of a veil or cloth: grey at the temples of an old woman
+    o["fringe"] = head in ("veil", "headscarf", "hood", "headcloth", "turban") and bool(
+        o.get("hair_show") or (o["age"] == "old" and hair != "none"))
+    if o["fringe"]:
+        edge = [(-0.76, 0.72), (-0.56, 0.1), (-0.3, -0.31), (0.25, -0.4), (0.88, -0.4), (1.02, -0.62), (0.3, -0.86),
+                (-0.46, -0.62), (-0.92, 0.3)]
+        if head in ("headcloth", "turban"):     # a man's: the side locks at the temple only
+            edge = [(-0.7, 0.45), (-0.5, -0.1), (-0.15, -0.32), (-0.2, -0.62), (-0.62, -0.5), (-0.9, 0.2)]
+        pts = [_add(c, (f * x * R, y * R)) for x, y in edge]
+        pen.fill(rounded_poly(pts, R * 0.18), hc, shade=False)
+        for a, b2 in (((-0.55, 0.3), (-0.36, -0.2)), ((-0.2, -0.28), (0.3, -0.5)), ((0.4, -0.48), (0.8, -0.42))):
+            if head in ("headcloth", "turban") and a[0] > -0.2:
+                continue
+            pen.line(f"M{_pt(_add(c, (f * a[0] * R, a[1] * R)))} L{_pt(_add(c, (f * b2[0] * R, b2[1] * R)))}",
+                     darker(hc, 0.22), w=pen.lw * 0.6)
+    if o.get("face_cloth"):     # the cloth bound round the face of the dead: only the eyes show
+        cl = o["face_cloth"]
+        low = [(-f * R * 0.75, R * 0.12), (f * R * 1.0, R * 0.14), (f * R * 0.98, R * 0.62), (f * R * 0.45, R * 1.1),
+               (-f * R * 0.2, R * 1.08), (-f * R * 0.8, R * 0.7)]
+        pen.fill(rounded_poly([_add(c, p) for p in low], R * 0.2), cl)
+        brow = [(-f * R * 0.8, -R * 0.72), (f * R * 0.7, -R * 0.78), (f * R * 1.02, -R * 0.28), (-f * R * 0.75, -R * 0.3)]
+        pen.fill(rounded_poly([_add(c, p) for p in brow], R * 0.18), cl)
+        for a, b in (((-f * R * 0.6, R * 0.45), (f * R * 0.95, R * 0.4)), ((-f * R * 0.4, R * 0.78), (f * R * 0.7, R * 0.75))):
+            pen.line(f"M{_pt(_add(c, a))} L{_pt(_add(c, b))}", darker(cl, 0.28), w=pen.lw * 0.7)
     # headwear over everything
     _headwear(pen, c, R, f, o)
     if tilt:
@@ -579,7 +667,7 @@ def draw_head(pen, sk, o):
     del g0
 
 
-def _eye(pen, p, R, kind, f, far=False):
+def _eye(pen, p, R, kind, f, far=False, shape="dot"):
     k = 0.85 if far else 1.0
     if kind in ("closed", "sleep", "prayer"):
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.02)))} q{num(R * 0.16 * k)} {num(R * 0.14)} "
@@ -590,24 +678,63 @@ def _eye(pen, p, R, kind, f, far=False):
     elif kind == "wide":
         pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.19), "#fbf6ee", shade=False, outline=True)
         pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] + R * 0.02, R * 0.08 * k, R * 0.1), INK)
+    elif kind == "stare":       # fear: the white all round a small pupil
+        pen.fill(ellipse_d(p[0], p[1], R * 0.16 * k, R * 0.21), "#fbf6ee", shade=False, outline=True)
+        pen.flat(ellipse_d(p[0] + f * R * 0.02, p[1] + R * 0.01, R * 0.055 * k, R * 0.065), INK)
+    elif kind == "upward":      # awe: wide eyes lifted to what is above
+        pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.2), "#fbf6ee", shade=False, outline=True)
+        pen.flat(ellipse_d(p[0] + f * R * 0.04, p[1] - R * 0.06, R * 0.09 * k, R * 0.11), INK)
+        pen.flat(ellipse_d(p[0] + f * R * 0.07, p[1] - R * 0.1, R * 0.03, R * 0.03), "#ffffff")
+    elif kind == "squeeze":     # pain: shut tight, creased toward the nose
+        s = 1 if not far else -1
+        pen.line(f"M{_pt(_add(p, (-f * s * R * 0.17 * k, -R * 0.1)))} L{_pt(_add(p, (f * s * R * 0.12 * k, R * 0.01)))} "
+                 f"L{_pt(_add(p, (-f * s * R * 0.17 * k, R * 0.1)))}", INK, w=pen.lw * 1.05)
+    elif kind == "squint":      # strain: narrowed under a heavy lid
+        pen.flat(ellipse_d(p[0], p[1] + R * 0.03, R * 0.1 * k, R * 0.07), INK)
+        pen.line(f"M{_pt(_add(p, (-R * 0.19 * k, -R * 0.03)))} l{num(R * 0.38 * k)} {num(R * 0.02)}", INK, w=pen.lw * 1.1)
+    elif kind == "weep":        # eyes shut in tears, the lids pulled down at the outer end
+        pen.line(f"M{_pt(_add(p, (-R * 0.17 * k, R * 0.06)))} q{num(R * 0.17 * k)} {num(-R * 0.1)} "
+                 f"{num(R * 0.34 * k)} {num(R * 0.02)}", INK, w=pen.lw * 1.05)
     elif kind == "sad":
         pen.flat(ellipse_d(p[0], p[1] + R * 0.03, R * 0.085 * k, R * 0.1), INK)
         pen.line(f"M{_pt(_add(p, (-R * 0.18 * k, -R * 0.06)))} l{num(R * 0.36 * k)} {num(R * 0.0)}", INK,
                  w=pen.lw * 0.9)
     else:
-        pen.flat(ellipse_d(p[0], p[1], R * 0.105 * k, R * 0.135), INK)
+        big = 1.2 if shape == "large" else 1.0
+        tall = 0.72 if shape in ("narrow", "hooded") else 1.0
+        pen.flat(ellipse_d(p[0], p[1], R * 0.105 * k * big, R * 0.135 * big * tall), INK)
         pen.flat(ellipse_d(p[0] + f * R * 0.035, p[1] - R * 0.045, R * 0.035, R * 0.035), "#ffffff")
+        if shape in ("narrow", "hooded"):       # the upper lid laid over the eye
+            drop = 0.02 if shape == "narrow" else 0.06
+            pen.line(f"M{_pt(_add(p, (-R * 0.17 * k, -R * (0.08 - drop))))} q{num(R * 0.17 * k)} {num(-R * 0.08)} "
+                     f"{num(R * 0.34 * k)} {num(R * 0.02)}", INK, w=pen.lw * 0.9)
+        elif shape == "deep":       # set deep under the brow
+            pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.13)))} q{num(R * 0.16 * k)} {num(-R * 0.08)} "
+                     f"{num(R * 0.32 * k)} 0", "#7a4a30", w=pen.lw * 0.8, op=0.6)
 
 
 def _mouth(pen, m, R, face, f):
-    if face in ("joy", "laugh"):
+    if face == "joy":
         pen.fill(f"M{_pt(_add(m, (-R * 0.28, -R * 0.04)))} q{num(R * 0.28)} {num(R * 0.4)} {num(R * 0.56)} 0 Z",
                  "#8c3a2c", shade=False)
-    elif face in ("fear", "surprise"):
+    elif face == "laugh":       # thrown open, the upper teeth showing
+        pen.fill(f"M{_pt(_add(m, (-R * 0.32, -R * 0.07)))} q{num(R * 0.32)} {num(R * 0.55)} {num(R * 0.64)} 0 Z",
+                 "#8c3a2c", shade=False)
+        pen.flat(f"M{_pt(_add(m, (-R * 0.27, -R * 0.04)))} l{num(R * 0.54)} 0 l{num(-R * 0.06)} {num(R * 0.09)} "
+                 f"l{num(-R * 0.42)} 0 Z", "#fbf6ee")
+    elif face == "surprise":
         pen.fill(ellipse_d(m[0], m[1] + R * 0.02, R * 0.1, R * 0.14), "#7a3024", shade=False)
-    elif face == "grief":
-        pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.08)))} q{num(R * 0.2)} {num(-R * 0.16)} {num(R * 0.4)} 0", INK,
-                 w=pen.lw * 0.9)
+    elif face == "fear":        # open and pulled wide at the corners
+        pen.fill(f"M{_pt(_add(m, (-R * 0.24, R * 0.08)))} q{num(R * 0.24)} {num(-R * 0.2)} {num(R * 0.48)} 0 "
+                 f"q{num(-R * 0.24)} {num(R * 0.26)} {num(-R * 0.48)} 0 Z", "#7a3024", shade=False)
+        pen.flat(f"M{_pt(_add(m, (-R * 0.16, R * 0.0)))} q{num(R * 0.16)} {num(-R * 0.07)} {num(R * 0.32)} 0 Z", "#fbf6ee")
+    elif face == "grief":       # the corners pulled down, the lips parted
+        pen.fill(f"M{_pt(_add(m, (-R * 0.24, R * 0.14)))} q{num(R * 0.24)} {num(-R * 0.28)} {num(R * 0.48)} 0 "
+                 f"q{num(-R * 0.24)} {num(-R * 0.1)} {num(-R * 0.48)} 0 Z", "#7a3024", shade=False)
+    elif face == "weep":        # sobbing: open, square and turned down
+        pen.fill(f"M{_pt(_add(m, (-R * 0.26, R * 0.16)))} q{num(R * 0.06)} {num(-R * 0.24)} {num(R * 0.26)} {num(-R * 0.24)} "
+                 f"q{num(R * 0.2)} 0 {num(R * 0.26)} {num(R * 0.24)} q{num(-R * 0.26)} {num(-R * 0.08)} {num(-R * 0.52)} 0 Z",
+                 "#7a3024", shade=False)
     elif face == "anger":
         pen.line(f"M{_pt(_add(m, (-R * 0.22, R * 0.06)))} q{num(R * 0.22)} {num(-R * 0.12)} {num(R * 0.44)} 0", INK,
                  w=pen.lw)
@@ -624,14 +751,48 @@ def _mouth(pen, m, R, face, f):
     elif face == "sly":         # a one-sided smirk
         pen.line(f"M{_pt(_add(m, (-R * 0.16 * f, R * 0.04)))} q{num(R * 0.2 * f)} {num(R * 0.02)} {num(R * 0.34 * f)} {num(-R * 0.12)}", INK,
                  w=pen.lw * 0.9)
-    elif face == "pain":        # teeth clenched
-        pen.fill(f"M{_pt(_add(m, (-R * 0.2, -R * 0.02)))} l{num(R * 0.4)} 0 l0 {num(R * 0.12)} l{num(-R * 0.4)} 0 Z", "#fbf6ee",
-                 shade=False)
-    elif face == "awe":
-        pen.fill(ellipse_d(m[0], m[1] + R * 0.03, R * 0.08, R * 0.1), "#7a3024", shade=False)
+    elif face == "pain":        # a grimace: the teeth bared, the corners dragged down
+        pen.fill(f"M{_pt(_add(m, (-R * 0.27, R * 0.12)))} q{num(R * 0.05)} {num(-R * 0.2)} {num(R * 0.27)} {num(-R * 0.2)} "
+                 f"q{num(R * 0.22)} 0 {num(R * 0.27)} {num(R * 0.2)} q{num(-R * 0.27)} {num(-R * 0.06)} {num(-R * 0.54)} 0 Z",
+                 "#7a3024", shade=False)
+        pen.flat(f"M{_pt(_add(m, (-R * 0.2, R * 0.0)))} q{num(R * 0.2)} {num(-R * 0.12)} {num(R * 0.4)} 0 "
+                 f"l{num(-R * 0.02)} {num(R * 0.06)} l{num(-R * 0.36)} 0 Z", "#fbf6ee")
+    elif face == "strain":      # teeth clenched hard, lips drawn back
+        d = (f"M{_pt(_add(m, (-R * 0.3, -R * 0.06)))} l{num(R * 0.6)} {num(-R * 0.02)} l{num(-R * 0.02)} {num(R * 0.2)} "
+             f"l{num(-R * 0.56)} {num(R * 0.02)} Z")
+        pen.fill(d, "#fbf6ee", shade=False)
+        pen.line(f"M{_pt(_add(m, (-R * 0.29, R * 0.04)))} l{num(R * 0.58)} {num(-R * 0.01)} "
+                 f"M{_pt(_add(m, (-R * 0.1, -R * 0.07)))} l0 {num(R * 0.21)} M{_pt(_add(m, (R * 0.1, -R * 0.08)))} l0 {num(R * 0.21)}",
+                 INK, w=pen.lw * 0.6)
+    elif face == "awe":         # a soft open mouth, held still
+        pen.fill(ellipse_d(m[0], m[1] + R * 0.04, R * 0.11, R * 0.13), "#7a3024", shade=False)
     else:       # calm: at rest, neither smiling nor sad
         pen.line(f"M{_pt(_add(m, (-R * 0.16, R * 0.01)))} q{num(R * 0.16)} {num(R * 0.06)} {num(R * 0.32)} 0", INK,
                  w=pen.lw * 0.9)
+
+
+STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise")   # faces with bolder brows
+
+
+def _nose(pen, fc, R, f, skin, kind):
+    if kind not in NOSES:
+        raise KeyError(f"unknown nose {kind!r}; noses: {', '.join(NOSES)}")
+    n0 = _add(fc, (f * R * 0.12, R * 0.06))
+    edge = darker(skin, 0.38)
+    if kind == "small":
+        pen.line(f"M{_pt(n0)} q{num(f * R * 0.16)} {num(R * 0.16)} 0 {num(R * 0.2)}", edge, w=pen.lw * 0.9)
+        return
+    shape = {"long": [(0.02, -0.26), (0.2, 0.06), (0.3, 0.3), (0.16, 0.36), (0.0, 0.32)],
+             "hooked": [(0.02, -0.24), (0.22, -0.1), (0.3, 0.12), (0.3, 0.3), (0.14, 0.3), (0.0, 0.26)],
+             "broad": [(0.04, -0.12), (0.2, 0.12), (0.24, 0.26), (0.08, 0.32), (-0.14, 0.28)],
+             "straight": [(0.02, -0.22), (0.24, 0.2), (0.22, 0.28), (0.02, 0.28)],
+             "button": [(0.06, 0.02), (0.2, 0.1), (0.2, 0.24), (0.04, 0.26)]}[kind]
+    pts = [_add(n0, (f * x * R, y * R)) for x, y in shape]
+    d = f"M{_pt(pts[0])} " + smooth(pts, closed=False)
+    pen.fill(d + " Z", darker(skin, 0.04), shade=False, outline=False)
+    pen.line(d, edge, w=pen.lw * 0.9)
+    nos = _add(n0, (f * R * 0.12, R * 0.25))
+    pen.flat(ellipse_d(nos[0], nos[1], R * 0.05, R * 0.035), darker(skin, 0.45))
 
 
 def _face(pen, c, R, f, o, skin):
@@ -641,43 +802,84 @@ def _face(pen, c, R, f, o, skin):
     fc = _add(c, (f * R * 0.3, 0))
     near = _add(fc, (-f * R * 0.3, -R * 0.02))
     far = _add(fc, (f * R * 0.3, -R * 0.04))
-    eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "wide", "grief": "sad", "anger": "dot", "sleep": "sleep",
+    eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
-           "sly": "sad", "pain": "closed", "awe": "wide"}[face]
+           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
-    _eye(pen, near, R, eye, f)
-    _eye(pen, far, R, eye, f, far=True)
+    eyes = o.get("eyes", "dot")
+    if eyes not in EYE_SHAPES:
+        raise KeyError(f"unknown eyes {eyes!r}; eyes: {', '.join(EYE_SHAPES)}")
+    g = _gaze(o.get("gaze"), R, f)
+    _eye(pen, _add(near, g), R, eye, f, shape=eyes)
+    _eye(pen, _add(far, g), R, eye, f, far=True, shape=eyes)
     # brows
-    bw = pen.lw * 1.1
+    brow = o.get("brow", "plain")
+    if brow not in BROWS:
+        raise KeyError(f"unknown brow {brow!r}; brows: {', '.join(BROWS)}")
+    bw = pen.lw * {"plain": 1.1, "heavy": 1.9, "arched": 1.1, "thin": 0.8, "knit": 1.4}[brow]
+    if face in STRONG:
+        bw *= 1.3
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
-    lift = {"joy": -0.06, "fear": -0.12, "surprise": -0.14, "grief": 0, "anger": 0.05, "worry": -0.06, "resolve": 0.04, "awe": -0.12,
-            "sly": 0.02, "pain": 0.03}.get(face, 0)
-    slope = {"anger": 0.09, "grief": -0.07, "fear": -0.06, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
-             "pain": 0.08}.get(face, 0)
+    if brow == "heavy" and o["age"] == "old":
+        brow_c = darker(brow_c, 0.12)
+    if face in STRONG and _rgb(brow_c)[0] > 150:     # pale brows on a strong face: dark enough to read
+        brow_c = darker(brow_c, 0.4)
+    lift = {"joy": -0.06, "fear": -0.16, "surprise": -0.14, "grief": -0.02, "anger": 0.05, "worry": -0.06, "resolve": 0.04,
+            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03}.get(face, 0)
+    slope = {"anger": 0.09, "grief": -0.1, "fear": -0.09, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
+             "pain": -0.1, "strain": 0.12, "weep": -0.11}.get(face, 0)
+    if brow == "knit":
+        lift += 0.03
+        slope = slope or 0.04
+    arch = 0.12 if brow == "arched" or face == "awe" else 0.07
+    span = 0.21 if brow == "heavy" else 0.17
     for p, s, inward in ((near, 1, f), (far, 0.85, -f)):
         y = p[1] - R * 0.27 + lift * R
-        inner = (p[0] + inward * R * 0.17 * s, y + slope * R)
-        outer = (p[0] - inward * R * 0.17 * s, y - slope * R)
-        if slope:
+        sl = slope
+        if face == "sly" and s < 1:      # one brow cocked high, the other drawn down: a schemer's look
+            y -= R * 0.1
+            sl = -0.04
+        inner = (p[0] + inward * R * span * s, y + sl * R)
+        outer = (p[0] - inward * R * span * s, y - sl * R)
+        if sl:
             pen.line(f"M{_pt(outer)} L{_pt(inner)}", brow_c, w=bw * (1.3 if face == "anger" else 1.0))
         else:
-            pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * 0.07))} {_pt(inner)}", brow_c, w=bw)
-    # nose, a small curve toward the facing side
-    n0 = _add(fc, (f * R * 0.12, R * 0.06))
-    pen.line(f"M{_pt(n0)} q{num(f * R * 0.16)} {num(R * 0.16)} 0 {num(R * 0.2)}", darker(skin, 0.38), w=pen.lw * 0.9)
+            pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * arch))} {_pt(inner)}", brow_c, w=bw)
+    if face in ("pain", "strain", "anger"):     # the furrow between the brows
+        q = _add(fc, (-f * R * 0.02, -R * 0.3))
+        pen.line(f"M{_pt(q)} l{num(f * R * 0.02)} {num(R * 0.12)}", darker(skin, 0.35), w=pen.lw * 0.7)
+    _nose(pen, fc, R, f, skin, o.get("nose", "small"))
     # cheeks: a soft warm shade, not paint
-    pen.flat(ellipse_d(near[0] - f * R * 0.05, near[1] + R * 0.3, R * 0.16, R * 0.1), "#d9785a", op=0.22)
+    pen.flat(ellipse_d(near[0] - f * R * 0.05, near[1] + R * 0.3, R * 0.16, R * 0.1), "#d9785a",
+             op=0.14 if o["age"] == "old" else 0.22)
     if o["age"] == "old":
+        line = darker(skin, 0.38)
         pen.line(f"M{_pt(_add(far, (f * R * 0.16, R * 0.02)))} l{num(f * R * 0.1)} {num(-R * 0.05)} "
                  f"M{_pt(_add(far, (f * R * 0.16, R * 0.1)))} l{num(f * R * 0.1)} {num(R * 0.03)}",
-                 darker(skin, 0.3), w=pen.lw * 0.6)
+                 line, w=pen.lw * 0.6)
         pen.line(f"M{_pt(_add(c, (-f * R * 0.1, -R * 0.62)))} q{num(f * R * 0.3)} {num(-R * 0.06)} {num(f * R * 0.6)} 0",
                  darker(skin, 0.25), w=pen.lw * 0.6)
-    if face == "grief":
-        t = _add(near, (f * R * 0.02, R * 0.2))
-        pen.fill(f"M{_pt(t)} q{num(R * 0.1)} {num(R * 0.2)} 0 {num(R * 0.26)} q{num(-R * 0.1)} {num(-R * 0.06)} 0 {num(-R * 0.26)} Z",
-                 "#9fd3f0", shade=False, outline=False)
+        # the marks of great age: lines under the eyes, at the eye's corner, from the nose to the mouth
+        pen.line(f"M{_pt(_add(near, (-R * 0.12, R * 0.17)))} q{num(R * 0.12)} {num(R * 0.07)} {num(R * 0.24)} 0 "
+                 f"M{_pt(_add(near, (-f * R * 0.2, R * 0.0)))} l{num(-f * R * 0.1)} {num(-R * 0.04)} "
+                 f"M{_pt(_add(near, (-f * R * 0.2, R * 0.07)))} l{num(-f * R * 0.1)} {num(R * 0.04)}", line, w=pen.lw * 0.55)
+        if o["beard"] == "none":
+            a = _add(fc, (-f * R * 0.1, R * 0.3))
+            pen.line(f"M{_pt(a)} q{num(-f * R * 0.1)} {num(R * 0.18)} {num(-f * R * 0.02)} {num(R * 0.36)} "
+                     f"M{_pt(_add(fc, (f * R * 0.36, R * 0.36)))} q{num(f * R * 0.06)} {num(R * 0.14)} {num(-f * R * 0.02)} {num(R * 0.28)}",
+                     line, w=pen.lw * 0.75)
+            pen.line(f"M{_pt(_add(fc, (-f * R * 0.25, R * 0.72)))} q{num(f * R * 0.3)} {num(R * 0.12)} {num(f * R * 0.6)} {num(R * 0.02)}",
+                     line, w=pen.lw * 0.5, op=0.7)
+    if face in ("grief", "weep"):       # tears down both cheeks
+        for p, k in ((near, 1.0), (far, 0.8)):
+            t = _add(p, (f * R * 0.02, R * 0.12))
+            pen.fill(f"M{_pt(t)} q{num(R * 0.12 * k)} {num(R * 0.28)} 0 {num(R * 0.36)} "
+                     f"q{num(-R * 0.12 * k)} {num(-R * 0.08)} 0 {num(-R * 0.36)} Z", "#8fcbef", shade=False, outline=False)
+            pen.flat(ellipse_d(t[0], t[1] + R * 0.5, R * 0.06 * k, R * 0.08), "#8fcbef")
+    if face == "strain":        # the cheeks bunched up by the effort
+        pen.line(f"M{_pt(_add(fc, (-f * R * 0.28, R * 0.36)))} q{num(-f * R * 0.06)} {num(R * 0.12)} 0 {num(R * 0.24)}",
+                 darker(skin, 0.32), w=pen.lw * 0.7)
     if o["beard"] == "none":
         _mouth(pen, _add(fc, (f * R * 0.1, R * 0.5)), R, face, f)
 
@@ -694,6 +896,10 @@ def _headwear(pen, c, R, f, o):
         if head == "headcloth":
             front[4] = (f * R * 1.16, -R * 0.3)
             front[5] = (f * R * 0.98, -R * 0.12)
+        elif o.get("fringe"):     # set back a little, so the grey hair under it shows
+            front[6] = (f * R * 0.3, -R * 0.8)
+            front[7] = (-f * R * 0.45, -R * 0.54)
+            front[8] = (-f * R * 0.74, R * 0.3)
         pts = [_add(c, p) for p in front]
         pen.fill(rounded_poly(pts, R * 0.4), col)
         pen.mark(*pts)
@@ -813,6 +1019,16 @@ def body_cloth(sk, length, flare, width=1.0):
     chest = _add(_add(sk.neck, sk.up, -8), sk.fwd, b["sw"] * 0.75 * width)
     pts.append(chest)
     pts += _hem_points(sk, length, flare)
+    # a knee bent sharply under a long garment (kneeling): the cloth covers the knee and the thigh
+    # in front of it, instead of cutting from the hips straight back to the hem on the shins
+    if length * (b["thigh"] + b["shin"]) > b["thigh"] + 2:
+        for side in ("n", "f"):
+            hip, knee, ankle = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
+            u1 = _unit((knee[0] - hip[0], knee[1] - hip[1]))
+            u2 = _unit((ankle[0] - knee[0], ankle[1] - knee[1]))
+            if u1[0] * u2[0] + u1[1] * u2[1] < 0.5:        # bent by more than 60 degrees
+                r = b["limb"] * 1.5
+                pts += [_add(knee, (r, 0)), _add(knee, (-r, 0)), _add(knee, (0, r * 0.8)), _add(knee, (0, -r))]
     return hull(pts)
 
 
@@ -826,6 +1042,10 @@ OUTFIT_DEFAULTS = {
     "grave": dict(length=1.05, flare=2.8, sleeve="none", main="#efe8d6"),
     "loincloth": dict(length=0.32, flare=3.0, sleeve="none", main="#d9c49a"),
     "rags": dict(length=0.7, flare=4.5, sleeve="short", main="#a89070"),
+    # Eden before the fall: the body in plain skin, no garment; leaves and hair in front keep it modest
+    "eden": dict(length=0.1, flare=3.0, sleeve="none", main=None),
+    # Juan el Bautista's rough garment of camel's hair: shaggy, ragged at the hem, a wide leather belt
+    "camel": dict(length=0.58, flare=4.5, sleeve="none", main="#a07a48"),
 }
 
 
@@ -1111,8 +1331,115 @@ def hand_grip(sk, side):
     return _add(ha, _unit((ha[0] - el[0], ha[1] - el[1])), sk.b["limb"] * 0.2)
 
 
-def _hand(pen, sk, side, skin, kind, fore_dir):
+def _wound(pen, sk, side, fore_dir):
+    """A nail wound in the middle of the palm of an open hand."""
     ha = getattr(sk, "ha_" + side)
+    q = _add(ha, _unit(fore_dir), sk.b["limb"] * 0.45)
+    pen.fill(ellipse_d(q[0], q[1], 1.05, 1.05), "#8a1c1c", shade=False, outline=False)
+    pen.flat(ellipse_d(q[0], q[1], 1.8, 1.8), "#b03a30", op=0.35)
+
+
+def camel_hair(pen, sk, main, length, flare):
+    """Tufts over a garment of camel's hair and a ragged hem of hanging locks."""
+    hem = _hem_points(sk, length, flare)
+    lo = (hem[1][0], hem[1][1]) if sk.f > 0 else hem[0]
+    xs = [p[0] for p in hem]
+    y = max(p[1] for p in hem)
+    x0, x1 = min(xs), max(xs)
+    d = f"M{num(x0)} {num(y - 2)}"
+    n = 7
+    for i in range(n):
+        xa = x0 + (x1 - x0) * (i + 0.5) / n
+        xb = x0 + (x1 - x0) * (i + 1) / n
+        d += f" L{num(xa)} {num(y + 3.2 + (i % 2) * 1.2)} L{num(xb)} {num(y - 0.5)}"
+    d += f" L{num(x1)} {num(y - 3)} Z"
+    pen.fill(d, darker(main, 0.05), shade=False)
+    tuft = darker(main, 0.28)
+    top = _add(sk.neck, sk.up, -4)
+    dd = ""
+    for i in range(9):
+        q = _add(_add(top, sk.up, -4.5 * (i // 3) - 3), sk.fwd, -5 + (i % 3) * 5 + (i // 3 % 2) * 2)
+        dd += f"M{_pt(q)} l{num(-0.8)} 2.2 M{_pt(_add(q, (1.4, 0.4)))} l0.6 2 "
+    for i in range(5):
+        q = (x0 + 2 + (x1 - x0 - 4) * i / 4, y - 6)
+        dd += f"M{_pt(q)} l-0.6 2.4 "
+    pen.line(dd, tuft, w=pen.lw * 0.7)
+    del lo
+
+
+def grave_wrap(pen, sk, main, length, flare):
+    """A body wound in linen bands from the shoulders to the feet: the strips cross each other
+    round the body, a little uneven, as they were wound."""
+    pts = body_cloth(sk, length, flare, 0.92)
+    pen.fill(rounded_poly(pts, 4), main)
+    lo, hi = min(p[1] for p in pts), max(p[1] for p in pts)
+    xs = [p[0] for p in pts]
+    x0, x1 = min(xs) + 0.8, max(xs) - 0.8
+    band = darker(main, 0.26)
+    n = 11
+    for i in range(n):
+        y = lo + (hi - lo) * (i + 0.6) / (n + 0.4)
+        tilt = 3.2 if i % 2 else -2.4
+        pen.line(f"M{num(x0)} {num(y)} Q{num((x0 + x1) / 2)} {num(y + tilt * 0.2 + 1.2)} {num(x1)} {num(y + tilt)}", band,
+                 w=pen.lw * 0.8)
+    # a loose end of a strip hanging at the knee
+    k = _add(sk.kn_n, sk.fwd, 2)
+    pen.fill(f"M{_pt(k)} l{num(sk.f * 3.5)} 1 l{num(-sk.f * 1.2)} 9 l{num(-sk.f * 2.6)} -1 Z", lighter(main, 0.05))
+    pen.mark(*pts)
+
+
+def eden_body(pen, sk, skin):
+    """The body in plain skin, no garment and no detail (Eden before the fall): the picture keeps it
+    modest with leaves in front of the hips and long hair over the chest."""
+    b = sk.b
+    at = lambda base, a, u: _add(_add(base, sk.fwd, a), sk.up, u)
+    pts = [at(sk.sh_n, -3.0, -0.5), at(sk.sh_f, 3.0, -0.5), at(sk.neck, 2.4, 1.0), at(sk.neck, -2.4, 1.0),
+           at(sk.neck, b["sw"] * 0.62, -8), at(sk.neck, -b["sw"] * 0.6, -9),
+           at(sk.pelvis, -b["hw"] * 0.92, 9), at(sk.pelvis, b["hw"] * 0.95, 9),
+           at(sk.pelvis, -b["hw"] * 1.12, 0), at(sk.pelvis, b["hw"] * 1.12, 0)]
+    pts += _hem_points(sk, 0.12, b["limb"] * 1.3)
+    pen.fill(rounded_poly(hull(pts), 4), skin)
+    pen.mark(*pts)
+
+
+def hair_front(pen, sk, colour):
+    """Long hair falling from behind the head over the near shoulder down to the waist in front."""
+    at = lambda a, u: _add(_add(sk.neck, sk.fwd, a), sk.up, u)
+    lock = [at(-9.5, 15), at(-9.8, 2), at(-9, -13), at(-6, -22), at(-1.5, -27), at(3.5, -22), at(7.2, -11),
+            at(6, -2), at(2.5, 4), at(-2, 11)]
+    pen.fill(rounded_poly(lock, 3.2), colour)
+    for a0, a1 in ((-5.5, -3.5), (-1.5, 1.5), (2, 4.5)):
+        pen.line(f"M{_pt(at(a0, 4))} Q{_pt(at(a0 - 0.5, -10))} {_pt(at(a1, -20))}", darker(colour, 0.25), w=pen.lw * 0.7)
+    pen.mark(*lock)
+
+
+def grip_hand(pen, sk, side, skin, axis, fore_dir):
+    """A fist closed round a held prop: the fingers stacked across the prop's shaft (their creases
+    square to it) and the thumb wrapped over the top, so the hand is seen to hold, not to touch."""
+    ha = getattr(sk, "ha_" + side)
+    r = sk.b["limb"] * 1.05
+    u = _unit(axis)                      # along the shaft, toward the prop's top
+    n = (-u[1], u[0])
+    fo = _unit(fore_dir)
+    # the fist sits on the shaft, its back toward the forearm's side
+    side_k = 1 if (n[0] * fo[0] + n[1] * fo[1]) < 0 else -1
+    c = _add(ha, n, -side_k * r * 0.15)
+    at = lambda a, b: _add(_add(c, u, a * r), n, b * r * side_k)
+    box = [at(-1.15, -0.95), at(1.0, -1.0), at(1.2, 0.55), at(0.95, 1.05), at(-1.0, 1.05), at(-1.25, 0.5)]
+    pen.fill(rounded_poly(box, r * 0.55), skin)
+    crease = darker(skin, 0.42)
+    for a in (-0.5, 0.12, 0.7):          # between the fingers, across the shaft on the knuckle side
+        pen.line(f"M{_pt(at(a, 0.15))} L{_pt(at(a + 0.06, 1.0))}", crease, w=pen.lw * 0.75)
+    # the thumb over the fingers' top, along the shaft
+    pen.fill(capsule(at(0.35, -0.55), at(1.2, 0.25), r * 0.42, r * 0.36), skin)
+    pen.mark(ha, r=r * 2)
+
+
+def _hand(pen, sk, side, skin, kind, fore_dir, axis=None):
+    ha = getattr(sk, "ha_" + side)
+    if kind == "fist" and axis is not None:
+        grip_hand(pen, sk, side, skin, axis, fore_dir)
+        return
     r = sk.b["limb"] * 0.95
     pen.fill(hand_d(ha, fore_dir, r, kind, sk.f), skin)
     pen.mark(ha, r=r * 2)
@@ -1125,6 +1452,119 @@ def _leg(pen, sk, side, skin, bare):
     _limb(pen, hip, kn, an, r * 1.2, r * 0.95, r * 0.7, skin if bare else skin)
     foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, sandal=None if bare else "#7a4a26", r=b["limb"] * 0.95)
 
+
+# ---------------------------------------------------------------- wings
+
+# A wing in its own plane: the wrist W and the hand's end H as (out, up) from the shoulder, the
+# direction of the feathers at the hand (a_tip) and at the shoulder (a_root) in degrees (0 out, 90 up),
+# their lengths, and how many. Feathers are drawn one by one, long ones under short ones, the coverts
+# over their roots, so a wing reads as feathers and not a lump.
+WING_SHAPES = {
+    "raised": dict(W=(8, 15), H=(15, 27), a_tip=52, a_root=-36, l_tip=26, l_root=15, n=8),
+    "swept":  dict(W=(13, 9), H=(26, 12), a_tip=8, a_root=-62, l_tip=26, l_root=15, n=8),
+    "spread": dict(W=(14, 15), H=(29, 25), a_tip=34, a_root=-44, l_tip=25, l_root=14, n=9),
+    "folded": dict(W=(6, 8), H=(10, -2), a_tip=-76, a_root=-100, l_tip=30, l_root=20, n=6),
+    "cover":  dict(W=(3, 5), H=(5, 8), a_tip=100, a_root=166, l_tip=13, l_root=17, n=6),
+    "feet":   dict(W=(3, -5), H=(5, -14), a_tip=-96, a_root=-135, l_tip=28, l_root=20, n=5),
+}
+
+
+def draw_wing(pen, root, out, up, shape, span, col):
+    """One wing from root; out and up are the wing plane's unit axes in body units."""
+    w = WING_SHAPES[shape]
+    at = lambda b, u: _add(_add(root, out, b * span), up, u * span)
+    dv = lambda a: _add((out[0] * math.cos(math.radians(a)), out[1] * math.cos(math.radians(a))), up, math.sin(math.radians(a)))
+    bone = [at(0, 0), at(*w["W"]), at(*w["H"])]
+    n = w["n"]
+    feathers = []
+    for i in range(n):
+        t = i / (n - 1)         # 0 at the hand's end, 1 at the shoulder
+        if t < 0.5:
+            q = t * 2
+            base = (bone[2][0] * (1 - q) + bone[1][0] * q, bone[2][1] * (1 - q) + bone[1][1] * q)
+        else:
+            q = (t - 0.5) * 2
+            base = (bone[1][0] * (1 - q) + bone[0][0] * q, bone[1][1] * (1 - q) + bone[0][1] * q)
+        a = w["a_tip"] * (1 - t) + w["a_root"] * t
+        length = (w["l_tip"] * (1 - t) + w["l_root"] * t) * span
+        feathers.append((base, dv(a), length, t))
+    edge = darker(col, 0.16)
+    # the long flight feathers first, then the shorter ones over them
+    for base, d, length, t in feathers:
+        tip = _add(base, d, length)
+        nrm = (-d[1], d[0])
+        wd = length * 0.17
+        mid = _add(base, d, length * 0.7)
+        # a feather: straight sides and a rounded end
+        p1, p2 = _add(base, nrm, wd * 0.8), _add(mid, nrm, wd)
+        p4, p5 = _add(mid, nrm, -wd), _add(base, nrm, -wd * 0.8)
+        c1, c2 = _add(_add(tip, nrm, wd * 1.1), d, wd * 0.2), _add(_add(tip, nrm, -wd * 1.1), d, wd * 0.2)
+        pen.fill(f"M{_pt(p1)} L{_pt(p2)} C{_pt(c1)} {_pt(c2)} {_pt(p4)} L{_pt(p5)} Z",
+                 mix(col, edge, 0.4 * (1 - t)), shade=False)
+        pen.mark(tip, base)
+    # the coverts: a soft band over the feathers' roots, its lower edge scalloped
+    lower = [_add(base, d, length * 0.42) for base, d, length, t in feathers]
+    shape_pts = [_add(bone[2], up, 1.2 * span)] + [_add(p, up, 1.5 * span) for p in (bone[1], bone[0])] + lower[::-1]
+    pen.fill(f"M{_pt(bone[0])} L{_pt(_add(bone[1], out, -1.0))} L{_pt(bone[2])} " +
+             " ".join(f"L{_pt(p)}" for p in lower) + " Z", lighter(col, 0.08), shade=False)
+    sc = f"M{_pt(lower[0])}"
+    for a_, b_ in zip(lower, lower[1:]):
+        m = ((a_[0] + b_[0]) / 2, (a_[1] + b_[1]) / 2)
+        d = _unit((b_[0] - a_[0], b_[1] - a_[1]))
+        bulge = _add(m, (d[1], -d[0]), -1.4 * span)
+        sc += f" Q{_pt(bulge)} {_pt(b_)}"
+    pen.line(sc, edge, w=pen.lw * 0.7)
+    del shape_pts
+
+
+def _rot(v, deg):
+    a = math.radians(deg)
+    return (v[0] * math.cos(a) - v[1] * math.sin(a), v[0] * math.sin(a) + v[1] * math.cos(a))
+
+
+def wings_behind(pen, sk, opts):
+    """An angel's two wings (a seraph's flying pair) behind the body: the near one out behind the
+    back, the far one smaller beyond the far shoulder, both from the shoulders, never over the head."""
+    col = opts.get("wing_colour", "#f7f3ea")
+    shape = opts.get("wing_shape", "raised")
+    if shape not in WING_SHAPES:
+        raise KeyError(f"unknown wing_shape {shape!r}; wing shapes: {', '.join(WING_SHAPES)}")
+    span = opts.get("wing_span", 1.0)
+    six = opts.get("wings") == 6
+    if six:
+        shape, span = opts.get("wing_shape", "spread"), span * 1.1
+    back = (-sk.fwd[0], -sk.fwd[1])
+    root = _add(_add(sk.neck, sk.up, -5), sk.fwd, -2.0)
+    # the far wing: beyond the far shoulder, turned toward the viewer's side and a little down
+    far_root = _add(_add(sk.neck, sk.up, -5), sk.fwd, 3.0)
+    turn = opts.get("wing_turn", 28)
+    far_out = _rot(sk.fwd, -turn * sk.f)
+    far_up = _rot(sk.up, -turn * sk.f)
+    draw_wing(pen, far_root, far_out, far_up, shape, span * 0.82, darker(col, 0.1))
+    draw_wing(pen, root, back, sk.up, shape, span, col)
+    pen.mark(root)
+
+
+def wings_front(pen, sk, opts, where):
+    """A seraph's other wings (Isaías 6:2): two cover the face, two the feet."""
+    if opts.get("wings") != 6:
+        return
+    col = opts.get("wing_colour", "#f7f3ea")
+    span = opts.get("wing_span", 1.0)
+    back = (-sk.fwd[0], -sk.fwd[1])
+    if where == "feet":
+        hips = _add(sk.pelvis, sk.up, 6)
+        draw_wing(pen, _add(hips, sk.fwd, -4), back, sk.up, "feet", span, darker(col, 0.06))
+        draw_wing(pen, _add(hips, sk.fwd, 4), sk.fwd, sk.up, "feet", span * 0.95, col)
+    else:
+        sh = _add(sk.neck, sk.up, -3)
+        draw_wing(pen, _add(sh, sk.fwd, -5), back, sk.up, "cover", span, darker(col, 0.04))
+        draw_wing(pen, _add(sh, sk.fwd, 5), sk.fwd, sk.up, "cover", span * 0.95, col)
+
+
+# props held in the arms or on the palm rather than closed in a fist round a shaft
+UNGRIPPED = {"baby", "lamb", "basket", "bundle", "cloth", "sheaf", "bread", "fruit", "stone", "casket", "tablets",
+             "coat", "mantle", "net", "basin", "stew", "cup", "lamp", "scroll", "fish", "sack", "jar", "block"}
 
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
 
@@ -1143,6 +1583,12 @@ def person(doc, opts, scale):
         return bones_figure(doc, opts, scale)
     f = opts.get("facing", 1)
     pose = make_pose(opts.get("pose", "standing"), opts.get("tweak"))
+    stoop = opts.get("stoop", 0)
+    if stoop:       # bowed by age: the back bends forward, the head lifts to look ahead
+        stoop = 1.0 if stoop is True else float(stoop)
+        pose["lean"] = pose.get("lean", 0) + 13 * stoop
+        pose["head"] = pose.get("head", 0) - 11 * stoop
+        pose["head_fwd"] = pose.get("head_fwd", 0.6) + 1.6 * stoop
     sk = Skeleton(age, pose, f)
     pen = Pen(doc, scale)
     skin = SKIN.get(opts.get("skin", "olive"), opts.get("skin", "olive"))
@@ -1150,7 +1596,7 @@ def person(doc, opts, scale):
     if outfit not in OUTFIT_DEFAULTS:
         raise KeyError(f"unknown clothes {outfit!r}; clothes: {', '.join(OUTFIT_DEFAULTS)}")
     od = dict(OUTFIT_DEFAULTS[outfit])
-    main = opts.get("main", od["main"])
+    main = opts.get("main", od["main"]) if outfit != "eden" else skin
     trim = opts.get("trim", od.get("trim"))
     belt = opts.get("belt", "#6b4424")
     cloak = opts.get("cloak", od.get("cloak"))
@@ -1171,13 +1617,19 @@ def person(doc, opts, scale):
              head_colour=opts.get("head_colour", {"veil": "#3f6fb0", "headcloth": "#e9dcc0", "headscarf": "#b0503a",
                                                   "turban": "#efe6d2", "mitre": "#f4efe4", "hood": main}
                                   .get(opts.get("headwear", "none"), "#e2b23a")),
-             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0))
+             cord_colour=opts.get("cord_colour", "#3a2a22"), head_tilt=opts.get("head_tilt", 0),
+             hair_length=opts.get("hair_length", 3.6 if outfit == "eden" else 2.0),
+             head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
+             nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
+             beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
+             gaze=opts.get("gaze"), locks=opts.get("locks"))
     hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
         hold["near"] = hold.pop("both")
         hold["near"]["both"] = True
     records = []
+    axes = {}       # the shaft of each held prop, for the fist closed round it
 
     def hold_prop(side):
         pr = hold.get({"n": "near", "f": "far"}[side])
@@ -1206,6 +1658,8 @@ def person(doc, opts, scale):
             px, py = px * sx * k, py * k
             world.append((grip[0] + px * ca - py * sa, grip[1] + px * sa + py * ca))
         pen.mark(*world)
+        if pr["prop"] not in UNGRIPPED:
+            axes[side] = (math.sin(math.radians(ang)), -math.cos(math.radians(ang)))
         records.append(dict(kind="prop", name=pr["prop"], side=side, grip=grip, hand=hand_grip(sk, side), pts=world,
                             variant=pr.get("colour", "")))
         return pr
@@ -1221,23 +1675,7 @@ def person(doc, opts, scale):
     if o["headwear"] in ("veil", "hood", "headscarf", "headcloth") or hair == "long" or hair == "bun":
         pass
     if opts.get("wings"):
-        wing_col = opts.get("wing_colour", "#f7f3ea")
-        root = _add(_add(sk.neck, sk.up, -6), sk.fwd, -1.5)
-        # two wings: the far one rises higher and further forward, so both read beside the body
-        for k, (shift, col) in enumerate(((5.5, darker(wing_col, 0.14)), (0, wing_col))):
-            r0 = _add(_add(root, sk.fwd, shift), sk.up, 7 if k == 0 else 0)
-            span = opts.get("wing_span", 1.0) * (0.9 if k == 0 else 1.0)
-            up, back = sk.up, (-sk.fwd[0], -sk.fwd[1])
-            if k == 0:      # turned up and back a little
-                ca, sa = math.cos(math.radians(32)), math.sin(math.radians(32))
-                up, back = (_add((up[0] * ca, up[1] * ca), back, -sa), _add((back[0] * ca, back[1] * ca), up, sa))
-            pt = lambda b, u, r0=r0, up=up, back=back, span=span: _add(_add(r0, back, b * span), up, u * span)
-            outline = [pt(0, 4), pt(6, 22), pt(20, 36), pt(36, 40), pt(34, 30), pt(38, 24), pt(32, 16), pt(34, 8),
-                       pt(26, 2), pt(24, -8), pt(14, -10), pt(8, -16), pt(2, -6)]
-            pen.fill(rounded_poly(outline, 2.2), col)
-            for a, b2 in ((pt(10, 12), pt(30, 26)), (pt(8, 2), pt(26, 12)), (pt(6, -6), pt(18, -2))):
-                pen.line(f"M{_pt(a)} L{_pt(b2)}", darker(col, 0.18), w=pen.lw * 0.7)
-            pen.mark(*outline)
+        wings_behind(pen, sk, opts)
     cloak_pts = None
     if cloak:
         cloak_pts = hull([_add(sk.sh_n, sk.fwd, -4.5), _add(sk.sh_f, sk.fwd, 2.5), _add(sk.neck, sk.up, 1.5)]
@@ -1248,28 +1686,28 @@ def person(doc, opts, scale):
     near_fist = "fist" if hold.get("near") else opts.get("hand_near", "open")
     if pose.get("point") or opts.get("pose") == "pointing":
         far_fist = opts.get("hand_far", "point")
-    _leg(pen, sk, "f", skin, opts.get("barefoot", False))
+    # in grave bands the hands, feet and neck are wrapped too: only the eyes show
+    limb_skin = darker(main, 0.04) if outfit == "grave" else skin
+    bare = opts.get("barefoot", False) or outfit == "grave"
+    _leg(pen, sk, "f", limb_skin, bare)
 
     def far_arm():
-        wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, skin, None)
+        wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, limb_skin, None)
         hold_prop("f")
-        _hand(pen, sk, "f", darker(skin, 0.06), far_fist, fore_f)
+        _hand(pen, sk, "f", darker(limb_skin, 0.06), far_fist, fore_f, axes.get("f"))
+        if opts.get("wounds"):
+            _wound(pen, sk, "f", fore_f)
     # a far arm raised above the shoulder is drawn over the body (still under the head), so the
     # raised hand is seen joined to its shoulder and not floating beside the head
     raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not opts.get("far_arm_behind")
     if not raised_far:
         far_arm()
-    _leg(pen, sk, "n", skin, opts.get("barefoot", False))
+    _leg(pen, sk, "n", limb_skin, bare)
     # --- the garment
-    if outfit == "grave":
-        pts = body_cloth(sk, length, od["flare"], 0.9)
-        pen.fill(rounded_poly(pts, 4), main)
-        lo, hi = min(p[1] for p in pts), max(p[1] for p in pts)
-        for i in range(7):
-            y = lo + (hi - lo) * (i + 0.7) / 8
-            xs = [p[0] for p in pts]
-            pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y + 3)}", darker(main, 0.22), w=pen.lw * 0.8)
-        pen.mark(*pts)
+    if outfit == "eden":
+        eden_body(pen, sk, skin)
+    elif outfit == "grave":
+        grave_wrap(pen, sk, main, length, od["flare"])
     else:
         parts = cloth_parts(sk, length, od["flare"])
         if len(parts) == 1:
@@ -1319,11 +1757,20 @@ def person(doc, opts, scale):
                 else:
                     pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y)}", darker(metal, 0.3), w=pen.lw * 0.7)
         elif outfit not in ("loincloth", "grave"):
-            # the belt or sash at the waist
+            if outfit == "camel":
+                camel_hair(pen, sk, main, length, od["flare"])
+            # the belt or sash at the waist (a wide one of leather on the camel's hair)
             wl = _add(waist, sk.fwd, -sk.b["hw"] * 1.2)
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2)
+            bw = 1.6 if outfit == "camel" else 1.0
+            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
+            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
+    if opts.get("tassels"):     # the tassels of a devout man's garment, at its corners
+        tc = opts.get("tassels") if isinstance(opts.get("tassels"), str) else "#2a4a9a"
+        for q in (hem[0], hem[-1]) if outfit != "grave" else ():
+            pen.line(f"M{_pt(q)} l0 5", INK, w=pen.lw * 2.6)
+            pen.line(f"M{_pt(q)} l0 5", tc, w=pen.lw * 1.4)
+            pen.fill(f"M{_pt(_add(q, (0, 4.2)))} l-1.3 3.2 l2.6 0 Z", tc, shade=False)
     if opts.get("girded"):      # a sword in its scabbard hung from the belt at the near hip, hilt forward
         waist = _add(sk.pelvis, sk.up, 6)
         top = _add(waist, sk.fwd, -sk.b["hw"] * 0.9)
@@ -1352,11 +1799,12 @@ def person(doc, opts, scale):
         if trim and outfit == "royal":
             pen.line(f"M{_pt(_add(sk.sh_n, sk.fwd, 1.2))} L{_pt(_add(sk.pelvis, sk.fwd, -sk.b['hw'] * 0.4))} L{_pt(bottom)}",
                      trim, w=1.6)
+    wings_front(pen, sk, opts, "feet")
     if raised_far:
         far_arm()
     # --- neck and head
-    pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), skin)
-    if outfit not in ("grave",):
+    pen.silhouette(capsule(sk.neck, _add(sk.head, (0, sk.b["R"] * 0.3)), 2.6, 2.4), limb_skin)
+    if outfit not in ("grave", "eden"):
         # the neckline of the garment over the neck's foot
         pen.fill(f"M{_pt(_add(sk.neck, sk.fwd, -3.2))} Q{_pt(_add(_add(sk.neck, sk.up, -2.8), sk.fwd, 0.5))} "
                  f"{_pt(_add(sk.neck, sk.fwd, 3.2))} L{_pt(_add(_add(sk.neck, sk.up, -1.0), sk.fwd, 3.6))} "
@@ -1364,13 +1812,38 @@ def person(doc, opts, scale):
     if outfit == "grave":
         o["headwear"] = opts.get("headwear", "hood")
         o["head_colour"] = opts.get("head_colour", main)
+        o["face_cloth"] = opts.get("face_cloth", main)
+    if outfit == "eden" and hair == "long":
+        hair_front(pen, sk, hair_colour)
     draw_head(pen, sk, o)
+    wings_front(pen, sk, opts, "face")
     # --- near arm in front
-    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, skin, None)
+    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
     hold_prop("n")
-    _hand(pen, sk, "n", skin, near_fist, fore_n)
-    if outfit == "grave":      # bands over the arms too
-        pen.line(f"M{_pt(_add(sk.el_n, (-3, -1)))} l6 2", darker(main, 0.22), w=pen.lw * 0.8)
+    _hand(pen, sk, "n", limb_skin, near_fist, fore_n, axes.get("n"))
+    if opts.get("hairy"):       # Esaú: hair on the bare forearms and shins, in short strokes
+        hc = darker(o["beard_colour"] if beard != "none" else hair_colour, 0.1)
+        for a, b in ((sk.el_n, sk.ha_n), (sk.kn_n, sk.an_n), (sk.el_f, sk.ha_f)):
+            u = _unit((b[0] - a[0], b[1] - a[1]))
+            n = (-u[1], u[0])
+            d = ""
+            for t in (0.2, 0.4, 0.6):
+                q = _add(_add(a, u, _len((b[0] - a[0], b[1] - a[1])) * t), n, sk.b["limb"] * 0.7 * sk.f)
+                d += f"M{_pt(q)} l{num(n[0] * 1.6 + u[0] * 1.2)} {num(n[1] * 1.6 + u[1] * 1.2)} "
+            pen.line(d, hc, w=pen.lw * 0.8)
+    if opts.get("wounds"):      # the risen Jesús: the nail wounds in his palms and his feet
+        _wound(pen, sk, "n", fore_n)
+        for side in ("n", "f"):
+            an = getattr(sk, "an_" + side)
+            q = _add(_add(an, sk.fwd, 2.2 * sk.f * sk.f), (0, -0.2))
+            pen.flat(ellipse_d(q[0], q[1], 1.0, 0.8), "#8a1c1c", op=0.95)
+    if outfit == "grave":      # bands round the arm too
+        for t in (0.3, 0.65):
+            q = _add(sk.sh_n, (sk.el_n[0] - sk.sh_n[0], sk.el_n[1] - sk.sh_n[1]), t)
+            pen.line(f"M{_pt(_add(q, (-3.6, -1.4)))} l7.2 2.8", darker(main, 0.28), w=pen.lw * 0.8)
+        for t in (0.35, 0.75):
+            q = _add(sk.el_n, (sk.ha_n[0] - sk.el_n[0], sk.ha_n[1] - sk.el_n[1]), t)
+            pen.line(f"M{_pt(_add(q, (-3.4, 1.2)))} l6.8 -2.4", darker(main, 0.28), w=pen.lw * 0.8)
     if opts.get("bound"):      # cords tied round the body: across the chest, the waist and the shins
         cord = opts.get("cord", "#c9a66b")
         for q, w in ((_add(sk.neck, sk.up, -9), sk.b["sw"] * 0.75), (_add(sk.pelvis, sk.up, 4), sk.b["hw"] * 1.25),
@@ -1383,12 +1856,23 @@ def person(doc, opts, scale):
         spots = [_add(sk.head, (f * R * 0.25, R * 0.35)), _add(sk.head, (-f * R * 0.05, -R * 0.45)),
                  _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
                  _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
-        for q in spots:
-            pen.flat(ellipse_d(q[0], q[1], 1.5, 1.2), "#b03a30", op=0.9)
+        # and down the bare shins and forearms: each a raised boil, an angry rim round a dark head
+        for a, b in ((sk.kn_n, sk.an_n), (sk.kn_f, sk.an_f), (sk.el_n, sk.ha_n)):
+            spots += [_add(a, (b[0] - a[0], b[1] - a[1]), t) for t in (0.3, 0.65)]
+        for i, q in enumerate(spots):
+            r = 1.5 if i % 3 else 1.9
+            pen.flat(ellipse_d(q[0], q[1], r * 1.6, r * 1.3, 20), "#c8584a", op=0.4)
+            pen.fill(ellipse_d(q[0], q[1], r * 0.75, r * 0.65), "#8e2a22", shade=False, outline=False)
+    if opts.get("salt"):       # turned to salt: the figure crusted over, glinting crystals and cracks on it
+        _salt_crust(pen, sk)
     svg, box = place(pen, opts["x"], opts["y"])
     look = (age, skin, hair, hair_colour, beard, o["beard_colour"] if beard != "none" else "", outfit, main,
             cloak or "", o["headwear"], o["head_colour"] if o["headwear"] != "none" else "")
-    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, props=[])
+    # the face alone, as a reader tells two people apart at a glance: its shape, its hair and beard
+    face_look = (age, hair if o["headwear"] in ("none", "crown", "wreath") else "", beard,
+                 o["beard_colour"] if beard != "none" else "", o["beard_shape"] if beard != "none" else "",
+                 o["head_shape"], o["nose"], o["brow"], o["eyes"], o["headwear"])
+    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[])
     for r in records:
         r["grip"] = (opts["x"] + r["grip"][0] * scale, opts["y"] + r["grip"][1] * scale)
         r["hand"] = (opts["x"] + r["hand"][0] * scale, opts["y"] + r["hand"][1] * scale)
@@ -1402,6 +1886,8 @@ def person(doc, opts, scale):
                     for s in ("n", "f")}
     rec["head"] = (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale)
     rec["seat"] = (opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale)
+    if outfit == "eden":     # unclothed: the checks ask for something drawn in front of the hips
+        rec["bare_hips"] = (opts["x"] + sk.pelvis[0] * scale, opts["y"] + (sk.pelvis[1] + 2) * scale)
     return svg, rec
 
 
@@ -1883,7 +2369,15 @@ def bird(pen, name, x, y, f, o):
                            f"Q{num(x + f * 1)} {num(y - 10)} {num(x + f * 3)} {num(y - 1.5)} Z", lighter(col, 0.1))
         pen.fill(f"M{num(x + f * 7.8)} {num(y - 2.6)} l{num(f * 2)} 0.6 l{num(-f * 2)} 0.8 Z", "#e0a040", shade=False)
         pen.flat(ellipse_d(x + f * 6, y - 2.8, 0.55, 0.55), INK)
-        if o.get("branch"):
+        if o.get("branch") and o.get("sprig"):      # the olive sprig drawn large enough to read, leaves and all
+            k = o["sprig"]
+            b0 = (x + f * 9.2, y - 1.8)
+            pen.line(f"M{_pt(b0)} q{num(f * 2 * k)} {num(2 * k)} {num(f * 4.5 * k)} {num(2.2 * k)}", "#6b5a32", w=0.7 * k)
+            for i, (dx, dy, a) in enumerate(((1.6, 1.8, 40), (2.8, 0.6, -20), (3.8, 2.8, 50), (4.9, 1.6, -10))):
+                q = (b0[0] + f * dx * k, b0[1] + dy * k)
+                pen.fill(ellipse_d(q[0], q[1], 1.5 * k, 0.6 * k, a * f), "#5f8a3a" if i % 2 else "#6f9a44", shade=False)
+            pen.mark((b0[0] + f * 6.5 * k, b0[1] + 4 * k))
+        elif o.get("branch"):
             pen.line(f"M{num(x + f * 9.5)} {num(y - 1.8)} q{num(f * 2)} 2 {num(f * 4)} 2.5", "#6b5a32", w=0.6)
             for i in range(3):
                 pen.flat(ellipse_d(x + f * (10.5 + i * 1.3), y - 0.6 + i * 0.5, 1.3, 0.55, 30 * f), "#5f8a3a")
@@ -1905,8 +2399,55 @@ def bird(pen, name, x, y, f, o):
         pen.mark((x - 10, y - 13), (x + 10, y + 4))
 
 
+def tempter(pen, x, y, f, o):
+    """The serpent of Eden coiled twice round a branch at (x, y) and hanging down in loops, its head
+    raised toward f holding out the fruit in its mouth (fruit colour, none with fruit false);
+    thick, patterned and bright, so it reads at the size of a phone's picture."""
+    col = o.get("colour", "#5f9a2e")
+    belly = o.get("belly", "#d9d27a")
+    k = o.get("girth", 1.0)
+    at = lambda px, py: (x + f * px * k, y + py * k)
+    branch = capsule(at(-36, -3), at(22, -8), 3.4 * k, 2.4 * k)
+    body = [at(-36, -9), at(-30, -8), at(-22, -9), at(-14, -8), at(-6, -8), at(2, -6), at(9, 3), at(4, 15), at(-5, 25),
+            at(-1, 36), at(11, 39), at(20, 31), at(26, 24)]
+    d = f"M{_pt(body[0])} " + smooth(body)
+    pen.line(d, INK, w=7.4 * k)
+    pen.line(d, col, w=5.4 * k)
+    pen.line(d, belly, w=1.7 * k, op=0.9)
+    for a, b in zip(body[6:-2], body[7:-1]):      # the diamonds along its back
+        m = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+        pen.flat(ellipse_d(m[0], m[1], 1.5 * k, 1.5 * k), darker(col, 0.35))
+    # the branch over the body lying along it, then the coils wound round the branch in front
+    pen.fill(branch, "#7a5a3a")
+    for cx in (-26, -15, -4):
+        coil = f"M{_pt(at(cx - 3.5, -12))} Q{_pt(at(cx + 1, -6))} {_pt(at(cx + 2.5, 1))}"
+        pen.line(coil, INK, w=6.8 * k)
+        pen.line(coil, col, w=4.8 * k)
+        pen.line(coil, lighter(col, 0.3), w=1.4 * k, op=0.8)
+    # the head, raised and turned toward the one it tempts
+    h = at(31, 21)
+    pen.silhouette(_ellipse_path(h[0], h[1], 6.2 * k, 4.2 * k, -22 * f), col)
+    eye = at(31.5, 18.6)
+    pen.fill(ellipse_d(eye[0], eye[1], 1.5 * k, 1.5 * k), "#f2d04a", shade=False)
+    pen.flat(ellipse_d(eye[0] + f * 0.2 * k, eye[1], 0.45 * k, 1.2 * k), INK)
+    pen.line(f"M{_pt(at(33, 23.5))} Q{_pt(at(35, 24))} {_pt(at(36.5, 22.5))}", INK, w=pen.lw * 0.8)
+    fruit = o.get("fruit", "#d23a26")
+    top = at(38, 20)
+    if fruit:
+        fc = at(40.5, 21.5)
+        pen.fill(ellipse_d(fc[0], fc[1], 4.2 * k, 4.0 * k), fruit)
+        pen.flat(ellipse_d(fc[0] - f * 1.3 * k, fc[1] - 1.4 * k, 1.1 * k, 0.8 * k), "#ffffff", op=0.55)
+        pen.fill(f"M{_pt(at(40.5, 17.6))} q{num(f * 2 * k)} {num(-2.6 * k)} {num(f * 4.4 * k)} {num(-1.6 * k)} "
+                 f"q{num(-f * 2 * k)} {num(1.8 * k)} {num(-f * 4.4 * k)} {num(1.6 * k)} Z", "#4f8a2e", shade=False)
+        top = at(46, 14)
+    pen.mark(at(-36, -12), at(-36, 42), top, at(46, 42))
+
+
 def serpent(pen, x, y, f, o):
     col = o.get("colour", "#6f8f3a")
+    if o.get("coiled"):
+        tempter(pen, x, y, f, o)
+        return
     if o.get("hanging"):     # coiled round a branch at (x, y), hanging down, its head raised toward f
         L = o.get("length", 44)
         d = (f"M{num(x - f * 14)} {num(y - 3)} C{num(x - f * 6)} {num(y - 8)} {num(x + f * 4)} {num(y + 6)} {num(x + f * 8)} {num(y)} "
@@ -2046,6 +2587,9 @@ def _more_prop(pen, name, o):
     if name == "tongs":       # long tongs holding a live coal from the altar
         pen.line("M0 2 L-1.2 -30 M0 2 L1.6 -30", INK, w=2.2)
         pen.line("M0 2 L-1.2 -30 M0 2 L1.6 -30", "#8a8f94", w=1.1)
+        if o.get("glow"):       # the coal burning bright: its light round it
+            pen.flat(ellipse_d(0.2, -33, 8, 8), "#ffd27a", op=0.3)
+            pen.flat(ellipse_d(0.2, -33, 5.6, 5.6), "#ffe9a0", op=0.45)
         pen.fill(ellipse_d(0.2, -33, 4.2, 3.4), "#e0502a")
         pen.flat(ellipse_d(0.2, -33.6, 2.2, 1.8), "#fbd54a")
         return [(-5, -37), (5, 3)]
@@ -2082,6 +2626,10 @@ def _more_prop(pen, name, o):
             pen.flat(f"M{num(-w0)} {num(y0)} L{num(w0)} {num(y0)} L{num(w1)} {num(y1)} L{num(-w1)} {num(y1)} Z", c)
         pen.flat("M-11 9 L-19 14 L-22 8 L-9 0 Z", cols[2])
         pen.flat("M11 9 L19 14 L22 8 L9 0 Z", cols[3])
+        if o.get("blood"):    # stained dark with the goat's blood the brothers dipped it in
+            for (x, y, rx, ry, a) in ((-6, 24, 5.5, 4.2, 20), (5, 32, 6, 4.5, -15), (8, 14, 3.6, 3, 0), (-9, 36, 3.2, 2.6, 0)):
+                pen.flat(ellipse_d(x, y, rx, ry, a), "#6a0e10", op=0.92)
+            pen.flat(ellipse_d(-1, 27, 2.2, 6, 8), "#6a0e10", op=0.92)
         pen.line(outline, INK, w=1.2)
         pen.line("M-4 0 Q0 4 4 0", INK, w=0.9)
         return [(-22, -1), (22, 45)]
@@ -2102,6 +2650,10 @@ def _more_prop(pen, name, o):
         return [(-11, -25), (11, 11)]
     if name == "block":       # a dressed building stone carried in both hands
         col = o.get("colour", "#cdb48a")
+        if o.get("on_hands"):     # borne up on the hands: the stone above the grip, the fists under its edge
+            pen.fill("M-12 -17 L12 -17 L12 -1 L-12 -1 Z", col)
+            pen.line("M-9 -14 L-5 -14 M4 -5 L9 -5", darker(col, 0.2), w=0.7)
+            return [(-12, -17), (12, 1)]
         pen.fill("M-12 -9 L12 -9 L12 7 L-12 7 Z", col)
         pen.line("M-9 -6 L-5 -6 M4 3 L9 3", darker(col, 0.2), w=0.7)
         return [(-12, -9), (12, 7)]
@@ -2126,6 +2678,28 @@ def prop_shape(pen, name, o):
 PROPS = PROPS + MORE_PROPS
 
 
+def _potsherd(pen, o):
+    """A broken piece of a clay pot, curved, its rim showing, with a sharp broken edge (Job scraped
+    his sores with one); held at its middle."""
+    col = o.get("colour", "#b8643a")
+    pen.fill("M-7 -3 Q-2 -7 7 -5 L8 -1 L5 1 L6 4 L2 3 L-1 6 L-3 3 L-7 4 Z", col)
+    pen.line("M-6.6 -2.2 Q-1.5 -6 6.6 -4", lighter(col, 0.3), w=1.0)
+    pen.line("M-5 1 Q0 -1 5 -1", darker(col, 0.25), w=0.6)
+    return [(-8, -8), (9, 7)]
+
+
+_prop_shape_kit = prop_shape
+
+
+def prop_shape(pen, name, o):
+    if name == "potsherd":
+        return _potsherd(pen, o)
+    return _prop_shape_kit(pen, name, o)
+
+
+PROPS = PROPS + ("potsherd",)
+
+
 # ---------------------------------------------------------------- story props: the ram's horn, the oil
 # flask, cut braids (drawn like the others: at the grip point, pointing up before rotation)
 
@@ -2146,7 +2720,11 @@ def _story_prop(pen, name, o):
         d = f"M{_pt(top[0])} " + " ".join(f"L{_pt(p)}" for p in top[1:]) + " " + \
             " ".join(f"L{_pt(p)}" for p in reversed(bot)) + " Z"
         pen.fill(d, col)
-        pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
+        if o.get("open_bell"):      # the bell seen open: a rim of horn round the dark mouth
+            pen.fill(ellipse_d(29.5, -26, 3.4, 5.4, 40), lighter(col, 0.15), shade=False)
+            pen.flat(ellipse_d(30.2, -26.4, 2.0, 3.8, 40), "#3a2414")
+        else:
+            pen.fill(ellipse_d(29.5, -26, 2.6, 4.6, 40), darker(col, 0.45), shade=False)
         for a, b in zip(top[1:-1], bot[1:-1]):
             pen.line(f"M{_pt(a)} L{_pt(b)}", darker(col, 0.28), w=0.6)
         pen.flat(f"M0 -5.4 L7 -4.2 L13 -7.6 L12 -6 L7 -3.2 Z", lighter(col, 0.35), op=0.8)
@@ -2267,6 +2845,13 @@ def bones_figure(doc, opts, scale):
     spine = [_add(_add(sk.pelvis, sk.up, t * b["torso"]), sk.fwd, -1.2 * math.sin(t * math.pi)) for t in (0.15, 0.38, 0.6, 0.82, 1.0)]
     pen.line(f"M{_pt(spine[0])} " + smooth(spine), INK, w=r * 2.1)
     pen.line(f"M{_pt(spine[0])} " + smooth(spine), col, w=r * 1.1)
+    # the neck's vertebrae carry on from the spine into the skull's base, so the head stays on
+    neck_top = _add(sk.head, sk.up, -b["R"] * 0.55)
+    pen.line(f"M{_pt(sk.neck)} L{_pt(neck_top)}", INK, w=r * 2.1)
+    pen.line(f"M{_pt(sk.neck)} L{_pt(neck_top)}", col, w=r * 1.1)
+    # the collar bones across the shoulders, so the arms hang from the body
+    pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", INK, w=r * 1.3 + pen.lw * 2)
+    pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", col, w=r * 1.3)
     # the rib cage: ribs curving forward and down from the spine, shorter toward the top and bottom
     ribs = ""
     for i, t in enumerate((0.5, 0.61, 0.72, 0.83)):
@@ -2313,3 +2898,63 @@ def bones_figure(doc, opts, scale):
                head=(opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale),
                seat=(opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale))
     return svg, rec
+
+
+# ---------------------------------------------------------------- where a person looks, and braided locks
+
+GAZES = {"ahead": (1.0, 0.0), "up": (0.7, -0.8), "down": (0.6, 0.8), "back": (-0.6, 0.0)}
+
+
+def _gaze(gaze, R, f):
+    """The eyes moved within the face toward what the person looks at: a name of GAZES or
+    [forward, down] (each -1..1); none leaves them where the face puts them."""
+    if not gaze:
+        return (0.0, 0.0)
+    gx, gy = GAZES[gaze] if isinstance(gaze, str) else gaze
+    return (f * gx * R * 0.1, gy * R * 0.09)
+
+
+def _locks(pen, c, R, f, o):
+    """n braided locks (o["locks"], or its "n" and "length") hanging from the crown down the back,
+    fanned a little, in the hair colour, behind the head."""
+    lk = o["locks"] if isinstance(o["locks"], dict) else {"n": o["locks"]}
+    n, L = lk.get("n", 7), lk.get("length", 1.0) * R * 3.0
+    col = o["hair_colour"]
+    for i in range(n):
+        t = i / max(1, n - 1)
+        root = _add(c, (-f * R * (0.95 - 0.75 * t * t) , -R * (0.75 - 1.25 * t)))
+        # the back locks hang straight, the ones nearer the face fall over the shoulder
+        end = _add(root, (-f * R * (0.55 - 0.9 * t), L * (0.75 + 0.25 * math.sin(t * 3.1))))
+        mid = _add(root, (-f * R * (0.7 - 0.6 * t), L * 0.45))
+        d = f"M{_pt(root)} Q{_pt(mid)} {_pt(end)}"
+        pen.line(d, INK, w=R * 0.3 + pen.lw * 2)
+        pen.line(d, col, w=R * 0.3)
+        marks = ""
+        for j in range(1, 6):
+            s = j / 6
+            px = (1 - s) ** 2 * root[0] + 2 * (1 - s) * s * mid[0] + s * s * end[0]
+            py = (1 - s) ** 2 * root[1] + 2 * (1 - s) * s * mid[1] + s * s * end[1]
+            marks += f"M{num(px - R * 0.13)} {num(py - R * 0.07)} l{num(R * 0.26)} {num(R * 0.14)} "
+        pen.line(marks, lighter(col, 0.3), w=pen.lw * 0.55)
+        pen.mark(root, end, r=R * 0.2)
+
+
+def _salt_crust(pen, sk):
+    """Crystals and cracks of salt over a figure turned to salt (Lot's wife): a shaded side, white
+    glints and fine fissures down the body, so it reads as a pillar and not a living woman."""
+    rnd = random.Random(11)
+    top, bot = sk.neck, (sk.pelvis[0], 0)
+    pts = []
+    for _ in range(16):
+        t = rnd.uniform(0, 1)
+        x = top[0] * (1 - t) + bot[0] * t + rnd.uniform(-7, 7)
+        y = top[1] * (1 - t) + bot[1] * t
+        pts.append((x, y))
+    pen.flat(" ".join(f"M{num(x)} {num(y)} l1.1 -1.6 l1.1 1.6 l-1.1 1.6 Z" for x, y in pts), "#ffffff", op=0.95)
+    cracks = ""
+    for _ in range(5):
+        x, y = rnd.uniform(-6, 6) + top[0], rnd.uniform(top[1] + 4, -6)
+        cracks += f"M{num(x)} {num(y)} l{num(rnd.uniform(-2, 2))} 3 l{num(rnd.uniform(-2, 2))} 3 "
+    pen.line(cracks, "#a8a298", w=pen.lw * 0.6)
+    pen.flat(f"M{num(sk.pelvis[0] + 2)} {num(top[1] + 6)} L{num(sk.pelvis[0] + 9)} {num(top[1] + 12)} "
+             f"L{num(sk.pelvis[0] + 10)} -1 L{num(sk.pelvis[0] + 3)} -1 Z", "#9a9488", op=0.25)

@@ -7,9 +7,11 @@ check_assets.py. Each fault names the picture and the element.
   - every person, animal and prop stays inside the frame with a margin (only scenery may run off);
   - a held prop sits at the grip point of the hand that holds it;
   - the people of one picture share one scale (people far off, marked far, are smaller);
-  - no two people are drawn alike unless they are the same person (across every picture);
+  - no two people are drawn alike unless they are the same person (across every picture), and no
+    two old people share one face (beard, head, nose, brows, eyes and headwear), whatever their colours;
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
+  - a person of Eden (unclothed) has leaves, a bush or an animal drawn in front of the hips;
   - everyone rests on something: feet (or knees) on the ground, on water or on a piece of scenery,
     a sitting person's hips on a seat and feet on the floor below it (someone in the air says so
     with "shadow": false);
@@ -142,6 +144,13 @@ def check_picture(label, paint, records):
         if r.get("name") in DENYLIST:
             out.append(f"{label}: {r['name']} ({DENYLIST[r['name']]}) does not belong to the time and place")
     out.extend(contact_faults(label, records))
+    for i, r in enumerate(records):
+        hips = r.get("bare_hips")
+        if hips and not any(s["kind"] in ("scenery", "animal", "person") and s.get("box") and
+                            s["box"][0] <= hips[0] <= s["box"][2] and s["box"][1] <= hips[1] <= s["box"][3]
+                            for s in records[i + 1:]):
+            out.append(f"{label}: person {r.get('who')!r} is unclothed with nothing drawn in front of the hips "
+                       "(set leaves, a bush or an animal there)")
     near = [r for r in people if not r.get("far")]
     if near:
         base = near[0]["scale"] / near[0].get("size", 1.0)
@@ -183,6 +192,7 @@ def check(drawn):
     """(problems, notes) over every picture: faults of kit pictures, notes on legacy ones."""
     problems, notes = [], []
     looks = {}
+    faces = {}      # the old: one face (beard, head, nose, brow, eyes, headwear) for one person
     uses = collections.defaultdict(set)
     for label, paint, records in drawn:
         legacy = paint.get("legacy", False)
@@ -201,6 +211,15 @@ def check(drawn):
                                     "change the clothes, hair or colours")
                 else:
                     looks.setdefault(r["look"], (r["who"], label))
+                face = r.get("face_look")
+                if face and face[0] == "old":
+                    other = faces.get(face)
+                    if other and other[0] != r["who"]:
+                        problems.append(f"{label}: person {r['who']!r} has the face of {other[0]!r} of {other[1]} (the same "
+                                        "beard, head, nose, brows, eyes and headwear); give one a face of their own "
+                                        "(head_shape, nose, brow, eyes, beard_shape, beard_colour)")
+                    else:
+                        faces.setdefault(face, (r["who"], label))
             if r["kind"] in ("animal", "prop", "graphic") or r["kind"] == "person" and r.get("name"):
                 key = (r.get("name"), r.get("variant", ""))
                 uses[key].add(label.split(" picture ")[0])

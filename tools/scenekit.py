@@ -154,8 +154,46 @@ def tent(pen, o):
     pen.mark((-w / 2, -h), (w / 2, 0))
 
 
+def ark_box(pen, o):
+    """The ark as Génesis tells it: a long box of three decks under one low roof the whole length,
+    a row of windows just under the roof, a door in the side and a ramp down from it (0, 0 the keel's
+    middle; the ramp reaches the ground toward -x, or +x with flip)."""
+    w = o.get("w", 220)
+    h = w * 0.26
+    wood, dark, roof = "#9a6a3a", "#6e4422", "#7a4e2a"
+    pen.fill(f"M{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} Q{_n(w / 2 + 4)} {_n(-h * 0.35)} {_n(w * 0.44)} 0 "
+             f"L{_n(-w * 0.44)} 0 Q{_n(-w / 2 - 4)} {_n(-h * 0.35)} {_n(-w / 2)} {_n(-h)} Z", wood)
+    for i in range(1, 6):       # the planks
+        y = -h + i * h / 6
+        inset = 2 + (i / 6) ** 2 * w * 0.05
+        pen.line(f"M{_n(-w / 2 + inset)} {_n(y)} L{_n(w / 2 - inset)} {_n(y)}", dark, w=1.0)
+    for x in (-w * 0.25, 0, w * 0.25):    # the ribs
+        pen.line(f"M{_n(x)} {_n(-h + 2)} L{_n(x)} {_n(-2)}", dark, w=1.4)
+    pen.fill(f"M{_n(-w / 2 - 4)} {_n(-h)} L{_n(-w * 0.4)} {_n(-h - h * 0.42)} L{_n(w * 0.4)} {_n(-h - h * 0.42)} "
+             f"L{_n(w / 2 + 4)} {_n(-h)} Z", roof)
+    pen.line(f"M{_n(-w * 0.4)} {_n(-h - h * 0.42)} L{_n(w * 0.4)} {_n(-h - h * 0.42)}", darker(roof, 0.3), w=1.6)
+    for i in range(9):          # the windows a cubit under the roof
+        x = -w * 0.42 + i * w * 0.84 / 8
+        pen.fill(f"M{_n(x - 3.5)} {_n(-h + 3)} L{_n(x + 3.5)} {_n(-h + 3)} L{_n(x + 3.5)} {_n(-h + 8)} L{_n(x - 3.5)} {_n(-h + 8)} Z",
+                 "#3a2418", shade=False, outline=False)
+    dx = -w * 0.22
+    pen.fill(f"M{_n(dx - 9)} {_n(-h * 0.12)} L{_n(dx - 9)} {_n(-h * 0.62)} L{_n(dx + 9)} {_n(-h * 0.62)} L{_n(dx + 9)} {_n(-h * 0.12)} Z",
+             "#3a2418", shade=False)
+    ramp = o.get("ramp", 60)
+    if ramp:
+        pen.fill(f"M{_n(dx - 9)} {_n(-h * 0.12)} L{_n(dx + 9)} {_n(-h * 0.12)} L{_n(dx - ramp + 6)} {_n(ramp * 0.3)} "
+                 f"L{_n(dx - ramp - 8)} {_n(ramp * 0.3)} Z", "#a87a48")
+        for t in (0.3, 0.55, 0.8):
+            a = (dx + 9 - (ramp + 3) * t, -h * 0.12 + (ramp * 0.3 + h * 0.12) * t)
+            pen.line(f"M{_n(a[0] - 17 + t * 2)} {_n(a[1])} L{_n(a[0])} {_n(a[1])}", dark, w=0.9)
+    pen.mark((-w / 2 - 4, -h - h * 0.42), (w / 2 + 4, max(0, ramp * 0.3)))
+
+
 def ark(pen, o):
     """Noah's ark: a long wooden box-boat with a house on its deck and a door."""
+    if o.get("box"):
+        ark_box(pen, o)
+        return
     w = o.get("w", 220)
     wood, dark = "#9a6a3a", "#6e4422"
     pen.fill(f"M{_n(-w / 2)} -30 L{_n(w / 2)} -30 L{_n(w * 0.42)} 0 L{_n(-w * 0.42)} 0 Z", wood)
@@ -244,11 +282,11 @@ def mountain(pen, o):
 
 def sun(pen, o):
     r = o.get("r", 18)
-    for i in range(12):
+    for i in range(12 if o.get("rays", True) else 0):
         a = math.radians(i * 30)
         pen.line(f"M{_n(math.cos(a) * r * 1.25)} {_n(math.sin(a) * r * 1.25)} L{_n(math.cos(a) * r * 1.6)} {_n(math.sin(a) * r * 1.6)}",
                  "#f6c453", w=2.4)
-    pen.fill(ellipse_d(0, 0, r, r), "#fbd36a", outline=False)
+    pen.fill(ellipse_d(0, 0, r, r), o.get("colour", "#fbd36a"), outline=False)
     pen.mark((-r * 1.6, -r * 1.6), (r * 1.6, r * 1.6))
 
 
@@ -444,6 +482,15 @@ def walls(pen, o):
 def glow(pen, o):
     """Soft light round something holy (no hard halo ring)."""
     r = o.get("r", 40)
+    if o.get("soft"):       # lamplight falling off smoothly from its source, with no disc's edge
+        col = o.get("colour", "#fff3c0")
+        if "op" in o:       # a faint even light over a scene: op at the middle, half of it midway, none at the edge
+            grad = pen.doc.radial([(0, col, o["op"]), (0.55, col, o["op"] * 0.45), (1, col, 0)])
+        else:
+            grad = pen.doc.radial([(0, col, o.get("op_core", 0.95)), (0.2, col, 0.7), (0.55, col, 0.28), (1, col, 0)])
+        pen.parts.append(f'<circle r="{_n(r)}" fill="{grad}" stroke="none"/>')
+        pen.mark((-r, -r), (r, r))
+        return
     for i, op in enumerate((0.12, 0.14, 0.18)):
         rr = r * (1 - i * 0.25)
         pen.flat(ellipse_d(0, 0, rr, rr), o.get("colour", "#fff3c0"), op=op)
@@ -800,14 +847,15 @@ def curtain(pen, o):
             pen.line(f"M{_n(x)} 4 Q{_n(x + 3)} {_n(h / 2)} {_n(x)} {_n(h)}", darker(col, 0.2), w=1.2)
         # embroidered rosettes in rows, as woven into the cloth: one path for the petals, one for the hearts
         petals, hearts = "", ""
-        for r, y in enumerate((h * 0.3, h * 0.55, h * 0.8)):
+        for r, y in enumerate(() if o.get("plain") else (h * 0.3, h * 0.55, h * 0.8)):
             for i in range(5):
                 x = -w / 2 + (i + 0.5 + (r % 2) * 0.5) * w / 5.5
                 petals += f"M{_n(x)} {_n(y - 4.5)} L{_n(x + 1.6)} {_n(y)} L{_n(x)} {_n(y + 4.5)} L{_n(x - 1.6)} {_n(y)} Z "
                 petals += f"M{_n(x - 4.5)} {_n(y)} L{_n(x)} {_n(y - 1.6)} L{_n(x + 4.5)} {_n(y)} L{_n(x)} {_n(y + 1.6)} Z "
                 hearts += f"M{_n(x - 1.2)} {_n(y - 1.2)} h2.4 v2.4 h-2.4 Z "
-        pen.flat(petals, col2, op=0.75)
-        pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
+        if petals:
+            pen.flat(petals, col2, op=0.75)
+            pen.flat(hearts, o.get("colour3", "#c0392b"), op=0.9)
     else:
         dw = o.get("drape", 44)
         for sgn in (-1, 1):
@@ -940,6 +988,10 @@ def scenery(doc, opts, scale):
     if opts.get("flip"):
         pen.parts = [f'<g transform="scale(-1 1)">{"".join(pen.parts)}</g>']
         pen.points = [(-x, y) for x, y in pen.points]
+    if opts.get("rot"):     # tipped over: a wreck on its side
+        a = math.radians(opts["rot"])
+        pen.parts = [f'<g transform="rotate({num(opts["rot"])})">{"".join(pen.parts)}</g>']
+        pen.points = [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x, y in pen.points]
     svg, box = place(pen, opts["x"], opts["y"])
     if opts.get("op") is not None:
         svg = f'<g opacity="{num(opts["op"])}">{svg}</g>'
@@ -987,13 +1039,26 @@ def sheaves(pen, o):
         x = k * gap
         tilt = 0 if k == 0 else (-bow if k > 0 else bow)
         h = 34 if k == 0 else 28
+        if o.get("tall"):       # a tall sheaf of long stalks, its ears drooping out on every side
+            h *= 1.35
+            pen.parts.append(f'<g transform="translate({num(x)} 0) rotate({num(tilt)})">')
+            pen.fill(f"M-8 0 L-2.5 {num(-h * 0.5)} L-6 {num(-h * 0.8)} L6 {num(-h * 0.8)} L2.5 {num(-h * 0.5)} L8 0 Z", col)
+            for j in range(-3, 4):
+                pen.line(f"M{num(j * 0.9)} {num(-h * 0.5)} L{num(j * 2.2)} {num(-h * 0.98)}", darker(col, 0.18), w=0.9)
+            for j, a in ((-2, -38), (-1, -16), (0, 0), (1, 16), (2, 38), (-3, -60), (3, 60)):
+                ex, ey = j * 2.6, -h * 0.82 - (6 - abs(j) * 1.6)
+                pen.fill(ellipse_d(ex + math.sin(math.radians(a)) * 3, ey - math.cos(math.radians(a)) * 3, 1.9, 5.2, a),
+                         lighter(col, 0.12), shade=False)
+            pen.line(f"M-3.5 {num(-h * 0.5)} L3.5 {num(-h * 0.5)}", "#8a5a2a", w=1.8)
+            pen.parts.append("</g>")
+            continue
         pen.parts.append(f'<g transform="translate({num(x)} 0) rotate({num(tilt)})">')
         pen.fill(f"M-7 0 L-3 {num(-h * 0.55)} L-8 {num(-h)} L8 {num(-h)} L3 {num(-h * 0.55)} L7 0 Z", col)
         for j in (-5, -1.5, 2, 5.5):
             pen.fill(ellipse_d(j, -h - 3, 2, 4.6, j * 3), lighter(col, 0.1), shade=False)
         pen.line(f"M-4 {num(-h * 0.55)} L4 {num(-h * 0.55)}", "#8a5a2a", w=1.6)
         pen.parts.append("</g>")
-    pen.mark((-(n // 2) * gap - 16, -40), ((n // 2) * gap + 16, 0))
+    pen.mark((-(n // 2) * gap - 16, -40 * (1.4 if o.get("tall") else 1)), ((n // 2) * gap + 16, 0))
 
 
 def wall_build(pen, o):
@@ -1090,3 +1155,73 @@ def shards(pen, o):
 
 
 PIECES.update({"shards": shards})
+
+
+def leaves(pen, o):
+    """A clump of broad leaves rising from the ground at (0, 0), fanned out (a fern or young fig in
+    the garden): set in front of a person of Eden, it stands where a garment's skirt would be.
+    n leaves, h their length, spread the fan's half-angle in degrees."""
+    rnd = random.Random(o.get("seed", 3))
+    col = o.get("colour", "#4f8f3a")
+    n, h, spread = o.get("n", 7), o.get("h", 44), o.get("spread", 62)
+    pts = []
+    order = sorted(range(n), key=lambda i: abs(i - (n - 1) / 2), reverse=True)    # the middle leaves in front
+    for i in order:
+        t = (i / max(1, n - 1)) * 2 - 1
+        a = math.radians(t * spread + rnd.uniform(-6, 6))
+        L = h * (1.0 - 0.28 * abs(t)) * rnd.uniform(0.9, 1.05)
+        W = L * o.get("width", 0.2)
+        u = (math.sin(a), -math.cos(a))
+        nv = (-u[1], u[0])
+        # the tip droops outward, away from the clump's middle
+        droop = math.radians(t * 26)
+        ut = (math.sin(a + droop), -math.cos(a + droop))
+        tip = (u[0] * L * 0.55 + ut[0] * L * 0.45, u[1] * L * 0.55 + ut[1] * L * 0.45)
+        mid = (u[0] * L * 0.5, u[1] * L * 0.5)
+        s1 = (mid[0] + nv[0] * W, mid[1] + nv[1] * W)
+        s2 = (mid[0] - nv[0] * W, mid[1] - nv[1] * W)
+        c = (lighter(col, 0.12), col, darker(col, 0.12))[rnd.randrange(3)]
+        pen.fill(f"M0 0 Q{_n(s1[0] - u[0] * L * 0.2)} {_n(s1[1] - u[1] * L * 0.2)} {_n(s1[0])} {_n(s1[1])} "
+                 f"Q{_n(s1[0] + u[0] * L * 0.3)} {_n(s1[1] + u[1] * L * 0.3)} {_n(tip[0])} {_n(tip[1])} "
+                 f"Q{_n(s2[0] + u[0] * L * 0.3)} {_n(s2[1] + u[1] * L * 0.3)} {_n(s2[0])} {_n(s2[1])} "
+                 f"Q{_n(s2[0] - u[0] * L * 0.2)} {_n(s2[1] - u[1] * L * 0.2)} 0 0 Z", c)
+        pen.line(f"M0 0 Q{_n(mid[0] + nv[0] * W * 0.15)} {_n(mid[1] + nv[1] * W * 0.15)} {_n(tip[0] * 0.9)} {_n(tip[1] * 0.9)}",
+                 darker(c, 0.25), w=0.8)
+        pts += [tip, s1, s2]
+    xs = [p[0] for p in pts] + [0]
+    ys = [p[1] for p in pts] + [0]
+    pen.mark((min(xs), min(ys)), (max(xs), max(ys)))
+
+
+PIECES.update({"leaves": leaves})
+
+
+def pour(pen, o):
+    """Water poured from a bowl: a narrow stream falling from (0, 0) for h, curving by drift, and
+    the splash of drops where it lands."""
+    h, drift = o.get("h", 30), o.get("drift", 0)
+    col = o.get("colour", "#bfe4f6")
+    d = (f"M-1.2 0 Q{_n(drift * 0.6 - 1.6)} {_n(h * 0.5)} {_n(drift - 2.4)} {_n(h)} L{_n(drift + 2.4)} {_n(h)} "
+         f"Q{_n(drift * 0.6 + 1.6)} {_n(h * 0.5)} 1.2 0 Z")
+    pen.flat(d, col, op=0.9)
+    pen.line(f"M0 1 Q{_n(drift * 0.6)} {_n(h * 0.5)} {_n(drift)} {_n(h - 1)}", "#ffffff", w=0.6, op=0.8)
+    for dx, dy in ((-4, 2), (4, 1), (-7, -1), (6, -2), (0, 3)):
+        pen.flat(ellipse_d(drift + dx, h + dy, 1.1, 1.5), col, op=0.85)
+    pen.mark((min(0, drift) - 8, 0), (max(0, drift) + 8, h + 4))
+
+
+PIECES.update({"pour": pour})
+
+
+def trough(pen, o):
+    """A long stone watering trough with water in it (0, 0 its foot's middle)."""
+    w, h = o.get("w", 50), o.get("h", 12)
+    col = o.get("colour", "#a89a84")
+    pen.fill(f"M{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2 - 2)} 0 L{_n(-w / 2 + 2)} 0 Z", col)
+    pen.fill(ellipse_d(0, -h, w / 2, 3), lighter(col, 0.1))
+    pen.fill(ellipse_d(0, -h + 0.4, w / 2 - 2.5, 1.8), "#7ab8d8", shade=False, outline=False)
+    pen.line(f"M{_n(-w * 0.3)} {_n(-h * 0.45)} l{_n(w * 0.12)} 0 M{_n(w * 0.1)} {_n(-h * 0.6)} l{_n(w * 0.15)} 0", darker(col, 0.25), w=0.9)
+    pen.mark((-w / 2, -h - 3), (w / 2, 0))
+
+
+PIECES.update({"trough": trough})

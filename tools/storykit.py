@@ -18,6 +18,14 @@ def salt_pillar(pen, o):
     her head turned back (facing +x unless flipped), crusted and streaked, on a low heap of salt."""
     col = o.get("colour", "#eeeae2")
     sh = darker(col, 0.16)
+    if o.get("heap_only"):      # only the heap of salt round the feet of a figure turned to salt
+        heap = [(-22, 1), (-14, -5), (-4, -9), (6, -8), (15, -4), (22, 1)]
+        pen.fill("M" + _p(*heap[0]) + " " + smooth(heap) + " Z", col)
+        pen.line(f"M{_p(-12, -2)} q4 -3 8 -2 M{_p(4, -4)} q4 -2 7 0", sh, w=pen.lw * 0.8)
+        rnd = random.Random(2)
+        pen.flat(" ".join(f"M{_p(rnd.uniform(-16, 16), rnd.uniform(-6, -1))} l1 -1.4 l1 1.4 l-1 1.4 Z" for _ in range(8)), "#ffffff")
+        pen.mark((-22, -9), (22, 2))
+        return
     # a woman's outline worn by the salt: robe to the ground, shoulders, the veiled head turned
     # over the shoulder toward +x, one hand lifted to the mouth
     body = [(-10, 0), (-9, -20), (-8, -38), (-9, -48), (-7, -53), (-3, -55), (-2, -58), (-1, -64), (3, -68),
@@ -28,6 +36,12 @@ def salt_pillar(pen, o):
     pen.flat(ellipse_d(7.5, -61, 2.6, 3.4, 15), sh, op=0.55)       # the face, turned back, only a hollow now
     pen.fill(f"M{_p(8, -50)} Q{_p(12, -52)} {_p(11, -57)} L{_p(8, -57)} Q{_p(8, -53)} {_p(6, -51)} Z", col)   # the hand
     pen.flat(f"M{_p(-8, -40)} Q{_p(-6, -20)} {_p(-8, -2)} L{_p(-5, -2)} Q{_p(-4, -22)} {_p(-6, -42)} Z", "#ffffff", op=0.6)
+    if o.get("crystals"):      # salt: glinting crystals and a shaded side away from the burning city
+        pen.flat(f"M{_p(4, -52)} Q{_p(10, -40)} {_p(9, -20)} L{_p(11, 0)} L{_p(3, 0)} Q{_p(5, -24)} {_p(2, -50)} Z", sh, op=0.55)
+        rnd = random.Random(3)
+        gl = " ".join(f"M{_p(rnd.uniform(-8, 8), rnd.uniform(-50, -4))} l1.2 -1.6 l1.2 1.6 l-1.2 1.6 Z" for _ in range(14))
+        pen.flat(gl, "#ffffff", op=0.85)
+        pen.line(f"M{_p(-6, -36)} l3 2 M{_p(0, -28)} l4 -1 M{_p(-5, -16)} l3 3 M{_p(5, -10)} l-3 2", sh, w=pen.lw * 0.7)
     heap = [(-20, 1), (-12, -3), (0, -5), (12, -3), (20, 1)]
     pen.fill("M" + _p(*heap[0]) + " " + smooth(heap) + " Z", lighter(col, 0.05))
     pen.mark((-20, -72), (20, 2))
@@ -62,8 +76,9 @@ def vineyard(pen, o):
             if rnd.random() < 0.6:
                 x = -w / 2 + (i + 0.5) * w / n + (r % 2) * 5 + rnd.uniform(-3, 3) * k
                 gy = y - 9 * k
-                bunch += " ".join(ellipse_d(x + dx * k, gy + dy * k, 1.4 * k, 1.4 * k)
-                                  for dx, dy in ((0, 0), (-1.4, -1.8), (1.4, -1.8))) + " "
+                # a bunch hanging under the leaves: rows of three, two and one grape
+                bunch += " ".join(ellipse_d(x + dx * k, gy + dy * k, 1.15 * k, 1.15 * k)
+                                  for dx, dy in ((-2.2, -1.5), (0, -1.5), (2.2, -1.5), (-1.1, 0.4), (1.1, 0.4), (0, 2.3))) + " "
         if bunch:
             pen.flat(bunch, grape)
     pen.mark((-w / 2 - 6, -rows * 14 - 22), (w / 2 + 6, 2))
@@ -206,5 +221,235 @@ def burning_city(pen, o):
     pen.mark((-w / 2, -h * 2.4), (w / 2, 0))
 
 
-scenekit.PIECES.update({"salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
+def couch(pen, o):
+    """A low divan of carved wood with a long cushion and a bolster at the head end (-x unless
+    flipped), a rug over it to the floor; (0, 0) its foot's middle, w long, h to the cushion's top
+    (about a seated person's hips, 19 units)."""
+    w, h = o.get("w", 110), o.get("h", 20)
+    wood = o.get("wood", "#7a4a2a")
+    cush = o.get("colour", "#8a3a4a")
+    rug = o.get("rug", "#c9a040")
+    pen.fill(f"M{_p(-w / 2, 0)} L{_p(-w / 2, -h * 0.55)} L{_p(w / 2, -h * 0.55)} L{_p(w / 2, 0)} L{_p(w / 2 - 6, 0)} "
+             f"L{_p(w / 2 - 6, -h * 0.3)} L{_p(-w / 2 + 6, -h * 0.3)} L{_p(-w / 2 + 6, 0)} Z", wood)
+    pen.fill(rounded_poly([(-w / 2 - 1, -h * 0.5), (-w / 2 - 1, -h), (w / 2 + 1, -h), (w / 2 + 1, -h * 0.5)], 3), cush)
+    pen.line(f"M{_p(-w / 2 + 4, -h * 0.78)} L{_p(w / 2 - 4, -h * 0.78)}", darker(cush, 0.22), w=pen.lw * 0.8)
+    # the rug thrown over the middle, hanging down the front with a fringe
+    pen.fill(f"M{_p(-w * 0.18, -h)} L{_p(w * 0.3, -h)} L{_p(w * 0.26, -h * 0.2)} L{_p(-w * 0.14, -h * 0.2)} Z", rug)
+    pen.line(f"M{_p(-w * 0.14, -h * 0.2)} L{_p(w * 0.26, -h * 0.2)} " +
+             " ".join(f"M{_p(-w * 0.14 + i * w * 0.04, -h * 0.2)} l0 2.5" for i in range(11)), darker(rug, 0.3), w=pen.lw * 0.8)
+    pen.line(f"M{_p(-w * 0.12, -h * 0.45)} L{_p(w * 0.24, -h * 0.45)}", darker(rug, 0.25), w=pen.lw * 1.4)
+    # the bolster at the head end
+    pen.fill(ellipse_d(-w / 2 + 7, -h - 4, 8, 5.5, -10), lighter(cush, 0.1))
+    pen.mark((-w / 2 - 2, -h - 10), (w / 2 + 2, 0))
+    pen.seat = (-w * 0.48, w * 0.48, -h)
+
+
+def temple_burning(pen, o):
+    """Jerusalem on Mount Sion burnt by Babylon: the city climbing its hill inside a wall broken
+    down at a breach, houses stepping up in terraces, and on the summit the Temple (a tall
+    sanctuary with its porch and two bronze pillars, inside its court) with fire bursting out of
+    its door and roof and one great column of smoke; (0, 0) the hill's foot's middle."""
+    w, h = o.get("w", 200), o.get("h", 110)
+    stone = o.get("colour", "#e2cc9c")
+    hill = o.get("hill", "#b89a6a")
+    # the smoke of the Temple, one dark column leaning with the wind, behind everything
+    for sx, sy, sk, col in ((w * 0.1, -h * 0.98, 0.46, "#4a4040"), (w * 0.3, -h * 0.5, 0.28, "#5a5050"),
+                            (-w * 0.22, -h * 0.5, 0.24, "#5a5050")):
+        n0 = len(pen.parts)
+        scenekit.smoke(pen, {"w": w * sk, "colour": col, "drift": o.get("drift", 0.9), "op": 0.7})
+        pen.parts[n0:] = [f'<g transform="translate({_p(sx, sy)})">{"".join(pen.parts[n0:])}</g>']
+    # the hill
+    ridge = [(-w * 0.56, 0), (-w * 0.5, -h * 0.22), (-w * 0.3, -h * 0.46), (-w * 0.05, -h * 0.66), (w * 0.2, -h * 0.68),
+             (w * 0.42, -h * 0.46), (w * 0.56, -h * 0.2), (w * 0.58, 0)]
+    pen.fill("M" + _p(*ridge[0]) + " " + smooth(ridge) + " Z", hill)
+    # houses in terraces up the slope, flat roofs, dark doors and windows, lit red by the fire
+    rows = ((-0.36, -0.18, 5), (-0.24, -0.34, 4), (-0.12, -0.5, 2), (0.3, -0.36, 3), (0.36, -0.18, 4))
+    rnd = random.Random(o.get("seed", 3))
+    for cx, cy, n in rows:
+        for i in range(n):
+            bx = cx * w + (i - (n - 1) / 2) * 15 + rnd.uniform(-2, 2)
+            by = cy * h + abs(i - (n - 1) / 2) * 3
+            bw, bh = rnd.choice((12, 14, 15)), rnd.choice((10, 12, 14))
+            c = darker(stone, rnd.choice((0.02, 0.08, 0.14)))
+            pen.fill(f"M{_p(bx - bw / 2, by)} L{_p(bx - bw / 2, by - bh)} L{_p(bx + bw / 2, by - bh)} L{_p(bx + bw / 2, by)} Z", c)
+            pen.flat(f"M{_p(bx - 1.5, by - bh * 0.6)} l3 0 l0 4 l-3 0 Z", "#4a2a1a" if i % 2 else "#f2a040")
+    # the Temple's court on the summit and the sanctuary rising tall within it
+    tx, ty = w * 0.06, -h * 0.64
+    pen.fill(f"M{_p(tx - 34, ty + 4)} L{_p(tx - 34, ty - 8)} L{_p(tx + 38, ty - 8)} L{_p(tx + 38, ty + 4)} Z", darker(stone, 0.04))
+    sw, sh = 40, 30
+    pen.fill(f"M{_p(tx - 6, ty - 8)} L{_p(tx - 6, ty - 8 - sh)} L{_p(tx + sw, ty - 8 - sh)} L{_p(tx + sw, ty - 8)} Z", stone)
+    pen.line(f"M{_p(tx - 6, ty - 6 - sh)} L{_p(tx + sw, ty - 6 - sh)}", "#c9a030", w=2.2)
+    # the porch before it, taller than the house, with its two bronze pillars either side of the door
+    ph = 44
+    # the side chambers round the sanctuary, a lower storey with small windows
+    pen.fill(f"M{_p(tx - 6, ty - 8)} L{_p(tx - 6, ty - 22)} L{_p(tx + sw + 6, ty - 22)} L{_p(tx + sw + 6, ty - 8)} Z", darker(stone, 0.08))
+    pen.flat(" ".join(f"M{_p(tx + 2 + i * 9, ty - 18)} l3 0 l0 5 l-3 0 Z" for i in range(5)), "#4a2a1a")
+    pen.fill(f"M{_p(tx - 20, ty - 8)} L{_p(tx - 20, ty - 8 - ph)} L{_p(tx - 6 + 1, ty - 8 - ph)} L{_p(tx - 6 + 1, ty - 8)} Z",
+             lighter(stone, 0.06))
+    pen.line(f"M{_p(tx - 20, ty - 6 - ph)} L{_p(tx - 5, ty - 6 - ph)}", "#c9a030", w=2.2)
+    for px in (tx - 24, tx - 1):
+        pen.fill(f"M{_p(px - 1.6, ty - 8)} L{_p(px - 1.6, ty - 8 - 30)} L{_p(px + 1.6, ty - 8 - 30)} L{_p(px + 1.6, ty - 8)} Z",
+                 "#a8743a")
+        pen.fill(ellipse_d(px, ty - 39, 2.8, 2.4), "#b8863b")
+    # fire out of the porch door, the windows and over the roof
+    pen.fill(f"M{_p(tx - 16, ty - 8)} L{_p(tx - 16, ty - 26)} Q{_p(tx - 12.5, ty - 31)} {_p(tx - 9, ty - 26)} L{_p(tx - 9, ty - 8)} Z",
+             "#f39a2a")
+    for i, (x, y, k) in enumerate(((tx + 12, ty - 8 - sh, 1.5), (tx - 13, ty - 8 - ph, 1.0), (tx + 32, ty - 8 - sh, 0.9),
+                                   (-w * 0.12, -h * 0.5 - 12, 0.7), (w * 0.32, -h * 0.36 - 12, 0.75))):
+        scenekit.blaze(pen, x, y + 2, k, 21 + i)
+    # the wall round the foot of the hill, broken down at a breach with its stones tumbled out
+    wh = h * 0.16
+    top = -wh
+    for a, b in ((-w * 0.5, -w * 0.04), (w * 0.12, w * 0.52)):
+        pen.fill(f"M{_p(a, 0)} L{_p(a, top)} L{_p(b, top + (3 if b < 0 else 0))} L{_p(b, 0)} Z", darker(stone, 0.1))
+        x = a + 1
+        merl = ""
+        while x < b - 5:
+            merl += f"M{_p(x, top)} l0 -4 l5 0 l0 4 Z "
+            x += 10
+        pen.fill(merl, darker(stone, 0.1), shade=False)
+    # the breach: jagged broken ends and fallen blocks
+    pen.fill(f"M{_p(-w * 0.04, 0)} L{_p(-w * 0.04, top + 3)} L{_p(-w * 0.01, top + 8)} L{_p(w * 0.03, top + 12)} "
+             f"L{_p(w * 0.08, top + 6)} L{_p(w * 0.12, top)} L{_p(w * 0.12, 0)} Z", darker(stone, 0.16))
+    for bx, by, r in ((-w * 0.02, -2, 4), (w * 0.05, -1.5, 5), (w * 0.1, -2, 3.5), (w * 0.01, -6, 3)):
+        pen.fill(rounded_poly([(bx - r, by + r * 0.6), (bx - r * 0.8, by - r * 0.6), (bx + r, by - r * 0.5), (bx + r, by + r * 0.6)], 1),
+                 darker(stone, 0.05))
+    pen.flat(f"M{_p(-w * 0.5, top)} L{_p(w * 0.52, top)} L{_p(w * 0.52, top + 4)} L{_p(-w * 0.5, top + 4)} Z", "#e08a4a", op=0.25)
+    pen.mark((-w * 0.56, -h * 1.6), (w * 0.58, 0))
+
+
+def brimstone(pen, o):
+    """Fire and brimstone raining from heaven: burning stones, each a dark lump in a ball of flame
+    with a flaring tail of fire and smoke behind it, falling at a slant (from the upper right unless
+    flipped), larger nearer; spread over w by h from (0, 0) at the top."""
+    w, h = o.get("w", 140), o.get("h", 120)
+    rnd = random.Random(o.get("seed", 5))
+    for i in range(o.get("n", 6)):
+        x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
+        k = 0.55 + 0.45 * (y / h) + rnd.uniform(-0.08, 0.08)
+        ux, uy = 0.5, -0.866    # back along the fall, toward the sky
+        nx, ny = -uy, ux        # across it
+        L = 24 * k
+
+        def at(a, c):
+            return (x + ux * a + nx * c, y + uy * a + ny * c)
+        # a dim smoke trail, the glow round the burning stone, then the fire streaming back from it in
+        # three licking tongues, an orange body with a yellow heart
+        pen.flat("M" + _p(*at(0, -4 * k)) + " " + smooth([at(0, -4 * k), at(L * 0.7, -3.5 * k), at(L * 1.5, 0), at(L * 0.7, 3.5 * k),
+                                                          at(0, 4 * k)]) + " Z", "#4a3c3c", op=0.3)
+        pen.flat(ellipse_d(x, y, 8 * k, 8 * k), "#f8a030", op=0.28)
+        for col, sc, line in (("#e0501a", 1.0, True), ("#f8a030", 0.7, False), ("#fde07a", 0.42, False)):
+            pts = [at(-5 * k * sc, 0), at(-1 * k * sc, -5 * k * sc), at(L * 0.45 * sc, -4.5 * k * sc), at(L * 0.9 * sc, -5.5 * k * sc),
+                   at(L * 0.62 * sc, -1.6 * k * sc), at(L * 1.15 * sc, 0), at(L * 0.62 * sc, 1.8 * k * sc), at(L * 0.85 * sc, 5 * k * sc),
+                   at(L * 0.4 * sc, 4.6 * k * sc), at(-1 * k * sc, 5 * k * sc)]
+            pen.fill("M" + _p(*pts[0]) + " " + smooth(pts + [pts[0]]) + " Z", col, outline=line, shade=False)
+        pen.fill(rounded_poly([at(-2.8 * k, -2 * k), at(0, -3 * k), at(2.4 * k, -1.2 * k), at(1.8 * k, 2.4 * k), at(-2 * k, 2.6 * k)], 0.8 * k),
+                 "#4a3024", shade=False)
+        pen.flat(ellipse_d(*at(-1 * k, -0.6 * k), 0.9 * k, 0.8 * k), "#fde07a", op=0.9)
+    pen.mark((-w / 2 - 8, -30), (w / 2 + 20, h + 8))
+
+
+def lattice_window(pen, o):
+    """A small arched window high in a house wall with a wooden lattice over the night (or day)
+    outside, a deep sill and the wall's thickness shown at one side; (0, 0) the sill's middle."""
+    w, h = o.get("w", 34), o.get("h", 44)
+    sky = o.get("sky", "#27335a")
+    wood = o.get("wood", "#6b4a2a")
+    wall = o.get("colour", "#e4cca4")
+    arch = f"M{_p(-w / 2, 0)} L{_p(-w / 2, -h + w / 2)} A{num(w / 2)} {num(w / 2)} 0 0 1 {_p(w / 2, -h + w / 2)} L{_p(w / 2, 0)} Z"
+    pen.fill(arch, darker(wall, 0.22), shade=False)
+    inner = w - 6
+    arch2 = (f"M{_p(-inner / 2, -1)} L{_p(-inner / 2, -h + w / 2)} A{num(inner / 2)} {num(inner / 2)} 0 0 1 "
+             f"{_p(inner / 2, -h + w / 2)} L{_p(inner / 2, -1)} Z")
+    pen.fill(arch2, sky, shade=False)
+    if o.get("stars", True):
+        pen.flat(" ".join(ellipse_d(x, y, 0.8, 0.8) for x, y in ((-6, -h * 0.7), (5, -h * 0.55), (-2, -h * 0.35))), "#f4efd0")
+    # the lattice: bars up to the arch and across, all inside the opening
+    r = inner / 2
+    cy = -h + w / 2
+    lat = ""
+    for i in (-1, 1):
+        x = i * inner / 5
+        top = cy - math.sqrt(max(0.0, r * r - x * x))
+        lat += f"M{_p(x, -1)} L{_p(x, top + 0.6)} "
+    for j in (1,):
+        y = -(h - w / 2) * 0.55
+        lat += f"M{_p(-r, y)} L{_p(r, y)} "
+    pen.line(lat, wood, w=1.5)
+    pen.line(arch2, INK, w=pen.lw)
+    pen.fill(f"M{_p(-w / 2 - 3, 0)} L{_p(w / 2 + 3, 0)} L{_p(w / 2 + 3, 3)} L{_p(-w / 2 - 3, 3)} Z", darker(wall, 0.1))
+    pen.mark((-w / 2 - 6, -h - 6), (w / 2 + 6, 3))
+
+
+def breath(pen, o):
+    """The breath coming from the four winds (Ez 37:9): long soft streams of wind sweeping in from
+    the sky on both sides and curling down over the valley, each a ribbon tapering to a curl;
+    (0, 0) the point they blow toward, w the spread."""
+    w, h = o.get("w", 220), o.get("h", 120)
+    col = o.get("colour", "#fffaf0")
+    streams = o.get("streams", ((-1, 0.0), (-1, 0.35), (1, 0.1), (1, 0.45)))
+    for side, lift in streams:
+        sx, sy = side * w * 0.6, -h * (1.0 - lift * 0.5)
+        c1 = (side * w * 0.45, -h * (0.3 + lift * 0.3))
+        end = (side * w * (0.12 + lift * 0.2), -h * (0.45 + lift * 0.25))
+        # the ribbon as a band narrowing from the sky to its curl
+        n = 12
+        left, right = [], []
+        for i in range(n + 1):
+            t = i / n
+            x = (1 - t) ** 2 * sx + 2 * (1 - t) * t * c1[0] + t * t * end[0]
+            y = (1 - t) ** 2 * sy + 2 * (1 - t) * t * c1[1] + t * t * end[1]
+            dx = 2 * (1 - t) * (c1[0] - sx) + 2 * t * (end[0] - c1[0])
+            dy = 2 * (1 - t) * (c1[1] - sy) + 2 * t * (end[1] - c1[1])
+            ln = math.hypot(dx, dy) or 1
+            half = 3.2 * (1 - t * 0.8) + 0.4
+            left.append((x - dy / ln * half, y + dx / ln * half))
+            right.append((x + dy / ln * half, y - dx / ln * half))
+        pen.flat("M" + _p(*left[0]) + " " + smooth(left) + " L" + _p(*right[-1]) + " " + smooth(list(reversed(right))) + " Z",
+                 col, op=0.55)
+        # the curl at its end
+        ex, ey = end
+        pen.line(f"M{_p(ex, ey)} q{num(-side * 6)} 4 {num(-side * 3)} 9 q{num(side * 3)} 3 {num(side * 5)} -2",
+                 col, w=1.4, op=0.75)
+    pen.mark((-w * 0.6, -h * 1.1), (w * 0.6, 0))
+
+
+def boat_inside(pen, o):
+    """The inside of a fishing boat, drawn before the people in it and the near hull (boat) after
+    them: the far side's planking seen above the near gunwale, its gunwale sweeping up to a raised
+    stem and stern post, ribs and a thwart; (0, 0) as the boat's, w its length."""
+    w = o.get("w", 120)
+    col = o.get("colour", "#8a5a30")
+    far = [(-w * 0.5, -22), (-w * 0.52, -34), (-w * 0.4, -29), (0, -27), (w * 0.4, -30), (w * 0.53, -37), (w * 0.5, -24)]
+    pen.fill("M" + _p(*far[0]) + " " + smooth(far) + " Z", darker(col, 0.28))
+    pen.line("M" + _p(*far[1]) + " " + smooth(far[1:-1]), lighter(col, 0.1), w=2.4)
+    ribs = " ".join(f"M{_p(x, -22)} L{_p(x, -27.5 - abs(x) / w * 4)}" for x in (-w * 0.3, -w * 0.1, w * 0.1, w * 0.3))
+    pen.line(ribs, darker(col, 0.45), w=1.2)
+    pen.mark((-w * 0.53, -38), (w * 0.53, -22))
+
+
+def net_draped(pen, o):
+    """A fishing net thrown over the gunwale to be mended: a soft mass of mesh sagging from (0, 0)
+    down the hull's side in folds, a row of cork floats along its edge; w wide, h its drop."""
+    w, h = o.get("w", 40), o.get("h", 22)
+    col = o.get("colour", "#b8a27a")
+    outline = [(-w / 2, 0), (-w * 0.3, -3), (0, -2), (w * 0.3, -4), (w / 2, 0), (w * 0.46, h * 0.6), (w * 0.3, h),
+               (w * 0.05, h * 0.8), (-w * 0.2, h * 1.05), (-w * 0.45, h * 0.7)]
+    pen.fill("M" + _p(*outline[0]) + " " + smooth(outline + [outline[0]]) + " Z", col, outline=False)
+    pen.flat("M" + _p(*outline[0]) + " " + smooth(outline + [outline[0]]) + " Z", darker(col, 0.25), op=0.35)
+    mesh = ""
+    for i in range(-4, 5):
+        x = i * w / 9
+        mesh += f"M{_p(x, -2)} q{num(w / 18)} {num(h * 0.5)} {num(-w / 24)} {num(h * 0.95 - abs(i) * 1.2)} "
+    for j in range(1, 4):
+        y = j * h / 4
+        mesh += f"M{_p(-w * 0.44, y)} q{num(w * 0.44)} {num(h * 0.14)} {num(w * 0.88)} 0 "
+    pen.line(mesh, darker(col, 0.45), w=0.6)
+    pen.line("M" + _p(*outline[0]) + " " + smooth(outline + [outline[0]]), darker(col, 0.55), w=pen.lw * 0.8)
+    pen.flat(" ".join(ellipse_d(x, y, 1.8, 1.3) for x, y in ((-w * 0.4, h * 0.72), (-w * 0.18, h * 1.0), (w * 0.06, h * 0.82),
+                                                             (w * 0.3, h * 0.98))), "#d89a4a")
+    pen.mark((-w / 2, -4), (w / 2, h * 1.1))
+
+
+scenekit.PIECES.update({"couch": couch, "net_draped": net_draped, "boat_inside": boat_inside, "breath": breath, "lattice_window": lattice_window, "brimstone": brimstone, "temple_burning": temple_burning, "salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
                         "great_sycomore": great_sycomore, "burning_city": burning_city})

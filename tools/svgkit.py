@@ -5,6 +5,8 @@ import os
 import re
 import xml.etree.ElementTree as ET
 
+import svgcompact
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 IMAGES = os.path.join(ROOT, "assets", "images")
 FONTS = os.path.join(ROOT, "assets", "fonts")
@@ -76,7 +78,8 @@ class Doc:
         head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{num(self.width)}" '
                 f'height="{num(self.height)}" viewBox="0 0 {num(self.width)} {num(self.height)}">')
         defs = f"<defs>{''.join(self.defs)}</defs>" if self.defs else ""
-        return head + defs + "\n".join(self.body) + "</svg>\n"
+        # Written small (same drawing, bit for bit): the pictures travel to the browser in one pack.
+        return svgcompact.compact(head + defs + "".join(self.body) + "</svg>") + "\n"
 
     def save(self, name):
         os.makedirs(IMAGES, exist_ok=True)

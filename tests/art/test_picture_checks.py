@@ -54,9 +54,16 @@ class PictureChecks(unittest.TestCase):
         svgkit._emoji_cache.clear()
         cls.tmp.cleanup()
 
+    def test_elders_with_faces_of_their_own_pass(self):
+        elder = dict(SAUL, age="old", beard="long", headwear="turban", clothes="robe", main="#6a5a8a")
+        self.assertEqual(faults(picture(elder), picture(dict(elder, person="Elí", nose="hooked", main="#f2ede0"))), [])
+
     def test_a_good_picture_passes(self):
         self.assertEqual(faults(picture(DAVID, SAUL, {"animal": "sheep", "x": 50, "y": 280},
                                         {"e": "1f333", "x": 300, "y": 100, "s": 90, "role": "scenery"})), [])
+        # Adán before the fall, leaves in front of his hips
+        self.assertEqual(faults(picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden"},
+                                        {"scenery": "leaves", "x": 112, "y": 282, "h": 54})), [])
 
     def test_each_bad_fixture_is_named(self):
         cases = [
@@ -74,6 +81,11 @@ class PictureChecks(unittest.TestCase):
              picture(DAVID, {"e": "1f3c6", "x": 200, "y": 100, "s": 40}), ["twemoji:1f3c6 (sports trophy)"]),
             ("two people drawn alike",
              picture(DAVID, dict(DAVID, person="Jonatán", x=220)), ["'Jonatán' is drawn exactly like 'David'"]),
+            ("two elders with one face in other colours",
+             picture(dict(SAUL, age="old", beard="long", headwear="turban", clothes="robe", main="#6a5a8a"),
+                     dict(SAUL, person="Elí", x=120, age="old", beard="long", headwear="turban", clothes="priest",
+                          main="#f2ede0", skin="tan")),
+             ["'Elí' has the face of 'Saúl'"]),
             ("a man standing in the sky",
              picture(dict(SAUL, y=150)), ["level 1: person 'Saúl' floats: its feet (220, 150)"]),
             ("a sheep above the grass",
@@ -87,6 +99,10 @@ class PictureChecks(unittest.TestCase):
              picture({"scenery": "throne", "x": 220, "y": 280},
                      dict(DAVID, age="child", pose="sitting", x=220, y=270, hold={})),
              ["person 'David' sits with the feet off the floor"]),
+            ("Adán unclothed with nothing in front of him",
+             picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden", "face": "joy"},
+                     {"scenery": "leaves", "x": 220, "y": 282}),
+             ["level 1: person 'Adán' is unclothed with nothing drawn in front of the hips"]),
             ("a man of size 3",
              picture(dict(SAUL, size=3.0, y=300)), ["'Saúl' of size 3.0"]),
         ]
