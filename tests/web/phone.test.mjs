@@ -76,8 +76,12 @@ function watch(context) {
     if (!cutOff) problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`);
   });
   context.on('request', (r) => {
-    // A service worker's own requests have no page, and are never excused.
-    const page = r.serviceWorker() ? null : r.frame().page();
+    let page = null;
+    try {
+      page = r.frame().page();
+    } catch {
+      // a service worker's request (or a new page's first) has no frame, and is never excused
+    }
     if (page) askedBy.set(r, { page, document: documentsOf(page).now });
     // Nothing is loaded from another origin (data: and blob: addresses are the page's own).
     const url = new URL(r.url());
