@@ -40,9 +40,10 @@ let phone; // one phone for the whole visit: storage and the service worker carr
 let game;
 const problems = []; // console errors, page errors, failed or foreign requests, on every page
 
-// The page's documents, counted up each time the test itself reloads, navigates or closes it. The
-// browser aborts what an ended document still had loading (the sounds load when the page is first
-// idle, so a reload soon after a start cuts them off): that is no fault, any other failure is.
+// The page's documents, counted up each time the test itself reloads or navigates it. The browser
+// aborts what an ended document still had loading (the sounds load once the page is first idle, so a
+// reload soon after a start cuts them off): that is no fault, any other failure is. (A page closed
+// reports nothing of what it had loading.)
 const documents = new WeakMap(); // page -> { now, ending, ended }
 function documentsOf(page) {
   let d = documents.get(page);
@@ -58,7 +59,7 @@ function documentsOf(page) {
   }
   return d;
 }
-// Called just before the test reloads, navigates or closes the page; returns the page.
+// Called just before the test reloads or navigates the page; returns the page.
 function ending(page) {
   const d = documentsOf(page);
   d.ended.add(d.now);
@@ -94,7 +95,7 @@ function watch(context) {
 async function freshPhone() {
   const p = await launch(chromiumPath);
   watch(p.context);
-  return { ...p, close: () => (p.context.pages().forEach(ending), p.close()) };
+  return p;
 }
 
 // The desktop's own headless PNG of a level, with the given progress stored.
@@ -259,6 +260,16 @@ test('after one load the game starts and plays with the network off', async () =
     const g = await openGame(fresh.context, server.url);
     await g.screen('room2');
     await g.read('navigator.serviceWorker.ready.then(() => true)');
+    // One load whole: the network goes once the page has its sounds too (asked for once it is idle).
+    await g.read(`new Promise((ok) => {
+      const end = Date.now() + 15000;
+      const wait = () => {
+        const got = new Set(performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+        if (Module.soundFiles.every((s) => got.has(new URL(s, location.href).pathname)) || Date.now() > end) ok(true);
+        else setTimeout(wait, 50);
+      };
+      wait();
+    })`);
     await fresh.context.setOffline(true);
     await ending(g.page).reload();
     await g.touchWidget('Jugar', await g.screen('room2'));
@@ -315,7 +326,7 @@ test('a new version replaces the cached one whole, and only once all of it arriv
     // page opened before the browser has seen the last one close is the old version's again, and
     // the new one would wait for it too: so the next page opens once the new worker is active, as
     // the browser's own registry tells a blank page (no page of the site, so no page of a version).
-    await ending(g.page).close();
+    await g.page.close();
     const h = await openGame(fresh.context);
     const versions = new Map();
     const activated = new Promise((ok) => {
@@ -451,8 +462,8 @@ test('one page plays at a time: a second one waits, takes over on "Jugar aquí",
     assert.equal(s.Monedas, 300);
 
     // What the next page loads is what the page that played saved.
-    await ending(b.page).close();
-    await ending(a.page).close();
+    await b.page.close();
+    await a.page.close();
     const c = await openGame(fresh.context, server.url);
     s = await c.screen('room2');
     assert.equal(s.Nivel, 3);
