@@ -28,6 +28,7 @@ import shutil
 import sys
 
 import figurekit
+import picture_checks
 import scenekit
 import storykit  # noqa: F401  (registers its scenery with scenekit)
 import svgkit
@@ -133,6 +134,19 @@ def figure(it):
     return [robe, head]
 
 
+def later_seats(items, scale):
+    """The seats of every piece of scenery of the items (drawn on a scratch document), for a sitter
+    drawn before the seat it sits in (a boat's hull in front of the people in it)."""
+    scratch = Doc(320, 320)
+    out = []
+    for it in items:
+        if "scenery" in it:
+            _, rec = scenekit.scenery(scratch, it, scale)
+            if rec.get("seat"):
+                out.append(dict(rec, name=it["scenery"]))
+    return out
+
+
 def draw_items(doc, comp, items, scale=1.5, records=None):
     """SVG of the items in drawing order; what each item drew is appended to records."""
     shapes, palettes = comp["shapes"], comp["palettes"]
@@ -142,15 +156,27 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
     for it in items:
         expanded.extend(figure(it) if "figure" in it else [it])
     people = {}
+    # where each person's head will be, so that people look at each other (figurekit.gaze)
+    heads = {it["person"]: figurekit.head_at(dict(it, who=it["person"]), scale * it.get("size", 1.0))
+             for it in expanded if "person" in it and "on" not in it and not it.get("far")}
     for it in expanded:
         rec = None
         if "person" in it:
-            opts = dict(it, who=it["person"])
+            opts = dict(it, who=it["person"], _people=heads)
             if "on" in it:      # a rider: the seat goes onto the back of the last such animal drawn
                 mount = [r for r in records if r.get("kind") == "animal" and r["name"] == it["on"] and "seat" in r][-1]
                 _, probe = figurekit.person(doc, dict(opts, x=0, y=0), scale * it.get("size", 1.0))
                 opts["x"] = mount["seat"][0] + it.get("x", 0)
                 opts["y"] = mount["seat"][1] - probe["seat"][1] + it.get("y", 0)
+            if it.get("pose") == "sitting" and "on" not in it:
+                # settle a sitter onto the seat under the hips (drawn before), the feet on the floor
+                under = lambda rs: [r for r in rs if r.get("seat") and r["kind"] == "scenery"
+                                    and r["seat"][0] - 3 <= opts["x"] <= r["seat"][1] + 3]
+                seats = under(records) or under(later_seats(expanded, scale))
+                if seats and seats[-1].get("name") in picture_checks.FLOORED:    # the feet go into the hull
+                    opts["y"] += seats[-1]["seat"][2] - figurekit.person(doc, dict(opts, _people={}), scale * it.get("size", 1.0))[1]["seat"][1]
+                elif seats:
+                    opts = figurekit.seated(opts, scale * it.get("size", 1.0), seats[-1]["seat"][2])
             svg, rec = figurekit.person(doc, opts, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["size"] = it.get("size", 1.0)

@@ -17,6 +17,7 @@ A person:  person(doc, opts, scale)  with opts keys
   head_shape, nose, brow, eyes, beard_shape   the face's own make (HEAD_SHAPES, NOSES, ...)
   stoop      true (or 0-1.5): bowed by age
 """
+import copy
 import math
 import random
 import re
@@ -146,6 +147,62 @@ def limb(a, b, c, ra, rb, rc):
         d += f" L{_pt(p)}"
     d += f" L{_pt(a2)} C{_pt(_add(a2, u1, -ra * k))} {_pt(_add(a1, u1, -ra * k))} {_pt(a1)} Z"
     return d
+
+
+def shaped_limb(a, b, c, prof1, prof2, back=None):
+    """One smooth outline round a two-segment limb a-b-c drawn as an illustrator draws it: the
+    width follows a profile along each segment (prof: [(t, radius), ...] from its start to its end,
+    or (t, front radius, back radius)), the inside of the bend creases at the joint and the outside
+    rounds over it, and the end at c is a rounded cap. back: a point the back of the limb faces
+    (the calf, the under side of the forearm), so a bulge is drawn on that side only."""
+    u1 = _unit((b[0] - a[0], b[1] - a[1]))
+    u2 = _unit((c[0] - b[0], c[1] - b[1]))
+    n1, n2 = (-u1[1], u1[0]), (-u2[1], u2[0])
+    l1, l2 = _len((b[0] - a[0], b[1] - a[1])), _len((c[0] - b[0], c[1] - b[1]))
+    turn = u1[0] * u2[1] - u1[1] * u2[0]          # which side the joint bends toward
+
+    def rad(q, sgn, n):
+        if len(q) == 2:
+            return q[1]
+        if back is None:
+            return (q[1] + q[2]) / 2
+        bk = (back[0] - b[0]) * n[0] + (back[1] - b[1]) * n[1]
+        return q[2] if bk * sgn > 0 else q[1]
+    sides = []
+    for sgn in (1, -1):
+        pts = [_add(_add(a, u1, l1 * q[0]), n1, sgn * rad(q, sgn, n1)) for q in prof1[:-1]]
+        rb = rad(prof1[-1], sgn, n1)
+        rb2 = rad(prof2[0], sgn, n2)
+        inner = abs(turn) > 0.05 and (turn > 0) == (sgn > 0)
+        if inner:      # the crease: where the two sides meet inside the bend
+            m = _meet(_add(b, n1, sgn * rb), u1, _add(b, n2, sgn * rb2), u2)
+            if m is None or _len((m[0] - b[0], m[1] - b[1])) > (rb + rb2) * 1.6:
+                m = _add(b, _unit(_add(n1, n2)), sgn * (rb + rb2) / 2)
+            pts.append(m)
+        elif abs(turn) > 0.05:     # the outside of the joint: round over it
+            bis = _unit(_add(n1, n2))
+            pts.append(_add(b, bis, sgn * (rb + rb2) / 2 * 1.04))
+        else:
+            pts.append(_add(b, n1, sgn * (rb + rb2) / 2))
+        pts += [_add(_add(b, u2, l2 * q[0]), n2, sgn * rad(q, sgn, n2)) for q in prof2[1:]]
+        sides.append(pts)
+    rc = (rad(prof2[-1], 1, n2) + rad(prof2[-1], -1, n2)) / 2
+    ra = (rad(prof1[0], 1, n1) + rad(prof1[0], -1, n1)) / 2
+    cap_c = [_add(c, u2, rc * 1.05)]
+    cap_a = [_add(a, u1, -ra * 1.0)]
+    ring = sides[0] + cap_c + list(reversed(sides[1])) + cap_a
+    return spline_loop(ring)
+
+
+def spline_loop(ring):
+    """A closed smooth curve round the points: it runs through the middle of each side and bends at
+    each point (a quadratic spline), short to write and with no kinks."""
+    mid = lambda p, q: ((p[0] + q[0]) / 2, (p[1] + q[1]) / 2)
+    n = len(ring)
+    d = f"M{_pt(mid(ring[-1], ring[0]))}"
+    for i in range(n):
+        d += f" Q{_pt(ring[i])} {_pt(mid(ring[i], ring[(i + 1) % n]))}"
+    return d + " Z"
 
 
 class Oval(str):
@@ -371,7 +428,7 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe", "laugh", "strain", "weep")
+               "shame", "sly", "pain", "awe", "laugh", "strain", "weep", "stern")
 # The face's own shape, one of each (the first is the default): so two old men are two people
 HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square")
 NOSES = ("small", "long", "hooked", "broad", "straight", "button")
@@ -412,6 +469,14 @@ class Skeleton:
         self.sh_f = _add(sh, fwd, b["sw"] * 0.5)
         self.hip_n = _add(pelvis, fwd, -b["hw"] * 0.35)
         self.hip_f = _add(pelvis, fwd, b["hw"] * 0.35)
+        # a raised arm lifts its shoulder with it (the shoulder follows the arm, not a peg)
+        for side in ("n", "f"):
+            if "h" + side in p:
+                rise = max(0.0, min(1.0, (p["h" + side][1] * -1 + 2) / 14)) if p["h" + side][1] < -2 else 0.0
+            else:
+                rise = max(0.0, -math.cos(math.radians(p["a" + side][0])))
+            if rise:
+                setattr(self, "sh_" + side, _add(getattr(self, "sh_" + side), up, 1.8 * rise))
         for side, sh in (("n", self.sh_n), ("f", self.sh_f)):
             if "h" + side in p:
                 tx, ty = p["h" + side]
@@ -475,12 +540,34 @@ def hand_d(c, direction, r, kind, f):
         shape = [(-0.5, -0.85), (0.5, -0.9), (0.8, -0.55), (2.3, -0.4), (2.35, 0.05), (0.9, 0.15), (0.7, 0.85),
                  (0.1, 1.0), (-0.2, 1.3), (-0.7, 0.9), (-0.6, 0.3)]
     else:
-        shape = [(-0.5, -0.8), (0.7, -0.85), (1.45, -0.55), (1.7, 0.0), (1.45, 0.6), (0.7, 0.82), (0.95, 1.35),
-                 (0.55, 1.45), (0.0, 0.95), (-0.55, 0.85)]
-    return rounded_poly([at(a, b) for a, b in shape], r * 0.45)
+        # the four fingers together, split at their tips by small notches, the thumb apart
+        shape = [(-0.55, -0.8), (0.7, -0.92), (1.7, -0.9), (2.12, -0.62), (1.86, -0.4), (2.22, -0.2), (1.9, 0.0),
+                 (2.16, 0.22), (1.82, 0.38), (1.92, 0.62), (1.5, 0.8), (0.95, 0.8), (1.3, 1.3), (0.85, 1.62),
+                 (0.2, 1.1), (-0.55, 0.9)]
+        return spline_loop([at(a, b) for a, b in shape])
+    return rounded_poly([at(a, b) for a, b in shape], r * 0.4)
+
+
+def finger_lines(c, direction, r, kind, f):
+    """The splits between the fingers (and the thumb's edge on a fist), so a hand reads as a hand
+    and not a mitten."""
+    u = _unit(direction)
+    n = (-u[1], u[0])
+    side = -f
+    at = lambda a, b: (c[0] + u[0] * a * r + n[0] * b * r * side, c[1] + u[1] * a * r + n[1] * b * r * side)
+    if kind == "fist":
+        segs = [((0.55, -0.5), (1.0, -0.55)), ((0.6, 0.0), (1.05, -0.02)), ((0.55, 0.45), (0.95, 0.5)),
+                ((-0.2, 0.95), (0.55, 0.7))]
+    elif kind == "point":
+        segs = [((0.55, 0.15), (0.85, 0.55)), ((-0.1, 0.95), (0.55, 0.7))]
+    else:
+        segs = [((1.15, -0.36), (1.9, -0.4)), ((1.2, 0.02), (1.98, 0.0)), ((1.1, 0.38), (1.78, 0.36))]
+    return " ".join(f"M{_pt(at(*p))} L{_pt(at(*q))}" for p, q in segs)
 
 
 def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
+    if abs(shin_angle) > 55:
+        return _foot_behind(pen, ankle, shin_angle, f, skin, sandal, r)
     a = math.radians(shin_angle)
     # the foot points forward, square to the shin
     u = (f * math.cos(a), -math.sin(a))
@@ -491,11 +578,25 @@ def foot(pen, ankle, shin_angle, f, skin, sandal="#7a4a26", r=3.0):
     d = capsule(heel, toe, r * 0.95, r * 0.8)
     pen.fill(d, skin)
     if sandal:      # no sandal on a bare foot
-        pen.line(f"M{_pt(_add(heel, down, r * 1.05))} L{_pt(_add(toe, down, r * 0.95))}", sandal, w=r * 0.7)
         strap = _add(ankle, u, r * 1.1)
-        pen.line(f"M{_pt(_add(strap, down, -r * 0.9))} L{_pt(_add(strap, down, r * 0.7))}", sandal, w=r * 0.5)
+        pen.line(f"M{_pt(_add(heel, down, r * 1.05))} L{_pt(_add(toe, down, r * 0.95))} "
+                 f"M{_pt(_add(strap, down, -r * 0.9))} L{_pt(_add(strap, down, r * 0.7))}", sandal, w=r * 0.6)
     pen.mark(toe, heel, _add(toe, down, r * 1.3), r=r)
     del sole_n
+
+
+def _foot_behind(pen, ankle, shin_angle, f, skin, sandal, r):
+    """The foot of a shin that lies along the ground (kneeling): stretched out behind on its top,
+    the toes on the ground and the sole turned up, not standing upright at the shin's end."""
+    u = _dirv(shin_angle, f)
+    u = _unit((u[0], u[1] + 0.45))
+    toe = _add(ankle, u, r * 1.55)
+    heel = _add(ankle, u, -r * 0.35)
+    up = (-u[1], u[0]) if u[0] > 0 else (u[1], -u[0])      # the sole's side, turned up
+    pen.fill(capsule(heel, toe, r * 0.85, r * 0.7), skin)
+    if sandal:
+        pen.line(f"M{_pt(_add(heel, up, r * 0.9))} L{_pt(_add(toe, up, r * 0.75))}", sandal, w=r * 0.6)
+    pen.mark(toe, heel, r=r)
 
 
 # ---------------------------------------------------------------- faces
@@ -746,6 +847,9 @@ def _mouth(pen, m, R, face, f):
     elif face in ("worry", "shame"):       # a small mouth turned down, a little askew
         pen.line(f"M{_pt(_add(m, (-R * 0.16, R * 0.06)))} q{num(R * 0.1)} {num(-R * 0.08)} {num(R * 0.18)} {num(-R * 0.02)} "
                  f"t{num(R * 0.14)} {num(R * 0.05)}", INK, w=pen.lw * 0.9)
+    elif face == "stern":       # a hard, disapproving mouth: pressed flat, the corners drawn down
+        pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.07)))} q{num(R * 0.04)} {num(-R * 0.06)} {num(R * 0.2)} {num(-R * 0.06)} "
+                 f"t{num(R * 0.2)} {num(R * 0.06)}", INK, w=pen.lw * 1.1)
     elif face == "resolve":     # lips pressed in a firm line
         pen.line(f"M{_pt(_add(m, (-R * 0.2, R * 0.02)))} l{num(R * 0.4)} 0", INK, w=pen.lw * 1.05)
     elif face == "sly":         # a one-sided smirk
@@ -771,7 +875,7 @@ def _mouth(pen, m, R, face, f):
                  w=pen.lw * 0.9)
 
 
-STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise")   # faces with bolder brows
+STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise", "stern")   # faces with bolder brows
 
 
 def _nose(pen, fc, R, f, skin, kind):
@@ -804,7 +908,7 @@ def _face(pen, c, R, f, o, skin):
     far = _add(fc, (f * R * 0.3, -R * 0.04))
     eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
-           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep"}[face]
+           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
     eyes = o.get("eyes", "dot")
@@ -826,9 +930,9 @@ def _face(pen, c, R, f, o, skin):
     if face in STRONG and _rgb(brow_c)[0] > 150:     # pale brows on a strong face: dark enough to read
         brow_c = darker(brow_c, 0.4)
     lift = {"joy": -0.06, "fear": -0.16, "surprise": -0.14, "grief": -0.02, "anger": 0.05, "worry": -0.06, "resolve": 0.04,
-            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03}.get(face, 0)
+            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03, "stern": 0.07}.get(face, 0)
     slope = {"anger": 0.09, "grief": -0.1, "fear": -0.09, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
-             "pain": -0.1, "strain": 0.12, "weep": -0.11}.get(face, 0)
+             "pain": -0.1, "strain": 0.12, "weep": -0.11, "stern": 0.08}.get(face, 0)
     if brow == "knit":
         lift += 0.03
         slope = slope or 0.04
@@ -846,7 +950,7 @@ def _face(pen, c, R, f, o, skin):
             pen.line(f"M{_pt(outer)} L{_pt(inner)}", brow_c, w=bw * (1.3 if face == "anger" else 1.0))
         else:
             pen.line(f"M{_pt(outer)} Q{_pt((p[0], y - R * arch))} {_pt(inner)}", brow_c, w=bw)
-    if face in ("pain", "strain", "anger"):     # the furrow between the brows
+    if face in ("pain", "strain", "anger", "stern"):     # the furrow between the brows
         q = _add(fc, (-f * R * 0.02, -R * 0.3))
         pen.line(f"M{_pt(q)} l{num(f * R * 0.02)} {num(R * 0.12)}", darker(skin, 0.35), w=pen.lw * 0.7)
     _nose(pen, fc, R, f, skin, o.get("nose", "small"))
@@ -977,22 +1081,34 @@ def _hem_points(sk, frac, flare):
     return out
 
 
-def _bent(sk):
-    """True when the thighs leave the torso's line (sitting, kneeling on one knee, running): a
-    garment then follows the lap instead of spanning the corner in front of the chest."""
+def _knee_bend(sk, side):
+    """The cosine between a leg's thigh and its shin (1 straight, 0 square, below 0 folded back)."""
+    hip, knee, ankle = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
+    u1 = _unit((knee[0] - hip[0], knee[1] - hip[1]))
+    u2 = _unit((ankle[0] - knee[0], ankle[1] - knee[1]))
+    return u1[0] * u2[0] + u1[1] * u2[1]
+
+
+def _bent(sk, length=0.0):
+    """True when the thighs leave the torso's line (sitting, kneeling on one knee, running), or a
+    long garment reaches past a sharply bent knee (kneeling): a garment then follows the lap and
+    the shins instead of spanning the corner between them."""
     for side in ("n", "f"):
         hip, knee = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side)
         th = _unit((knee[0] - hip[0], knee[1] - hip[1]))
         down = (-sk.up[0], -sk.up[1])
         if th[0] * down[0] + th[1] * down[1] < 0.6:      # more than about 53 degrees off
             return True
+        if length * (sk.b["thigh"] + sk.b["shin"]) > sk.b["thigh"] + 2 and _knee_bend(sk, side) < 0.5:
+            return True
     return False
 
 
 def cloth_parts(sk, length, flare, width=1.0):
-    """The garment as one outline, or for a bent body as two that overlap: the upper body, and the
-    skirt from the hips over the lap to the hem."""
-    if not _bent(sk):
+    """The garment as one outline, or for a bent body as several that overlap: the upper body,
+    and for each leg the cloth over the lap (hips to knee) and the cloth falling from the knee
+    along the shin to the hem, so the seat under the thighs and the bent leg under the robe show."""
+    if not _bent(sk, length):
         return [body_cloth(sk, length, flare, width)]
     b = sk.b
     top = hull([_add(sk.sh_n, sk.fwd, -3.6 * width), _add(sk.sh_f, sk.fwd, 3.6 * width),
@@ -1000,13 +1116,31 @@ def cloth_parts(sk, length, flare, width=1.0):
                 _add(_add(sk.neck, sk.up, -8), sk.fwd, b["sw"] * 0.75 * width),
                 _add(_add(sk.pelvis, sk.up, -1), sk.fwd, -b["hw"] * 1.15 * width),
                 _add(_add(sk.pelvis, sk.up, -1), sk.fwd, b["hw"] * 1.15 * width)])
-    skirt = [_add(_add(sk.pelvis, sk.up, 5), sk.fwd, -b["hw"] * 1.1 * width),
-             _add(_add(sk.pelvis, sk.up, 5), sk.fwd, b["hw"] * 1.1 * width)]
-    for side in ("n", "f"):
-        knee = getattr(sk, "kn_" + side)
-        skirt += [_add(knee, (0, -1), b["limb"] * 1.9), _add(knee, (0, 1), b["limb"] * 1.9)]
-    skirt += _hem_points(sk, length, flare)
-    return [top, hull(skirt)]
+    hips = [_add(_add(sk.pelvis, sk.up, 5), sk.fwd, -b["hw"] * 1.1 * width),
+            _add(_add(sk.pelvis, sk.up, 5), sk.fwd, b["hw"] * 1.1 * width),
+            _add(_add(sk.pelvis, sk.up, -2), sk.fwd, -b["hw"] * 1.12 * width),
+            _add(_add(sk.pelvis, sk.up, -2), sk.fwd, b["hw"] * 1.12 * width)]
+    hem = _hem_points(sk, length, flare)
+    total = b["thigh"] + b["shin"]
+    out = [top]
+    rk = b["limb"] * 1.9
+    # legs side by side (sitting, kneeling on both knees): one lap and one fall of cloth for both
+    legs = [("n", "f")] if _len((sk.kn_n[0] - sk.kn_f[0], sk.kn_n[1] - sk.kn_f[1])) < b["limb"] * 3 else [("n",), ("f",)]
+    if length * total <= b["thigh"] + 1:        # a short garment ends on the thigh
+        return out + [hull(hips + hem)]
+    for group in legs:
+        lap, fall = list(hips), []
+        for side in group:
+            i = "nf".index(side)
+            hip, knee, ankle = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
+            u1 = _unit((knee[0] - hip[0], knee[1] - hip[1]))
+            u2 = _unit((ankle[0] - knee[0], ankle[1] - knee[1]))
+            n1, n2 = (-u1[1], u1[0]), (-u2[1], u2[0])
+            cap = _add(knee, _unit((u1[0] - u2[0], u1[1] - u2[1])), rk * 0.95)    # round over the knee
+            lap += [_add(knee, n1, rk), _add(knee, n1, -rk), cap]
+            fall += [_add(knee, n2, rk), _add(knee, n2, -rk), cap] + hem[2 * i:2 * i + 2]
+        out += [hull(lap), hull(fall)]
+    return out
 
 
 def body_cloth(sk, length, flare, width=1.0):
@@ -1310,19 +1444,45 @@ def _arm(pen, sk, side, o, cloth, sleeve, skin, grip):
     r = b["limb"]
     fore_dir = (ha[0] - el[0], ha[1] - el[1])
     wrist = _add(ha, _unit(fore_dir), -r * 0.6)
+    # the bare arm: full at the shoulder, narrow at the elbow, the forearm swelling below it and
+    # slim at the wrist
+    bare1 = [(0, r * 1.12), (1, r * 0.74)]
+    bare2 = [(0, r * 0.74), (0.28, r * 0.86), (1, r * 0.55)]
+    uf = _unit(fore_dir)
+    nf = (-uf[1], uf[0])
     if sleeve == "long":
-        pen.fill(limb(sh, el, wrist, r * 1.25, r * 1.05, r * 1.3), cloth)
-        pen.line(f"M{_pt(_add(wrist, (-_unit(fore_dir)[1], _unit(fore_dir)[0]), r * 1.2))} "
-                 f"L{_pt(_add(wrist, (-_unit(fore_dir)[1], _unit(fore_dir)[0]), -r * 1.2))}", darker(cloth, 0.25),
-                 w=pen.lw * 0.8)
+        # a loose sleeve: eased at the elbow, wider toward the wrist where it falls open
+        pen.fill(shaped_limb(sh, el, wrist, [(0, r * 1.32), (1, r * 1.05)], [(0, r * 1.05), (1, r * 1.36)]), cloth)
+        fold = darker(cloth, 0.25)
+        pen.line(f"M{_pt(_add(wrist, nf, r * 1.25))} L{_pt(_add(wrist, nf, -r * 1.25))} " + _sleeve_folds(sh, el, wrist, r),
+                 fold, w=pen.lw * 0.75)
     elif sleeve == "short":
-        mid = ((sh[0] + el[0]) / 2 + (el[0] - sh[0]) * 0.2, (sh[1] + el[1]) / 2 + (el[1] - sh[1]) * 0.2)
-        pen.fill(limb(sh, el, wrist, r, r * 0.85, r * 0.7), skin)
-        pen.fill(capsule(sh, mid, r * 1.3, r * 1.2), cloth)
+        pen.fill(shaped_limb(sh, el, wrist, bare1, bare2), skin)
+        ua = _unit((el[0] - sh[0], el[1] - sh[1]))
+        na = (-ua[1], ua[0])
+        hem = _add(sh, ua, _len((el[0] - sh[0], el[1] - sh[1])) * 0.62)
+        top = _add(sh, ua, -r * 0.6)
+        pts = [_add(top, na, r * 1.45), _add(hem, na, r * 1.55), _add(hem, na, -r * 1.55), _add(top, na, -r * 1.45)]
+        pen.fill(spline_loop(pts), cloth)
     else:
-        pen.fill(limb(sh, el, wrist, r, r * 0.85, r * 0.7), skin)
+        pen.fill(shaped_limb(sh, el, wrist, bare1, bare2), skin)
     pen.mark(sh, el, ha, r=r * 1.3)
     return wrist, fore_dir
+
+
+def _sleeve_folds(sh, el, wrist, r):
+    """The fold of a long sleeve: a crease into the inside of a bent elbow."""
+    u1 = _unit((el[0] - sh[0], el[1] - sh[1]))
+    u2 = _unit((wrist[0] - el[0], wrist[1] - el[1]))
+    turn = u1[0] * u2[1] - u1[1] * u2[0]
+    n2 = (-u2[1], u2[0])
+    s = 1 if turn > 0 else -1
+    d = ""
+    if abs(turn) > 0.25:        # bent: the crease from the inside of the elbow
+        n1 = (-u1[1], u1[0])
+        inner = _add(el, _unit(_add(n1, n2)), s * r * 1.0)
+        d += f"M{_pt(inner)} Q{_pt(_add(_add(el, u2, r * 0.9), n2, s * r * 0.2))} {_pt(_add(_add(el, u2, r * 1.6), n2, -s * r * 0.3))} "
+    return d
 
 
 def hand_grip(sk, side):
@@ -1428,8 +1588,9 @@ def grip_hand(pen, sk, side, skin, axis, fore_dir):
     box = [at(-1.15, -0.95), at(1.0, -1.0), at(1.2, 0.55), at(0.95, 1.05), at(-1.0, 1.05), at(-1.25, 0.5)]
     pen.fill(rounded_poly(box, r * 0.55), skin)
     crease = darker(skin, 0.42)
-    for a in (-0.5, 0.12, 0.7):          # between the fingers, across the shaft on the knuckle side
-        pen.line(f"M{_pt(at(a, 0.15))} L{_pt(at(a + 0.06, 1.0))}", crease, w=pen.lw * 0.75)
+    # between the fingers, across the shaft on the knuckle side (one path: one element to write)
+    pen.line(" ".join(f"M{_pt(at(a, 0.15))} L{_pt(at(a + 0.06, 1.0))}" for a in (-0.5, 0.12, 0.7)), crease,
+             w=pen.lw * 0.75)
     # the thumb over the fingers' top, along the shaft
     pen.fill(capsule(at(0.35, -0.55), at(1.2, 0.25), r * 0.42, r * 0.36), skin)
     pen.mark(ha, r=r * 2)
@@ -1442,14 +1603,31 @@ def _hand(pen, sk, side, skin, kind, fore_dir, axis=None):
         return
     r = sk.b["limb"] * 0.95
     pen.fill(hand_d(ha, fore_dir, r, kind, sk.f), skin)
+    if kind != "open":
+        pen.line(finger_lines(ha, fore_dir, r, kind, sk.f), darker(skin, 0.38), w=pen.lw * 0.6)
     pen.mark(ha, r=r * 2)
 
 
-def _leg(pen, sk, side, skin, bare):
+def _leg(pen, sk, side, skin, bare, covered=0.0):
+    """A leg and its foot; covered: the fraction of the leg (from the hip) a garment hides, so only
+    what shows below the hem is drawn."""
     b = sk.b
     hip, kn, an = getattr(sk, "hip_" + side), getattr(sk, "kn_" + side), getattr(sk, "an_" + side)
     r = b["limb"] * 1.25
-    _limb(pen, hip, kn, an, r * 1.2, r * 0.95, r * 0.7, skin if bare else skin)
+    if covered > 0.6:       # only the ankle shows under a long hem: the shin's end, slim at the ankle
+        t = max(0.0, (covered - 0.12) * (b["thigh"] + b["shin"]) - b["thigh"]) / b["shin"]
+        pen.fill(capsule(_add(kn, (an[0] - kn[0], an[1] - kn[1]), t), an, r * 0.78, r * 0.52), skin)
+        pen.mark(an, r=r)
+        foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, sandal=None if bare else "#7a4a26", r=b["limb"] * 0.95)
+        return
+    # the thigh full, the knee narrower, the calf swelling behind the shin, a slim ankle
+    u1 = _unit((kn[0] - hip[0], kn[1] - hip[1]))
+    u2 = _unit((an[0] - kn[0], an[1] - kn[1]))
+    inside = (u2[0] - u1[0], u2[1] - u1[1])
+    back = _add(kn, _unit(inside), 10) if _len(inside) > 0.2 else _add(kn, (-sk.f * 10, 0))
+    pen.fill(shaped_limb(hip, kn, an, [(0, r * 1.2), (1, r * 0.84)],
+                         [(0, r * 0.84), (0.32, r * 0.82, r * 1.06), (1, r * 0.52)], back=back), skin)
+    pen.mark(hip, kn, an, r=r * 1.2)
     foot(pen, an, getattr(sk, "shin_" + side), sk.f, skin, sandal=None if bare else "#7a4a26", r=b["limb"] * 0.95)
 
 
@@ -1566,7 +1744,96 @@ def wings_front(pen, sk, opts, where):
 UNGRIPPED = {"baby", "lamb", "basket", "bundle", "cloth", "sheaf", "bread", "fruit", "stone", "casket", "tablets",
              "coat", "mantle", "net", "basin", "stew", "cup", "lamp", "scroll", "fish", "sack", "jar", "block"}
 
+# things carried on the open hand rather than in a fist, and how much of their lower half sits in it:
+# the hand is seen under them, holding them up (a baby lies in the crook of the arm, drawn over it)
+BORNE = {"baby": 0.55, "basket": 0.7, "basin": 0.6, "stew": 0.6, "bread": 0.6, "casket": 0.1}
+
 CAST = {}      # a person's usual look by name (art/cast.json), under what a picture gives
+
+
+def _posed(opts):
+    """The pose (with the stoop of age) and the skeleton of a person's options."""
+    pose = make_pose(opts.get("pose", "standing"), opts.get("tweak"))
+    if opts.get("on"):      # a rider astride: the far leg hangs down the beast's far side, hidden by it
+        pose["lf"] = list(pose["ln"])
+    stoop = opts.get("stoop", 0)
+    if stoop:       # bowed by age: the back bends forward, the head lifts to look ahead
+        stoop = 1.0 if stoop is True else float(stoop)
+        pose["lean"] = pose.get("lean", 0) + 13 * stoop
+        pose["head"] = pose.get("head", 0) - 11 * stoop
+        pose["head_fwd"] = pose.get("head_fwd", 0.6) + 1.6 * stoop
+    return pose, Skeleton(opts.get("age", "adult"), pose, opts.get("facing", 1))
+
+
+def head_at(opts, scale):
+    """Where a person's head will be drawn, in picture pixels (for others to look at)."""
+    who = opts.get("who")
+    if who in CAST and not opts.get("own_look"):
+        opts = dict(CAST[who], **opts)
+    if opts.get("age", "adult") not in AGES or opts.get("bones"):
+        return (opts["x"], opts["y"] - 8 * scale)
+    _, sk = _posed(opts)
+    return (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale)
+
+
+def hip_drop(sk):
+    """How far below the hip joints the seated body's underside is drawn (the thigh's thickness)."""
+    return sk.b["limb"] * 1.25 * 1.2
+
+
+def seated(opts, scale, seat_y):
+    """A sitter's thighs tilted so that the underside of the hips rests on a seat whose top is at
+    seat_y (picture pixels) while the feet stay on the floor: a low seat lifts the knees, a high
+    one slopes the thighs down. Returns the options to draw with (unchanged when already seated)."""
+    pose, sk = _posed(opts)
+    hips = opts["y"] + (sk.pelvis[1] + hip_drop(sk)) * scale
+    d = (seat_y - hips) / scale          # body units the hips must go down
+    if abs(d) < 0.3:
+        return opts
+    tweak = dict(opts.get("tweak") or {})
+    for leg in ("ln", "lf"):
+        ta, sa = pose[leg]
+        c = max(math.cos(math.radians(118)), min(math.cos(math.radians(58)), math.cos(math.radians(ta)) - d / sk.b["thigh"]))
+        tweak[leg] = [round(math.degrees(math.acos(c)), 1), sa]
+    return dict(opts, tweak=tweak)
+
+
+LOOK_SHUT = ("sleep", "prayer", "pain", "weep", "laugh", "grief")   # faces whose eyes are shut or lowered
+
+
+def gaze(opts, head, facing):
+    """Where a person looks: (unit vector in the picture, turned) or None to look straight ahead.
+    look: another person's name, an x in the picture, [x, y], "ahead" or "up"; by default the
+    nearest other person in front of the face (people stood about talk to each other, not to the
+    reader), unless the picture set the eyes with gaze. turned: the target is behind, so the head turns over the shoulder toward it."""
+    look = opts.get("look")
+    people = opts.get("_people", {})
+    target = None
+    if look is None and opts.get("gaze"):       # the picture set the eyes itself
+        return None
+    if look in (None, "auto"):
+        ahead = [(math.dist(h, head), h) for name, h in people.items()
+                 if name != opts.get("who") and (h[0] - head[0]) * facing > 4]
+        if not ahead:
+            return None
+        target = min(ahead)[1]
+    elif look == "ahead":
+        return None
+    elif look == "up":
+        target = (head[0] + facing * 20, head[1] - 60)
+    elif isinstance(look, str):
+        if look not in people:
+            raise KeyError(f"look: no person {look!r} in the picture")
+        target = people[look]
+    elif isinstance(look, (int, float)):
+        target = (look, head[1])
+    else:
+        target = tuple(look)
+    v = (target[0] - head[0], target[1] - head[1])
+    if _len(v) < 1:
+        return None
+    u = _unit(v)
+    return u, (u[0] * facing < -0.2 and look not in (None, "auto"))
 
 
 def person(doc, opts, scale):
@@ -1582,14 +1849,7 @@ def person(doc, opts, scale):
     if opts.get("bones"):        # the dry bones of Ezequiel's valley, joined into a body in a pose
         return bones_figure(doc, opts, scale)
     f = opts.get("facing", 1)
-    pose = make_pose(opts.get("pose", "standing"), opts.get("tweak"))
-    stoop = opts.get("stoop", 0)
-    if stoop:       # bowed by age: the back bends forward, the head lifts to look ahead
-        stoop = 1.0 if stoop is True else float(stoop)
-        pose["lean"] = pose.get("lean", 0) + 13 * stoop
-        pose["head"] = pose.get("head", 0) - 11 * stoop
-        pose["head_fwd"] = pose.get("head_fwd", 0.6) + 1.6 * stoop
-    sk = Skeleton(age, pose, f)
+    pose, sk = _posed(opts)
     pen = Pen(doc, scale)
     skin = SKIN.get(opts.get("skin", "olive"), opts.get("skin", "olive"))
     outfit = opts.get("clothes", "robe")
@@ -1651,12 +1911,16 @@ def person(doc, opts, scale):
         ang = angle * f
         # the grip sits inside the fist, a little along the forearm
         grip = _add(ha, fore, sk.b["limb"] * 0.2)
-        pen.parts.append(f'<g transform="translate({_pt(grip)}) rotate({num(ang)}) scale({num(sx * k)} {num(k)})">{inner}</g>')
+        at = grip
+        if pr["prop"] in BORNE and not pr.get("both"):
+            # borne on the hand: the thing rests on the palm and fingers, its lower part in the hand
+            at = _add(grip, (0, -1), pts[1][1] * k * BORNE[pr["prop"]])
+        pen.parts.append(f'<g transform="translate({_pt(at)}) rotate({num(ang)}) scale({num(sx * k)} {num(k)})">{inner}</g>')
         ca, sa = math.cos(math.radians(ang)), math.sin(math.radians(ang))
         world = []
         for (px, py) in [(pts[0][0], pts[0][1]), (pts[1][0], pts[1][1]), (pts[0][0], pts[1][1]), (pts[1][0], pts[0][1])]:
             px, py = px * sx * k, py * k
-            world.append((grip[0] + px * ca - py * sa, grip[1] + px * sa + py * ca))
+            world.append((at[0] + px * ca - py * sa, at[1] + px * sa + py * ca))
         pen.mark(*world)
         if pr["prop"] not in UNGRIPPED:
             axes[side] = (math.sin(math.radians(ang)), -math.cos(math.radians(ang)))
@@ -1682,14 +1946,17 @@ def person(doc, opts, scale):
                          + _hem_points(sk, min(1.0, length - 0.04), od["flare"] + 2.5))
         pen.fill(rounded_poly(cloak_pts, 3), darker(cloak, 0.12))
         pen.mark(*cloak_pts)
-    far_fist = "fist" if hold.get("far") else opts.get("hand_far", "open")
-    near_fist = "fist" if hold.get("near") else opts.get("hand_near", "open")
+    borne = lambda pr: pr and pr.get("prop") in BORNE and not pr.get("both")
+    far_fist = ("open" if borne(hold.get("far")) else "fist") if hold.get("far") else opts.get("hand_far", "open")
+    near_fist = ("open" if borne(hold.get("near")) else "fist") if hold.get("near") else opts.get("hand_near", "open")
     if pose.get("point") or opts.get("pose") == "pointing":
         far_fist = opts.get("hand_far", "point")
     # in grave bands the hands, feet and neck are wrapped too: only the eyes show
     limb_skin = darker(main, 0.04) if outfit == "grave" else skin
     bare = opts.get("barefoot", False) or outfit == "grave"
-    _leg(pen, sk, "f", limb_skin, bare)
+    covered = 0.0 if outfit == "eden" else min(length, 1.0)
+    if opts.get("far_leg", not opts.get("on")):   # a rider astride: the far leg is hidden by the beast's body
+        _leg(pen, sk, "f", limb_skin, bare, covered)
 
     def far_arm():
         wrist_f, fore_f = _arm(pen, sk, "f", o, darker(main, 0.12) if sleeve == "long" else main, sleeve, limb_skin, None)
@@ -1702,7 +1969,7 @@ def person(doc, opts, scale):
     raised_far = sk.ha_f[1] < sk.sh_f[1] - 4 and not opts.get("far_arm_behind")
     if not raised_far:
         far_arm()
-    _leg(pen, sk, "n", limb_skin, bare)
+    _leg(pen, sk, "n", limb_skin, bare, covered)
     # --- the garment
     if outfit == "eden":
         eden_body(pen, sk, skin)
@@ -1719,9 +1986,18 @@ def person(doc, opts, scale):
         # folds: two soft lines from the waist toward the hem
         hem = _hem_points(sk, length, od["flare"])
         waist = _add(sk.pelvis, sk.up, 6)
-        for hp in (hem[1], hem[2]):
-            pen.line(f"M{_pt(_add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.35))} L{_pt(_add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.9))}",
-                     darker(main, 0.18), w=pen.lw * 0.9)
+        if len(parts) > 2 and length * (sk.b["thigh"] + sk.b["shin"]) > sk.b["thigh"] + 1:
+            # a bent body: the folds fall from the knee to the hem, where the cloth hangs
+            folds = []
+            for side, i in (("n", 0), ("f", 1)):
+                kn = getattr(sk, "kn_" + side)
+                for hp in hem[2 * i:2 * i + 2]:
+                    folds.append((_add(kn, (hp[0] - kn[0], hp[1] - kn[1]), 0.3), _add(kn, (hp[0] - kn[0], hp[1] - kn[1]), 0.85)))
+            folds = folds[:1] + folds[3:]
+        else:
+            folds = [(_add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.35), _add(waist, (hp[0] - waist[0], hp[1] - waist[1]), 0.9))
+                     for hp in (hem[1], hem[2])]
+        pen.line(" ".join(f"M{_pt(a)} L{_pt(b)}" for a, b in folds), darker(main, 0.18), w=pen.lw * 0.9)
         if trim and outfit in ("royal",):
             pen.line(f"M{_pt(_add(sk.neck, sk.up, 0.5))} L{_pt(_add(waist, sk.fwd, 1))}", trim, w=2.2)
         if outfit == "priest":       # the ephod and the breastplate of twelve stones
@@ -1763,8 +2039,9 @@ def person(doc, opts, scale):
             wl = _add(waist, sk.fwd, -sk.b["hw"] * 1.2)
             wr = _add(waist, sk.fwd, sk.b["hw"] * 1.25)
             bw = 1.6 if outfit == "camel" else 1.0
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
-            pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
+            if opts.get("belt") is not False:     # a body bowed far forward reads better ungirded than with a belt slanting across it
+                pen.line(f"M{_pt(wl)} L{_pt(wr)}", INK, w=3.4 * bw)
+                pen.line(f"M{_pt(wl)} L{_pt(wr)}", belt, w=2.2 * bw)
     if opts.get("tassels"):     # the tassels of a devout man's garment, at its corners
         tc = opts.get("tassels") if isinstance(opts.get("tassels"), str) else "#2a4a9a"
         for q in (hem[0], hem[-1]) if outfit != "grave" else ():
@@ -1789,7 +2066,7 @@ def person(doc, opts, scale):
         pen.line(f"M{_pt(guard)} L{_pt(hilt)}", "#6b3d22", w=1.8)
         pen.fill(ellipse_d(hilt[0], hilt[1], 1.7, 1.7), "#b8863b", shade=False)
         pen.mark(top, tip, hilt, r=3)
-    if cloak:   # the near edge of the cloak falls over the shoulder in front
+    if cloak and opts.get("cloak_front", True):   # the near edge of the cloak falls over the shoulder in front
         c1 = _add(sk.sh_n, sk.fwd, -3.8)
         hem = _hem_points(sk, min(1.0, length - 0.06), od["flare"] + 2)
         bottom = min(hem, key=lambda p: p[0] * f)
@@ -1815,11 +2092,28 @@ def person(doc, opts, scale):
         o["face_cloth"] = opts.get("face_cloth", main)
     if outfit == "eden" and hair == "long":
         hair_front(pen, sk, hair_colour)
-    draw_head(pen, sk, o)
+    g = gaze(opts, (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale), f)
+    hsk = sk
+    if g:
+        u, turned = g
+        if turned:      # the head turned over the shoulder, the body still facing on
+            hsk = copy.copy(sk)
+            hsk.f = -f
+            hsk.p = dict(sk.p, lean=-sk.p.get("lean", 0))
+        # the head nods toward what it looks at, a little; the eyes do the rest
+        pitch = math.degrees(math.atan2(u[1], abs(u[0]) + 1e-6))
+        o["head_tilt"] = o.get("head_tilt", 0) + max(-14.0, min(12.0, pitch * 0.45))
+        if face not in LOOK_SHUT and not opts.get("gaze"):     # the eyes turn to it (an own gaze wins)
+            o["gaze"] = (u[0] * hsk.f * 1.2, u[1] * 1.1)
+    draw_head(pen, hsk, o)
     wings_front(pen, sk, opts, "face")
     # --- near arm in front
-    wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
-    hold_prop("n")
+    if hold.get("near", {}).get("prop") == "baby":     # the baby first: the near arm is round it
+        hold_prop("n")
+        wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
+    else:
+        wrist_n, fore_n = _arm(pen, sk, "n", o, main, sleeve, limb_skin, None)
+        hold_prop("n")
     _hand(pen, sk, "n", limb_skin, near_fist, fore_n, axes.get("n"))
     if opts.get("hairy"):       # Esaú: hair on the bare forearms and shins, in short strokes
         hc = darker(o["beard_colour"] if beard != "none" else hair_colour, 0.1)
@@ -1872,7 +2166,8 @@ def person(doc, opts, scale):
     face_look = (age, hair if o["headwear"] in ("none", "crown", "wreath") else "", beard,
                  o["beard_colour"] if beard != "none" else "", o["beard_shape"] if beard != "none" else "",
                  o["head_shape"], o["nose"], o["brow"], o["eyes"], o["headwear"])
-    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[])
+    rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[],
+               skin_on=(skin, main) if outfit not in ("eden", "grave", "loincloth") and not opts.get("salt") else None)
     for r in records:
         r["grip"] = (opts["x"] + r["grip"][0] * scale, opts["y"] + r["grip"][1] * scale)
         r["hand"] = (opts["x"] + r["hand"][0] * scale, opts["y"] + r["hand"][1] * scale)
@@ -1885,7 +2180,7 @@ def person(doc, opts, scale):
     rec["hands"] = {s: (opts["x"] + hand_grip(sk, s)[0] * scale, opts["y"] + hand_grip(sk, s)[1] * scale)
                     for s in ("n", "f")}
     rec["head"] = (opts["x"] + sk.head[0] * scale, opts["y"] + sk.head[1] * scale)
-    rec["seat"] = (opts["x"], opts["y"] + (sk.pelvis[1] + sk.b["hw"] * 0.9) * scale)
+    rec["seat"] = (opts["x"], opts["y"] + (sk.pelvis[1] + hip_drop(sk)) * scale)
     if outfit == "eden":     # unclothed: the checks ask for something drawn in front of the hips
         rec["bare_hips"] = (opts["x"] + sk.pelvis[0] * scale, opts["y"] + (sk.pelvis[1] + 2) * scale)
     return svg, rec
@@ -2335,7 +2630,18 @@ def beast(pen, name, x, y, f, o):
                 pen.line(d, c2, w=1.4 * k)
         if o.get("harness"):
             hc = o.get("harness_colour", "#7a2a22")
-            pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(56, -66))} Q{_pt(P(34, -56))} {_pt(P(20, -56))}", hc, w=1.6 * k)
+            if o.get("reins", True):
+                pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(56, -66))} Q{_pt(P(34, -56))} {_pt(P(20, -56))}", hc, w=1.6 * k)
+            else:   # a led horse: the headstall alone (noseband and cheek strap), held at the bit by whoever leads it
+                pen.line(f"M{_pt(P(58, -68))} L{_pt(P(44, -84))} M{_pt(P(52, -76))} L{_pt(P(60, -72))}", hc, w=1.6 * k)
+                pen.fill(ellipse_d(*P(56, -67), 1.5 * k, 1.5 * k), "#c9a040", shade=False)
+        if o.get("crown") and b.get("ears"):    # the royal crown set on its head between the ears (Ester 6:8)
+            c0 = P(42.5, -93)
+            cw, ch = 5.5 * k, 4.2 * k
+            pen.fill(f"M{num(c0[0] - cw)} {num(c0[1])} L{num(c0[0] - cw)} {num(c0[1] - ch)} L{num(c0[0] - cw / 2)} {num(c0[1] - ch * 0.55)} "
+                     f"L{num(c0[0])} {num(c0[1] - ch * 1.15)} L{num(c0[0] + cw / 2)} {num(c0[1] - ch * 0.55)} L{num(c0[0] + cw)} {num(c0[1] - ch)} "
+                     f"L{num(c0[0] + cw)} {num(c0[1])} Z", o.get("crown") if isinstance(o.get("crown"), str) else "#e2b23a")
+            pen.flat(ellipse_d(c0[0], c0[1] - ch * 0.35, 0.9 * k, 0.9 * k), "#c0392b")
         if o.get("saddle"):     # a royal cloth over its back
             sc = o.get("saddle_colour", "#7a3a8c")
             sx0, sy0 = b["seat"]

@@ -13,7 +13,7 @@ check_assets.py. Each fault names the picture and the element.
   - graphics that do not belong to the time and place never appear.
   - a person of Eden (unclothed) has leaves, a bush or an animal drawn in front of the hips;
   - everyone rests on something: feet (or knees) on the ground, on water or on a piece of scenery,
-    a sitting person's hips on a seat and feet on the floor below it (someone in the air says so
+    a sitting person's hips on a seat (not hanging above it) and feet on the floor below it (someone in the air says so
     with "shadow": false);
 Pictures marked "legacy" (not yet redrawn on the figure kit) only get notes.
 """
@@ -64,6 +64,7 @@ def _name(rec):
 
 
 REST_TOLERANCE = 5.0  # pixels a resting point may sit above what bears it
+SEAT_GAP = 1.5        # pixels the underside of a sitter's hips may show above the seat
 SEATED = ("sitting",)
 FLOORED = ("boat",)   # seats whose floor is inside them: the feet rest in the hull
 
@@ -101,9 +102,14 @@ def contact_faults(label, records):
             sx, sy = r["seat"]
             seats = [s for s in records if s.get("seat") and s["kind"] == "scenery"
                      and s["seat"][0] - 3 <= sx <= s["seat"][1] + 3]
+            # the hips may sink a little into a cushion or a fleece, never hang above the seat
             on = [s for s in seats
-                  if abs(sy - s["seat"][2]) <= REST_TOLERANCE + min(8.0, 0.1 * (s["box"][3] - s["box"][1]))]
-            if not on:
+                  if -SEAT_GAP <= sy - s["seat"][2] <= REST_TOLERANCE + min(8.0, 0.1 * (s["box"][3] - s["box"][1]))]
+            above = [s for s in seats if sy - s["seat"][2] < -SEAT_GAP and s["seat"][2] - sy < 3 * REST_TOLERANCE]
+            if not on and above:
+                out.append(f"{label}: {what} floats above its seat: the hips ({sx:.0f}, {sy:.0f}) hang "
+                           f"{above[0]['seat'][2] - sy:.0f} px over the {above[0].get('name')} (y {above[0]['seat'][2]:.0f})")
+            elif not on:
                 out.append(f"{label}: {what} sits on nothing: the hips ({sx:.0f}, {sy:.0f}) rest on no seat "
                            "(a throne, a rock, a boat)")
             elif not any(abs(r["ground"][1] - s["box"][3]) <= REST_TOLERANCE * 1.6 or s["name"] in FLOORED for s in on):
@@ -116,8 +122,36 @@ def contact_faults(label, records):
     return out
 
 
-def check_picture(label, paint, records):
+def _lab(c):
+    """CIE L*a*b* of a #rrggbb colour, for how far apart two colours look."""
+    c = c.lstrip("#")
+    rgb = [int(c[i:i + 2], 16) / 255 for i in (0, 2, 4)]
+    lin = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in rgb]
+    xyz = [sum(m * v for m, v in zip(row, lin)) / w for row, w in
+           (((0.4124, 0.3576, 0.1805), 0.9505), ((0.2126, 0.7152, 0.0722), 1.0), ((0.0193, 0.1192, 0.9505), 1.089))]
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in xyz]
+    return 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+
+
+SKIN_CONTRAST = 10    # CIE76 distance below which a face and hands melt into the garment round them
+
+
+def skin_faults(label, records):
+    """A person whose skin and the garment it touches (neckline, sleeves) look one colour: the face,
+    neck and arms melt into the robe at game size."""
     out = []
+    for r in records:
+        pair = r.get("skin_on") if r["kind"] == "person" else None
+        if pair and all(isinstance(c, str) and c.startswith("#") and len(c) == 7 for c in pair):
+            d = math.dist(_lab(pair[0]), _lab(pair[1]))
+            if d < SKIN_CONTRAST:
+                out.append(f"{label}: person {r.get('who')!r} has skin {pair[0]} on a garment {pair[1]} of nearly the "
+                           f"same colour ({d:.0f} apart, {SKIN_CONTRAST} needed); change the garment's colour")
+    return out
+
+
+def check_picture(label, paint, records):
+    out = skin_faults(label, records)
     people = [r for r in records if r["kind"] == "person"]
     for r in records:
         if r["kind"] in ("person", "animal", "prop") and r.get("box"):

@@ -453,3 +453,96 @@ def net_draped(pen, o):
 
 scenekit.PIECES.update({"couch": couch, "net_draped": net_draped, "boat_inside": boat_inside, "breath": breath, "lattice_window": lattice_window, "brimstone": brimstone, "temple_burning": temple_burning, "salt_pillar": salt_pillar, "vineyard": vineyard, "ashlar": ashlar, "boulder": boulder,
                         "great_sycomore": great_sycomore, "burning_city": burning_city})
+
+
+def goat_tent(pen, o):
+    """The patriarchs' tent of black goat hair: a long low roof of woven strips sagging between its
+    poles, drawn taut by guy ropes to pegs; the front curtain rolled up on the open side (toward +x
+    unless flipped) shows the poles and the shade inside, the other side hung closed; (0, 0) the middle
+    of its front at the ground, w its width, h the height of the tallest pole."""
+    w, h = o.get("w", 120), o.get("h", 60)
+    col = o.get("colour", "#3a2e28")
+    hw = w / 2
+    poles = [-hw * 0.62, 0, hw * 0.62]
+    eave = h * 0.62
+    # the back wall and the shade inside, then the closed half's curtain over it
+    pen.fill(f"M{_p(-hw + 2, 0)} L{_p(-hw + 2, -eave)} L{_p(hw - 2, -eave)} L{_p(hw - 2, 0)} Z", "#21180f")
+    pen.fill(f"M{_p(-hw + 2, 0)} L{_p(-hw + 2, -eave)} L{_p(-hw * 0.1, -eave)} L{_p(-hw * 0.08, 0)} Z", darker(col, 0.05))
+    for i in range(1, 5):     # the curtain's woven strips, hanging
+        x = -hw + 2 + (hw * 0.9) * i / 5
+        pen.line(f"M{_p(x, -eave + 1)} L{_p(x + 0.5, -1)}", lighter(col, 0.14), w=pen.lw * 0.8)
+    # inside: a rug and a cushion on the floor, the poles standing up to the roof
+    pen.fill(f"M{_p(hw * 0.05, -1)} L{_p(hw * 0.8, -1)} L{_p(hw * 0.74, -4)} L{_p(hw * 0.1, -4)} Z", o.get("rug", "#8a3a2a"), shade=False)
+    for x in poles:
+        pen.line(f"M{_p(x, 0)} L{_p(x, -h * (1 if x == 0 else 0.88) + 2)}", INK, w=pen.lw + 2.2)
+        pen.line(f"M{_p(x, 0)} L{_p(x, -h * (1 if x == 0 else 0.88) + 2)}", "#a07a4a", w=2.2)
+    # the roof: woven strips, peaked over each pole and sagging between, its front edge a valance
+    top = [(-hw - 4, -eave + 2), (poles[0], -h * 0.88), (poles[0] / 2, -h * 0.8), (0, -h),
+           (poles[2] / 2, -h * 0.8), (poles[2], -h * 0.88), (hw + 4, -eave + 2)]
+    d = f"M{_p(*top[0])} " + smooth(top) + f" L{_p(hw + 4, -eave + 6)} Q{_p(hw * 0.5, -eave + 3)} {_p(0, -eave + 6)} " \
+        f"Q{_p(-hw * 0.5, -eave + 3)} {_p(-hw - 4, -eave + 6)} Z"
+    pen.fill(d, col)
+    for t in (0.3, 0.6):        # the seams of the strips along the roof
+        row = [(x, y + (-eave + 5 - y) * t) for x, y in top[1:-1]]
+        pen.line(f"M{_p(-hw - 2, -eave + 3 + (1 - t) * 0)} " + smooth([(-hw - 2, -eave + 3)] + row + [(hw + 2, -eave + 3)]),
+                 lighter(col, 0.16), w=pen.lw * 0.8)
+    # the guy ropes from the roof's ends and peaks out to pegs in the ground
+    for s in (-1, 1):
+        for (x0, y0), x1 in (((s * (hw + 3), -eave + 4), s * (hw + w * 0.22)), ((poles[1 + s], -h * 0.86), s * (hw + w * 0.12))):
+            pen.line(f"M{_p(x0, y0)} L{_p(x1, 0)}", "#8a7050", w=pen.lw * 0.9)
+            pen.line(f"M{_p(x1, 1)} L{_p(x1 - s * 1.2, -3)}", INK, w=pen.lw * 1.6)
+    pen.mark((-hw - w * 0.22, -h), (hw + w * 0.22, 0))
+
+
+def meeting_tent(pen, o):
+    """The Tent of Meeting in the camp of Israel: a court of white linen hangings on posts with silver
+    tops, and the tabernacle rising behind it, long and flat-roofed under its covering of skins, the
+    screen of its door woven blue, purple and scarlet, the cloud resting above; (0, 0) the middle of
+    the court's front at the ground, w its width."""
+    w = o.get("w", 150)
+    hw = w / 2
+    # the tabernacle behind the court: a long box under dark red-brown skins, its door screen
+    tw, th = w * 0.56, w * 0.36
+    pen.fill(f"M{_p(-tw / 2, -w * 0.1)} L{_p(-tw / 2, -th)} Q{_p(0, -th - 4)} {_p(tw / 2, -th)} L{_p(tw / 2, -w * 0.1)} Z", "#7a4a38")
+    pen.line(f"M{_p(-tw / 2, -th + 6)} Q{_p(0, -th + 2)} {_p(tw / 2, -th + 6)}", "#5a3426", w=pen.lw)
+    dw = tw * 0.3
+    pen.fill(f"M{_p(-dw / 2, -w * 0.1)} L{_p(-dw / 2, -th + 8)} L{_p(dw / 2, -th + 8)} L{_p(dw / 2, -w * 0.1)} Z", "#4a4a9a")
+    for i, c in enumerate(("#7a3a8a", "#b8302a")):
+        x = -dw / 2 + dw * (i + 1) / 3
+        pen.line(f"M{_p(x, -th + 9)} L{_p(x, -w * 0.1 - 1)}", c, w=dw / 4)
+    if o.get("cloud", True):    # the cloud over the tent
+        for dx, dy, r in ((-8, -th - 12, 9), (4, -th - 16, 11), (15, -th - 11, 8), (-2, -th - 24, 8)):
+            pen.fill(ellipse_d(dx, dy, r * 1.3, r), "#f6f4ee", shade=False)
+    # the court: white linen hung between posts with silver tops
+    ch = w * 0.16
+    pen.fill(f"M{_p(-hw, 0)} L{_p(-hw, -ch)} L{_p(hw, -ch)} L{_p(hw, 0)} Z", "#f4efe2")
+    n = 8
+    for i in range(n + 1):
+        x = -hw + w * i / n
+        pen.line(f"M{_p(x, 1)} L{_p(x, -ch - 2)}", "#8a6a44", w=2)
+        pen.fill(ellipse_d(x, -ch - 2.5, 1.6, 1.4), "#d8dce4", shade=False)
+        if i < n:
+            pen.line(f"M{_p(x + 1, -ch + 1)} Q{_p(x + w / n / 2, -ch + 3)} {_p(x + w / n - 1, -ch + 1)}", "#cfc6b0", w=pen.lw * 0.8)
+    pen.mark((-hw - 2, -th - 34), (hw + 2, 1))
+
+
+def dais(pen, o):
+    """A raised platform of n stone steps for a throne set high; (0, 0) the middle of the lowest
+    step's front at the ground, w the lowest step's width, h the height of all the steps. The top is a
+    seat's floor: record it with the throne put at (x, y - h * scale)."""
+    w, h, n = o.get("w", 80), o.get("h", 30), o.get("n", 3)
+    col = o.get("colour", "#d8c8a4")
+    sh = h / n
+    for i in range(n):
+        sw = w - i * (w * 0.18)
+        y = -i * sh
+        pen.fill(f"M{_p(-sw / 2, y)} L{_p(-sw / 2, y - sh)} L{_p(sw / 2, y - sh)} L{_p(sw / 2, y)} Z", mix(col, i))
+        pen.line(f"M{_p(-sw / 2 + 1, y - sh + 1.2)} L{_p(sw / 2 - 1, y - sh + 1.2)}", lighter(col, 0.25), w=pen.lw * 0.8)
+    pen.mark((-w / 2, -h), (w / 2, 0))
+
+
+def mix(col, i):
+    return lighter(col, 0.06) if i % 2 else col
+
+
+scenekit.PIECES.update({"goat_tent": goat_tent, "meeting_tent": meeting_tent, "dais": dais})

@@ -110,6 +110,56 @@ class FigureKit(unittest.TestCase):
                         # and the rider is drawn up there, not left standing on the ground
                         self.assertLess(rider["box"][3], 290 - 5 * scale)
 
+    def test_people_look_at_who_they_face_or_are_told_to(self):
+        heads = {"A": (100, 200), "B": (200, 200), "C": (40, 150)}
+        cases = [  # (options, facing, expected x sign of the gaze or None, turned over the shoulder)
+            (dict(who="A"), 1, 1, False),               # the nearest person in front of the face
+            (dict(who="A"), -1, -1, False),
+            (dict(who="B"), 1, None, None),             # nobody in front: straight ahead
+            (dict(who="A", look="C"), 1, -1, True),     # told to look behind: the head turns
+            (dict(who="A", look="ahead"), 1, None, None),
+            (dict(who="A", look=[100, 100]), 1, 0, False),
+        ]
+        for opts, facing, sign, turned in cases:
+            with self.subTest(opts=opts, facing=facing):
+                g = fk.gaze(dict(opts, _people=heads), heads[opts["who"]], facing)
+                if sign is None:
+                    self.assertIsNone(g)
+                    continue
+                (ux, uy), t = g
+                self.assertEqual(t, turned)
+                self.assertEqual(round(ux) if sign == 0 else math.copysign(1, ux), sign)
+        with self.assertRaises(KeyError):
+            fk.gaze(dict(who="A", look="Nadie", _people=heads), heads["A"], 1)
+
+    def test_a_sitter_rests_on_the_seat_under_it_with_the_feet_down(self):
+        import build_pictures
+        comp = build_pictures.load_compositions()
+        for h in (6, 10, 15):
+            for scale in (1.0, 1.5):
+                with self.subTest(h=h, scale=scale):
+                    recs = []
+                    build_pictures.draw_items(Doc(320, 320), comp, [
+                        dict(scenery="stool", x=150, y=290, w=34, h=h),
+                        dict(person="Sentado", x=150, y=290, pose="sitting")], scale, recs)
+                    stool, sitter = recs
+                    self.assertAlmostEqual(sitter["seat"][1], stool["seat"][2], delta=0.5)
+                    # the feet still on the floor: the box ends where a standing man's does
+                    _, stand = fk.person(Doc(320, 320), dict(who="x", x=150, y=290), scale)
+                    self.assertAlmostEqual(sitter["box"][3], stand["box"][3], delta=1.0)
+
+    def test_a_borne_thing_rests_on_the_hand_and_a_baby_in_the_arm(self):
+        for prop in ("basket", "basin", "baby", "bread"):
+            for facing in (1, -1):
+                with self.subTest(prop=prop, facing=facing):
+                    _, rec = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose="holding_two", facing=facing,
+                                                           hold={"near": {"prop": prop}}), 1.2)
+                    box, hand = rec["props"][0]["box"], rec["hands"]["n"]
+                    # the hand is under the thing's middle, holding it up, not pressed on its face
+                    self.assertGreater(hand[1], (box[1] + box[3]) / 2)
+                    self.assertLess(hand[1], box[3] + 2)
+                    self.assertTrue(box[0] <= hand[0] <= box[2])
+
 
 if __name__ == "__main__":
     unittest.main()
