@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ext/stdio_filebuf.h>
 #include <iostream>
 #include <vector>
@@ -131,7 +132,9 @@ Backend desktopBackend(const Options& options, const rt::GameProfile& profile, r
     auto headless = std::make_unique<rt::HeadlessPlatform>(*b.assets, *b.ini, ads, profile.view);
     rt::CanvasOptions canvas;
     canvas.rasterCache = rt::defaultCacheDir(profile.folder);
-    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets, profile, 1, canvas));
+    // The browser build's ready-made first screen is drawn at a phone's density (tools/web/first-screen.mjs).
+    const char* scale = std::getenv("TESELAS_HEADLESS_SCALE");
+    headless->attachCanvas(rt::makeOffscreenCanvas(*b.assets, profile, scale ? std::atof(scale) : 1, canvas));
     b.platform = std::move(headless);
     return b;
   }

@@ -19,7 +19,16 @@
 
   var playHere = document.getElementById('play-here');
 
+  // The ready-made first screen goes as the canvas draws its first frame, or a message shows.
+  var first = document.getElementById('first');
+  function firstGone() {
+    if (first) first.remove();
+    first = null;
+  }
+  window.addEventListener('teselas-first-frame', firstGone, { once: true });
+
   function show(text, offerRestart) {
+    firstGone();
     messageText.textContent = text;
     restart.hidden = !offerRestart;
     playHere.hidden = true;

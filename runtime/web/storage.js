@@ -30,6 +30,14 @@ mergeInto(LibraryManager.library, {
       return TWS.db.transaction(TWS.STORE, 'readwrite', { durability: 'strict' }).objectStore(TWS.STORE);
     },
 
+    // A page with progress saved draws a menu of its own: the site's ready-made first screen (the
+    // menu with none) is not shown to it again (web/first.js).
+    played: function () {
+      try {
+        localStorage.setItem('teselas-played', '1');
+      } catch (e) {}
+    },
+
     // Runs as the page's script loads, beside the WebAssembly's download: main waits for it.
     open: function () {
       TWS.files = new Map();
@@ -38,6 +46,7 @@ mergeInto(LibraryManager.library, {
       // main may run at once, inside removeRunDependency: the files are in memory by then.
       var ready = function () {
         done = true;
+        if (TWS.files.size) TWS.played();
         clearTimeout(timer);
         removeRunDependency('teselas-saves');
       };
@@ -157,6 +166,7 @@ mergeInto(LibraryManager.library, {
         // Its outcome is shown: a game asleep wakes for it.
         TW.stir();
       };
+      TWS.played();
       var present = TWS.files.get(key);
       if (keepAs && present) TWS.files.set(keepAs, present);
       TWS.files.set(key, bytes);

@@ -4,11 +4,11 @@
 const width = 240;
 const height = 400;
 
-export async function imageDifference(context, pngA, pngB) {
+export async function imageDifference(context, pngA, pngB, { worstBlock = 0 } = {}) {
   const page = await context.newPage();
   try {
     return await page.evaluate(
-      async ({ a, b, width, height }) => {
+      async ({ a, b, width, height, worstBlock }) => {
         const pixels = async (base64) => {
           const blob = await (await fetch(`data:image/png;base64,${base64}`)).blob();
           const bitmap = await createImageBitmap(blob);
@@ -19,13 +19,33 @@ export async function imageDifference(context, pngA, pngB) {
           return g.getImageData(0, 0, width, height).data;
         };
         const [pa, pb] = [await pixels(a), await pixels(b)];
+        // With a block size: the mean difference of the worst block of that many pixels square, so
+        // one digit or word apart shows however alike the rest is.
+        if (worstBlock) {
+          let worst = 0;
+          for (let by = 0; by < height; by += worstBlock) {
+            for (let bx = 0; bx < width; bx += worstBlock) {
+              let sum = 0;
+              let n = 0;
+              for (let y = by; y < Math.min(height, by + worstBlock); y++) {
+                for (let x = bx; x < Math.min(width, bx + worstBlock); x++) {
+                  const i = (y * width + x) * 4;
+                  sum += Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
+                  n++;
+                }
+              }
+              worst = Math.max(worst, sum / (n * 3 * 255));
+            }
+          }
+          return worst;
+        }
         let sum = 0;
         for (let i = 0; i < pa.length; i += 4) {
           sum += Math.abs(pa[i] - pb[i]) + Math.abs(pa[i + 1] - pb[i + 1]) + Math.abs(pa[i + 2] - pb[i + 2]);
         }
         return sum / ((pa.length / 4) * 3 * 255);
       },
-      { a: pngA.toString('base64'), b: pngB.toString('base64'), width, height },
+      { a: pngA.toString('base64'), b: pngB.toString('base64'), width, height, worstBlock },
     );
   } finally {
     await page.close();

@@ -254,6 +254,57 @@ test('a level looks like the desktop draws it', async () => {
   }
 });
 
+// The ready-made first screen (first.webp) is what the canvas then draws first, in the same box,
+// untouchable and unread, gone at the first frame; a browser with progress saved skips it.
+test('the first screen shown before the code runs is the first frame, and goes', async () => {
+  const fresh = await freshPhone();
+  try {
+    let release;
+    const held = new Promise((ok) => (release = ok));
+    await fresh.context.route('**/teselas.wasm', async (route) => {
+      await held;
+      await route.continue();
+    });
+    const g = await openGame(fresh.context);
+    await g.page.goto(server.url);
+    const before = await g.read(`new Promise((ok) => { const f = () => { const i = document.getElementById('first');
+      if (!i || !i.complete) return setTimeout(f, 10);
+      const b = i.getBoundingClientRect(), c = document.getElementById('game').getBoundingClientRect();
+      const hit = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+      ok({ img: [b.left, b.top, b.width, b.height], canvas: [c.left, c.top, c.width, c.height], shown: getComputedStyle(i).display !== 'none',
+           hidden: i.getAttribute('aria-hidden'), alt: i.alt, hit: hit && hit.id, natural: i.naturalWidth, drawn: !!(window.teselas && window.teselas.firstFrameAt) }); }; f(); })`);
+    assert.equal(before.drawn, false, 'the canvas drew before its code was let through');
+    assert.ok(before.shown, 'the first screen is not shown');
+    assert.deepEqual(before.img, before.canvas, 'the first screen lies where the canvas draws');
+    assert.equal(before.hidden, 'true');
+    assert.equal(before.alt, '');
+    assert.equal(before.hit, 'game', 'a touch would land on the picture, not the canvas below it');
+    assert.ok(before.natural >= 1179, `the first screen is ${before.natural} pixels across, blurred on a 3x phone`);
+    const view = await g.viewRect();
+    const picture = await g.page.screenshot({ clip: view });
+    release();
+    await g.read(`new Promise((ok) => { const f = () => (window.teselas && window.teselas.firstFrameAt ? ok(true) : setTimeout(f, 5)); f(); })`);
+    assert.equal(await g.read(`document.getElementById('first')`), null, 'the first screen stays after the first frame');
+    const frame = await g.page.screenshot({ clip: view });
+    const difference = await imageDifference(fresh.context, picture, frame);
+    const block = await imageDifference(fresh.context, picture, frame, { worstBlock: 8 });
+    console.log(`first screen against the first frame: ${difference.toFixed(3)} on the whole, ${block.toFixed(3)} in the worst block`);
+    if (process.env.TESELAS_FIRST_SHOTS) {
+      writeFileSync(join(process.env.TESELAS_FIRST_SHOTS, 'picture.png'), picture);
+      writeFileSync(join(process.env.TESELAS_FIRST_SHOTS, 'frame.png'), frame);
+    }
+    assert.ok(difference < 0.02, `the first screen differs from the first frame by ${difference.toFixed(3)}`);
+    assert.ok(block < 0.1, `a part of the first screen differs from the first frame by ${block.toFixed(3)}`);
+    await fresh.context.unroute('**/teselas.wasm');
+    await g.read(`localStorage.setItem('teselas-played', '1')`);
+    await g.page.reload();
+    assert.equal(await g.read(`(() => { const i = document.getElementById('first'); return !i || getComputedStyle(i).display === 'none'; })()`), true,
+      'a browser with progress saved is shown the new player\'s menu');
+  } finally {
+    await fresh.close();
+  }
+});
+
 test('after one load the game starts and plays with the network off', async () => {
   const fresh = await freshPhone();
   try {

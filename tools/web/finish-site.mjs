@@ -8,6 +8,7 @@ import { createHash } from 'node:crypto';
 import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, sep } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { firstScreenFile, makeFirstScreen } from './first-screen.mjs';
 import { makeIcons } from './icons.mjs';
 import { inlineStyleSources, metaPolicy } from './site.mjs';
 
@@ -38,14 +39,29 @@ function preloads(files) {
     '<link rel="preload" href="assets/index.txt" as="fetch" crossorigin>',
     '<link rel="preload" href="assets/images.pack.gz" as="fetch" crossorigin>',
   ];
+  if (files.includes(firstScreenFile)) links.unshift(`<link rel="preload" href="${firstScreenFile}" as="image" fetchpriority="high">`);
   for (const path of files.filter((p) => /^assets\/fonts\/[^/]+\.(woff2|ttf)$/.test(p))) {
     links.push(`<link rel="preload" href="${path}" as="font" type="font/${path.endsWith('.ttf') ? 'ttf' : 'woff2'}" crossorigin>`);
   }
   return links;
 }
 
+// The ready-made first screen over the canvas, in the same box (teselas.css), until the canvas's
+// first frame (page.js); a page with progress saved never shows it (first.js). Not for touch or
+// the screen reader.
+const firstBegin = '<!-- teselas-first -->';
+const firstEnd = '<!-- /teselas-first -->';
+function withFirstScreen(html) {
+  const canvas = html.match(/<canvas\b[^>]*\bid="game"[^>]*><\/canvas>/);
+  if (!canvas) throw new Error('index.html has no <canvas id="game">');
+  const at = canvas.index + canvas[0].length;
+  const first = `${firstBegin}<script src="first.js"></script><img id="first" src="${firstScreenFile}" alt="" aria-hidden="true" fetchpriority="high" width="480" height="800">${firstEnd}`;
+  return html.slice(0, at) + first + html.slice(at);
+}
+
 export function finishPage(html, manifest, files = []) {
   html = html.replace(new RegExp(`\\s*${begin}[\\s\\S]*?${end}`), '');
+  html = html.replace(new RegExp(`${firstBegin}[\\s\\S]*?${firstEnd}`), '');
   const faults = [];
   for (const m of html.matchAll(/<script\b([^>]*)>([\s\S]*?)<\/script>/gi)) {
     if (!/\bsrc\s*=/.test(m[1]) || m[2].trim() !== '') faults.push('an inline <script>');
@@ -71,7 +87,8 @@ export function finishPage(html, manifest, files = []) {
   const anchor = html.match(/<meta\s+charset\s*=[^>]*>/i) || html.match(/<head\b[^>]*>/i);
   if (!anchor) throw new Error('index.html has no <head>');
   const at = anchor.index + anchor[0].length;
-  return `${html.slice(0, at)}\n${head}${html.slice(at)}`;
+  html = `${html.slice(0, at)}\n${head}${html.slice(at)}`;
+  return files.includes(firstScreenFile) ? withFirstScreen(html) : html;
 }
 
 export function serviceWorker(site, body) {
@@ -100,6 +117,7 @@ function minified(script) {
 export function finishSite(site) {
   const web = join(repo, 'web');
   makeIcons(join(repo, 'assets', 'images', 'spr_Icono.svg'), join(site, 'icons'));
+  makeFirstScreen(site);
   writeFileSync(join(site, 'pwa.js'), minified(readFileSync(join(web, 'pwa.js'), 'utf8')));
   // As the site's layout wrote it, its words filled in.
   const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
