@@ -88,6 +88,17 @@ async function firstFrame(game) {
   return game.read(`new Promise((ok) => { const f = () => { const t = window.teselas && window.teselas.firstFrameAt; t ? ok(t) : setTimeout(f, 5); }; f(); })`);
 }
 
+// When the player first saw the menu: the site's ready-made picture of it painted (its largest-paint
+// entry), else the canvas's first frame.
+async function firstSeen(game, canvasAt) {
+  const picture = await game.read(`new Promise((ok) => {
+    let at = 0;
+    new PerformanceObserver((l) => l.getEntries().forEach((e) => { if (e.id === 'first') at = e.renderTime || e.startTime; })).observe({ type: 'largest-contentful-paint', buffered: true });
+    setTimeout(() => ok(at), 50);
+  })`);
+  return picture ? Math.min(picture, canvasAt) : canvasAt;
+}
+
 // Waits until the server has had no request for a while: the worker has cached everything.
 async function settled(server, quiet = 700) {
   let last = -1;
@@ -111,6 +122,7 @@ async function firstVisit(server, path = '', rate = 1) {
     const before = server.stats.bodyBytes;
     await game.page.goto(server.url + path);
     const ms = await firstFrame(game);
+    const seen = await firstSeen(game, ms);
     await game.read('navigator.serviceWorker.ready.then(() => true)');
     await settled(server);
     // The page's own layout shifts and largest paint, as the browser reports them.
@@ -120,13 +132,13 @@ async function firstVisit(server, path = '', rate = 1) {
       new PerformanceObserver((l) => l.getEntries().forEach((e) => { got.lcp = Math.max(got.lcp, e.startTime); })).observe({ type: 'largest-contentful-paint', buffered: true });
       setTimeout(() => ok(got), 100);
     })`);
-    return { ms, bytes: server.stats.bodyBytes - before, ...paint };
+    return { ms, seen, bytes: server.stats.bodyBytes - before, ...paint };
   } finally {
     await phone.close();
   }
 }
 
-async function reloads(server, path = '', rate = 1, n = runs) {
+async function reloads(server, path = '', rate = 1, n = runs, seen = null) {
   const phone = await launch(chromiumPath);
   try {
     const game = await openGame(phone.context, server.url + path);
@@ -140,6 +152,7 @@ async function reloads(server, path = '', rate = 1, n = runs) {
       const ms = await firstFrame(game);
       if (!(await game.read('!!navigator.serviceWorker.controller'))) throw new Error('the reload did not go through the service worker');
       if (i > 0) times.push(ms); // the first reload is the one that hands the page to the worker
+      if (i > 0 && seen) seen.push(await firstSeen(game, ms));
     }
     return times;
   } finally {
@@ -462,7 +475,8 @@ async function main() {
     const slowVisits = [];
     const floorA = [];
     for (let i = 0; i < 3; i++) floorA.push((await firstVisit(floor, '?gl')).ms);
-    const again = await pairs('reload', () => reloads(server, '', 1, 3), () => reloads(floor, B, 1, 3));
+    const seenAgain = [];
+    const again = await pairs('reload', () => reloads(server, '', 1, 3, seenAgain), () => reloads(floor, B, 1, 3));
     const slowFirst = await pairs('first visit, 4x slower CPU', async () => {
       const v = await firstVisit(server, '', 4);
       slowVisits.push(v);
@@ -494,8 +508,13 @@ async function main() {
     console.log('| figure | game | floor | ratio | goal | |');
     console.log('|---|---|---|---|---|---|');
     row('first visit, first painted frame', ms(first.game), `B ${ms(first.floor)}`, x(first.ratio), '<= 1.3x', first.ratio <= 1.3);
+    const seenFirst = median(visits.map((v) => v.seen));
+    row('first visit, first frame seen (the ready-made menu picture, else the canvas)', ms(seenFirst), `B ${ms(first.floor)}`, x(seenFirst / first.floor), '<= 1.3x', seenFirst / first.floor <= 1.3);
     row('reload (service worker)', ms(again.game), `B ${ms(again.floor)}`, x(again.ratio), '<= 1.2x', again.ratio <= 1.2);
+    row('reload, first frame seen (the picture, else the canvas)', ms(median(seenAgain)), `B ${ms(again.floor)}`, x(median(seenAgain) / again.floor), '<= 1.2x', median(seenAgain) / again.floor <= 1.2);
+    const seenSlow = median(slowVisits.map((v) => v.seen));
     row('first visit, CPU 4x slower', ms(slowFirst.game), `B ${ms(slowFirst.floor)}`, x(slowFirst.ratio), '<= 1.3x', slowFirst.ratio <= 1.3);
+    row('first visit, CPU 4x slower, first frame seen', ms(seenSlow), `B ${ms(slowFirst.floor)}`, x(seenSlow / slowFirst.floor), '<= 1.3x', seenSlow / slowFirst.floor <= 1.3);
     row('reload, CPU 4x slower', ms(slowAgain.game), `B ${ms(slowAgain.floor)}`, x(slowAgain.ratio), '<= 1.2x', slowAgain.ratio <= 1.2);
     row(`frames, hint popup growing and shrinking, letters moving under it (${busy.frames} frames): median / p95 / busiest`, `${busy.median.toFixed(1)} / ${busy.p95.toFixed(1)} / ${busy.max.toFixed(1)} ms, ${busy.over} over 16.7 ms`, `C ${bare.median.toFixed(1)} / ${bare.p95.toFixed(1)} / ${bare.max.toFixed(1)} ms, ${bare.over} over`, x(busy.max / bare.max), 'busiest <= 1.5x, none over 16.7 ms', busy.max <= 1.5 * bare.max && busy.over === 0);
     const worst = (list) => Math.max(...list);
