@@ -604,6 +604,21 @@ def pit(pen, o):
     """A cistern seen cut open: a dark shaft in the ground with mud at the bottom; (0, 0) its rim's middle."""
     w, h = o.get("w", 80), o.get("h", 120)
     rock_c = o.get("colour", "#9a8a70")
+    if o.get("front"):      # the cistern's near lip and the ground before it, drawn over whoever is down in it
+        lip = o.get("lip", 6)
+        sp = o.get("spread", 34)       # the heaped earth round the mouth sloping down into the ground
+        pen.fill(f"M{_n(-w / 2 - sp)} {_n(h + 10)} L{_n(-w / 2 - sp)} {_n(sp)} Q{_n(-w / 2 - sp * 0.6)} -1 {_n(-w / 2 - 6)} -1 "
+                 f"Q0 {_n(lip * 2)} {_n(w / 2 + 6)} -1 Q{_n(w / 2 + sp * 0.6)} -1 {_n(w / 2 + sp)} {_n(sp)} "
+                 f"L{_n(w / 2 + sp)} {_n(h + 10)} Z", o.get("ground", "#d9b784"))
+        pen.line(f"M{_n(-w / 2 - 2)} {_n(lip * 0.6)} Q0 {_n(lip * 2.3)} {_n(w / 2 + 2)} {_n(lip * 0.6)}", darker(rock_c, 0.2), w=1.4)
+        for x in (-0.42, -0.1, 0.24, 0.46):
+            pen.fill(ellipse_d(x * w, lip * 1.2 + 4, 5, 3.2), rock_c)
+        pen.mark((-w / 2 - sp, -1), (w / 2 + sp, h + 10))
+        return
+    if o.get("mouth"):      # seen a little from above: the dark round mouth the near lip cuts across
+        pen.fill(ellipse_d(0, 0, w / 2 + 6, 9), "#2a211b")
+        pen.mark((-w / 2 - 6, -9), (w / 2 + 6, 9))
+        return
     pen.fill(f"M{_n(-w / 2 - 14)} 0 L{_n(w / 2 + 14)} 0 L{_n(w / 2 + 14)} {_n(h + 10)} L{_n(-w / 2 - 14)} {_n(h + 10)} Z", rock_c, outline=False)
     pen.fill(f"M{_n(-w / 2)} 0 L{_n(w / 2)} 0 L{_n(w / 2 - 4)} {_n(h)} L{_n(-w / 2 + 4)} {_n(h)} Z", "#3a2e26")
     pen.fill(f"M{_n(-w / 2 + 4)} {_n(h - 18)} Q0 {_n(h - 26)} {_n(w / 2 - 4)} {_n(h - 18)} L{_n(w / 2 - 4)} {_n(h)} L{_n(-w / 2 + 4)} {_n(h)} Z",
