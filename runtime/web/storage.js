@@ -30,23 +30,33 @@ mergeInto(LibraryManager.library, {
       return TWS.db.transaction(TWS.STORE, 'readwrite', { durability: 'strict' }).objectStore(TWS.STORE);
     },
 
-    // A page with progress saved draws a menu of its own: the site's ready-made first screen (the
-    // menu with none) is not shown to it again (web/first.js).
+    // A page with progress saved draws a menu of its own, so the site's ready-made first screen (the
+    // menu with none) is not shown to it (web/first.js). The save the picture was drawn with (what a
+    // new player's game writes as it starts) is no progress: the mark says whether the saved files,
+    // as they are now, differ from it.
+    drawnWith: null,
     played: function () {
+      var fresh = TWS.drawnWith !== null;
+      TWS.files.forEach(function (bytes, key) {
+        if (key.slice(key.lastIndexOf('/') + 1) !== 'niveles.ini' || new TextDecoder().decode(bytes) !== TWS.drawnWith) fresh = false;
+      });
       try {
-        localStorage.setItem('teselas-played', '1');
+        if (fresh) localStorage.removeItem('teselas-played');
+        else localStorage.setItem('teselas-played', '1');
       } catch (e) {}
     },
 
     // Runs as the page's script loads, beside the WebAssembly's download: main waits for it.
     open: function () {
       TWS.files = new Map();
+      var first = document.getElementById('first');
+      TWS.drawnWith = first && first.getAttribute('data-save');
       addRunDependency('teselas-saves');
       var done = false;
       // main may run at once, inside removeRunDependency: the files are in memory by then.
       var ready = function () {
         done = true;
-        if (TWS.files.size) TWS.played();
+        TWS.played();
         clearTimeout(timer);
         removeRunDependency('teselas-saves');
       };
@@ -166,10 +176,10 @@ mergeInto(LibraryManager.library, {
         // Its outcome is shown: a game asleep wakes for it.
         TW.stir();
       };
-      TWS.played();
       var present = TWS.files.get(key);
       if (keepAs && present) TWS.files.set(keepAs, present);
       TWS.files.set(key, bytes);
+      TWS.played();
       // The gate every save passes: a page that must not save now says why (Module.saveGate).
       var refused = Module.saveGate && Module.saveGate();
       if (refused) return report(3, String(refused));

@@ -27,7 +27,7 @@ if (missing.length) {
   console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
   process.exit(77);
 }
-const { findChromium, launch, openGame, tileSprite } = await import('./browser.mjs');
+const { findChromium, launch, openGame, storeSave, tileSprite } = await import('./browser.mjs');
 const { imageDifference } = await import('./compare.mjs');
 const chromiumPath = findChromium();
 if (!chromiumPath) {
@@ -296,10 +296,20 @@ test('the first screen shown before the code runs is the first frame, and goes',
     assert.ok(difference < 0.02, `the first screen differs from the first frame by ${difference.toFixed(3)}`);
     assert.ok(block < 0.1, `a part of the first screen differs from the first frame by ${block.toFixed(3)}`);
     await fresh.context.unroute('**/teselas.wasm');
-    await g.read(`localStorage.setItem('teselas-played', '1')`);
+    // The save a new player's game writes as it starts is the one the picture was drawn with.
+    await g.until('the first save', (s) => s.screen === 'room2');
+    await g.frames(30);
+    assert.equal(await g.read(`localStorage.getItem('teselas-played')`), null, "a new player's own first save counted as progress");
+    // (Read once loaded, when the first frame may have taken it away: first.js's verdict.)
+    const firstShown = `!document.documentElement.classList.contains('teselas-played')`;
     await g.page.reload();
-    assert.equal(await g.read(`(() => { const i = document.getElementById('first'); return !i || getComputedStyle(i).display === 'none'; })()`), true,
-      'a browser with progress saved is shown the new player\'s menu');
+    assert.equal(await g.read(firstShown), true, 'a reload with no progress goes without the picture');
+    // Progress of its own: from the load that finds it on, the picture is not shown.
+    await storeSave(g, '[niveles]\nactual = 4\nmonedas = 260\n');
+    await g.page.reload();
+    await g.until('level 4 on the menu', (s) => s.screen === 'room2' && s.Nivel === 4);
+    await g.page.reload();
+    assert.equal(await g.read(firstShown), false, "a browser with progress saved is shown the new player's menu");
   } finally {
     await fresh.close();
   }

@@ -189,15 +189,17 @@ test('the finishing step refuses inline code and adds its head once', () => {
 test('the ready-made first screen goes over the canvas, once, only when the site has it', () => {
   const page = '<!doctype html><html><head><meta charset="utf-8"></head><body><main><canvas id="game" aria-hidden="true"></canvas></main></body></html>';
   const files = ['first.webp', 'index.html'];
-  const once = finishPage(page, manifest, files);
-  assert.equal(finishPage(once, manifest, files), once);
+  const save = '[niveles]\nactual = 1\n';
+  const once = finishPage(page, manifest, files, save);
+  assert.equal(finishPage(once, manifest, files, save), once);
+  assert.match(once, /data-save="\[niveles\]&#10;actual = 1&#10;"/);
   assert.equal(once.match(/<img id="first"[^>]*>/g).length, 1);
   assert.match(once, /<\/canvas><!-- teselas-first --><script src="first.js"><\/script><img id="first" src="first.webp" alt="" aria-hidden="true"/);
   assert.match(once, /<link rel="preload" href="first.webp" as="image"/);
   // A site made without it (no desktop program at hand) loses both, even from a page that had them.
   const without = finishPage(once, manifest, ['index.html']);
   assert.doesNotMatch(without, /first\.(webp|js)/);
-  assert.throws(() => finishPage('<head></head><body></body>', manifest, files), /no <canvas id="game">/);
+  assert.throws(() => finishPage('<head></head><body></body>', manifest, files, save), /no <canvas id="game">/);
 });
 
 test("the worker's version changes with any file and with the worker itself", () => {

@@ -32,14 +32,14 @@ export function listFiles(root, dir = root) {
 // The page may carry inline styles (allowed by their hashes) but no inline script of any kind.
 // What the first frame needs, fetched from the start in parallel: the game's code, its index, the
 // images and the fonts (each would otherwise wait for the script that asks for it).
-function preloads(files) {
+function preloads(files, firstSave) {
   const links = [
     '<link rel="preload" href="teselas.js" as="script">',
     '<link rel="preload" href="teselas.wasm" as="fetch" type="application/wasm" crossorigin>',
     '<link rel="preload" href="assets/index.txt" as="fetch" crossorigin>',
     '<link rel="preload" href="assets/images.pack.gz" as="fetch" crossorigin>',
   ];
-  if (files.includes(firstScreenFile)) links.unshift(`<link rel="preload" href="${firstScreenFile}" as="image" fetchpriority="high">`);
+  if (files.includes(firstScreenFile) && firstSave !== null) links.unshift(`<link rel="preload" href="${firstScreenFile}" as="image" fetchpriority="high">`);
   for (const path of files.filter((p) => /^assets\/fonts\/[^/]+\.(woff2|ttf)$/.test(p))) {
     links.push(`<link rel="preload" href="${path}" as="font" type="font/${path.endsWith('.ttf') ? 'ttf' : 'woff2'}" crossorigin>`);
   }
@@ -51,15 +51,16 @@ function preloads(files) {
 // the screen reader.
 const firstBegin = '<!-- teselas-first -->';
 const firstEnd = '<!-- /teselas-first -->';
-function withFirstScreen(html) {
+const attribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;').replace(/\n/g, '&#10;');
+function withFirstScreen(html, save) {
   const canvas = html.match(/<canvas\b[^>]*\bid="game"[^>]*><\/canvas>/);
   if (!canvas) throw new Error('index.html has no <canvas id="game">');
   const at = canvas.index + canvas[0].length;
-  const first = `${firstBegin}<script src="first.js"></script><img id="first" src="${firstScreenFile}" alt="" aria-hidden="true" fetchpriority="high" width="480" height="800">${firstEnd}`;
+  const first = `${firstBegin}<script src="first.js"></script><img id="first" src="${firstScreenFile}" alt="" aria-hidden="true" fetchpriority="high" width="480" height="800" data-save="${attribute(save)}">${firstEnd}`;
   return html.slice(0, at) + first + html.slice(at);
 }
 
-export function finishPage(html, manifest, files = []) {
+export function finishPage(html, manifest, files = [], firstSave = null) {
   html = html.replace(new RegExp(`\\s*${begin}[\\s\\S]*?${end}`), '');
   html = html.replace(new RegExp(`${firstBegin}[\\s\\S]*?${firstEnd}`), '');
   const faults = [];
@@ -80,7 +81,7 @@ export function finishPage(html, manifest, files = []) {
     '<link rel="manifest" href="manifest.webmanifest">',
     '<link rel="apple-touch-icon" href="icons/icon-192.png">',
     '<script src="pwa.js" defer></script>',
-    ...preloads(files),
+    ...preloads(files, firstSave),
     end,
   ].join('\n');
   // Right after the character set (which must come first), before anything the policy governs.
@@ -88,7 +89,7 @@ export function finishPage(html, manifest, files = []) {
   if (!anchor) throw new Error('index.html has no <head>');
   const at = anchor.index + anchor[0].length;
   html = `${html.slice(0, at)}\n${head}${html.slice(at)}`;
-  return files.includes(firstScreenFile) ? withFirstScreen(html) : html;
+  return files.includes(firstScreenFile) && firstSave !== null ? withFirstScreen(html, firstSave) : html;
 }
 
 export function serviceWorker(site, body) {
@@ -117,12 +118,12 @@ function minified(script) {
 export function finishSite(site) {
   const web = join(repo, 'web');
   makeIcons(join(repo, 'assets', 'images', 'spr_Icono.svg'), join(site, 'icons'));
-  makeFirstScreen(site);
+  const firstSave = makeFirstScreen(site);
   writeFileSync(join(site, 'pwa.js'), minified(readFileSync(join(web, 'pwa.js'), 'utf8')));
   // As the site's layout wrote it, its words filled in.
   const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
   const page = join(site, 'index.html');
-  writeFileSync(page, finishPage(readFileSync(page, 'utf8'), manifest, listFiles(site)));
+  writeFileSync(page, finishPage(readFileSync(page, 'utf8'), manifest, listFiles(site), firstSave));
   const sw = serviceWorker(site, minified(readFileSync(join(web, 'sw.js'), 'utf8')));
   writeFileSync(join(site, 'sw.js'), sw.text);
   return sw;

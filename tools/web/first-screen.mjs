@@ -21,10 +21,15 @@ function found(program) {
   }
 }
 
-// Returns the file written in the site, or null when it cannot be made here.
+// Returns the save the game wrote as it drew it (a new player's own, no progress), or null when it
+// cannot be made here (and the site has no picture then).
 export function makeFirstScreen(site) {
   const desktop = resolve(process.env.TESELAS_DESKTOP || join(repo, 'build', 'release', 'teselas'));
-  if (!existsSync(desktop) || !found('cwebp')) return null;
+  const out = join(site, firstScreenFile);
+  if (!existsSync(desktop) || !found('cwebp')) {
+    rmSync(out, { force: true });
+    return null;
+  }
   const work = mkdtempSync(join(tmpdir(), 'teselas-first-'));
   try {
     const png = join(work, 'menu.png');
@@ -33,15 +38,14 @@ export function makeFirstScreen(site) {
       env: { ...process.env, TESELAS_HEADLESS_SCALE: '2.5' },
       stdio: ['ignore', 'ignore', 'inherit'],
     });
-    const out = join(site, firstScreenFile);
     execFileSync('cwebp', ['-quiet', '-q', '70', '-m', '6', '-sharp_yuv', png, '-o', out]);
-    return out;
+    return readFileSync(join(work, 'niveles.ini'), 'utf8');
   } finally {
     rmSync(work, { recursive: true, force: true });
   }
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
-  const out = makeFirstScreen(process.argv[2]);
-  console.log(out ? `${out}: ${readFileSync(out).length} bytes` : 'first screen: no desktop program or cwebp');
+  const save = makeFirstScreen(process.argv[2]);
+  console.log(save !== null ? `${firstScreenFile} made` : 'first screen: no desktop program or cwebp');
 }
