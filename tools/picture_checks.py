@@ -103,9 +103,12 @@ HOLLOW = ("ship", "boat", "pit", "well", "town_wall", "tomb", "chariot", "manger
 GROUNDED = ("altar", "thicket", "rock", "stones", "bush", "olive_tree", "fig_tree", "palm", "fruit_tree", "tent",
             "well", "throne", "stool", "manger", "stable", "incense_altar", "lampstand", "sheaves", "shards",
             "sycomore", "pillar", "tomb")
-# Things seen whole: cut by the frame they read as a fault (a trunk, a well, a throne).
+# Things seen whole: cut by the frame they read as a fault (a trunk, a well, a throne). A tomb is
+# not among them: it is cut in the rock of a hillside, and the cliff may run off like hills.
 WHOLE = ("olive_tree", "fig_tree", "palm", "fruit_tree", "sycomore", "bush", "tent", "well", "throne", "stool",
-         "altar", "incense_altar", "lampstand", "manger", "ark", "ship", "boat", "chariot", "tomb", "stable", "pit")
+         "altar", "incense_altar", "lampstand", "manger", "ark", "ship", "boat", "chariot", "stable", "pit")
+# Levels being redrawn in a branch of their own: a whole thing cut there is a note until they land.
+WHOLE_CUT_NOTED = frozenset(("level 3", "level 22", "level 25", "level 41", "level 47", "level 54", "level 56"))
 WHOLE_CUT = 0.12    # of its width or height a whole thing may lose to the frame (a leaf of a crown)
 SINK = 0.3   # of a piece's height: how far into its top a foot may be drawn (the front of a rock)
 
@@ -295,9 +298,9 @@ def frame_faults(label, records):
     return out
 
 
-def whole_notes(label, records):
+def whole_cuts(label, records):
     """A whole thing (a tree, a tent, a throne) cut by the frame reads as a fault: only ground,
-    sky, hills and walls run off. A note to mend while pictures are redrawn."""
+    sky, hills, walls and the rock a tomb is cut in run off."""
     return [f"{label}: scenery {r['name']!r} is cut by the frame ({_fmt_box(r['box'])}): keep a whole thing inside it"
             for r in records
             if r["kind"] == "scenery" and r.get("name") in WHOLE and r.get("box") and _cut(r["box"]) > WHOLE_CUT]
@@ -333,7 +336,8 @@ def check(drawn):
             continue
         problems.extend(faults)
         notes.extend(depth_notes(label, records))
-        notes.extend(whole_notes(label, records))
+        cuts = whole_cuts(label, records)
+        (notes if label.split(" picture ")[0] in WHOLE_CUT_NOTED else problems).extend(cuts)
         for r in records:
             if r["kind"] == "person" and r.get("who"):
                 other = looks.get(r["look"])
