@@ -683,7 +683,11 @@ def draw_head(pen, sk, o):
     pts = [(c[0] + f * x * R, c[1] + y * R) for x, y in prof]
     pen.fill(f"M{_pt(pts[0])} " + smooth(pts + [pts[0]], closed=False) + " Z", skin)
     ear = (c[0] - f * R * 0.3, c[1] + R * 0.05)
-    pen.fill(ellipse_d(ear[0], ear[1], R * 0.2, R * 0.28, 0), skin)
+    # the ear's outline only round its back rim, open toward the face, so it reads as an ear and
+    # not as a ring on the cheek
+    pen.fill(ellipse_d(ear[0], ear[1], R * 0.2, R * 0.28, 0), skin, outline=False)
+    pen.line(f"M{_pt((ear[0] + f * R * 0.06, ear[1] - R * 0.27))} A{num(R * 0.2)} {num(R * 0.28)} 0 0 {0 if f > 0 else 1} "
+             f"{_pt((ear[0] + f * R * 0.04, ear[1] + R * 0.28))}", INK, w=pen.lw)
     pen.line(f"M{_pt((ear[0] + f * 0.3 * R * 0.3, ear[1] - R * 0.1))} q{num(-f * R * 0.12)} {num(R * 0.1)} 0 {num(R * 0.2)}",
              darker(skin, 0.35), w=pen.lw * 0.8)
     pen.mark(_add(c, (-R, -R)), _add(c, (R, R * 1.1)))
@@ -2178,7 +2182,11 @@ def person(doc, opts, scale):
                  _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
                  _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
         # and down the bare shins and forearms: each a raised boil, an angry rim round a dark head
-        for a, b in ((sk.kn_n, sk.an_n), (sk.kn_f, sk.an_f), (sk.el_n, sk.ha_n)):
+        shins = ((sk.kn_n, sk.an_n), (sk.kn_f, sk.an_f))
+        if opts.get("length", 0) >= 0.9:     # shins under a long garment: only the knee's spot and the arms
+            shins = ()
+            spots.pop()
+        for a, b in shins + ((sk.el_n, sk.ha_n),):
             spots += [_add(a, (b[0] - a[0], b[1] - a[1]), t) for t in (0.3, 0.65)]
         for i, q in enumerate(spots):
             r = 1.5 if i % 3 else 1.9

@@ -107,8 +107,8 @@ GROUNDED = ("altar", "thicket", "rock", "stones", "bush", "olive_tree", "fig_tre
 # not among them: it is cut in the rock of a hillside, and the cliff may run off like hills.
 WHOLE = ("olive_tree", "fig_tree", "palm", "fruit_tree", "sycomore", "bush", "tent", "well", "throne", "stool",
          "altar", "incense_altar", "lampstand", "manger", "ark", "ship", "boat", "chariot", "stable", "pit")
-# Levels being redrawn in a branch of their own: a whole thing cut there is a note until they land.
-WHOLE_CUT_NOTED = frozenset(("level 3", "level 22", "level 25", "level 41", "level 47", "level 54", "level 56"))
+# Pictures still being redrawn: a whole thing cut there is a note until they are.
+WHOLE_CUT_NOTED = frozenset(("level 22", "level 25", "level 47", "level 54", "level 56"))
 WHOLE_CUT = 0.12    # of its width or height a whole thing may lose to the frame (a leaf of a crown)
 SINK = 0.3   # of a piece's height: how far into its top a foot may be drawn (the front of a rock)
 
