@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "runtime/Number.h"
+
 namespace rt {
 
 namespace {
@@ -24,11 +26,8 @@ void quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-void number(std::string& out, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  out += text;
-}
+// Exact, and never an exponent a page's JSON reader refuses (boxes are finite).
+void number(std::string& out, double value) { out += writeDouble(value); }
 
 const char* roleName(AccessibleItem::Role role) {
   switch (role) {

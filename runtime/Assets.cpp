@@ -180,7 +180,8 @@ AssetCatalog AssetCatalog::load(const AssetSource& source) {
     const char* file = fonts.GetValue(s.pItem, "file");
     if (!file) throw AssetError(fontLines.at(s.pItem) + ": [" + info.name + "] has no file");
     info.file = folder / file;
-    info.size = fonts.GetDoubleValue(s.pItem, "size", 0);
+    const char* size = fonts.GetValue(s.pItem, "size");
+    info.size = size ? readDouble(size).value_or(0) : 0;
     if (info.size <= 0) throw AssetError(fontLines.at(s.pItem, "size") + ": [" + info.name + "] needs a size above 0");
     if (!source.exists(info.file)) throw AssetError("missing " + info.file.string());
     cat.fonts_.emplace(info.name, std::move(info));

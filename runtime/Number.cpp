@@ -50,7 +50,7 @@ std::optional<int> readWhole(std::string_view text) {
 }
 
 // Some standard libraries (the browser build's) have std::from_chars and std::to_chars for whole
-// numbers only; there the C library does the work.
+// numbers only; there the browser, or else the C library, does the work.
 #if defined(__cpp_lib_to_chars)
 
 std::optional<double> readDouble(std::string_view text) {
@@ -65,6 +65,24 @@ std::string writeDouble(double value, bool fixed) {
   auto r = fixed ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
                  : std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, r.ptr);
+}
+
+#elif defined(__EMSCRIPTEN__)
+
+// The browser's own reading and writing (runtime/web/number.js).
+extern "C" int tw_read_double(const char* text, int length, double* value);
+extern "C" int tw_write_double(double value, int fixed, char* out, int size);
+
+std::optional<double> readDouble(std::string_view text) {
+  double value = 0;
+  if (text.empty() || text.size() > 400 || text.find('\0') != std::string_view::npos) return std::nullopt;
+  if (!tw_read_double(text.data(), static_cast<int>(text.size()), &value)) return std::nullopt;
+  return value;
+}
+
+std::string writeDouble(double value, bool fixed) {
+  char buf[400];
+  return std::string(buf, static_cast<size_t>(tw_write_double(value, fixed ? 1 : 0, buf, sizeof buf)));
 }
 
 #else

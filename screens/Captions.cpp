@@ -1,7 +1,8 @@
 #include "screens/Captions.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "runtime/Number.h"
 
 namespace teselas {
 
@@ -35,10 +36,8 @@ constexpr Caption kCaptions[] = {
 
 std::string wholeNumber(double value) {
   if (!std::isfinite(value)) return "0";
-  // %.0f prints any finite double exactly as digits, so a huge stored level cannot overflow an integer.
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.0f", std::round(value));
-  std::string text = buffer;
+  // Plain digits for any finite double, so a huge stored level cannot overflow an integer.
+  std::string text = rt::writeDouble(std::round(value), true);
   return text == "-0" ? "0" : text;
 }
 

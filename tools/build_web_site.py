@@ -63,6 +63,18 @@ def without_comment_lines(script):
     return b"\n".join(out)
 
 
+def page_script(script):
+    """The page's script as served: minified by esbuild when it is installed (a third smaller, gzip
+    and all), else without its comment-only lines."""
+    esbuild = shutil.which("esbuild")
+    if esbuild:
+        run = subprocess.run([esbuild, "--minify", "--log-level=warning"], input=script, capture_output=True)
+        if run.returncode == 0 and run.stdout:
+            return run.stdout
+        sys.exit(f"esbuild: {run.stderr.decode(errors='replace')}")
+    return without_comment_lines(script)
+
+
 def copy_if_changed(src, dst):
     if os.path.exists(dst) and os.path.getmtime(dst) >= os.path.getmtime(src):
         return
@@ -190,7 +202,7 @@ def main():
             write_if_changed(os.path.join(site, name), filled(src, texts, escapes[ext]))
         elif ext == ".js":
             with open(src, "rb") as f:
-                write_if_changed(os.path.join(site, name), without_comment_lines(f.read()))
+                write_if_changed(os.path.join(site, name), page_script(f.read()))
         else:
             copy_if_changed(src, os.path.join(site, name))
     page = {k: v for k, v in texts.items() if k.startswith(("page/", "notices/"))}

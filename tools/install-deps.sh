@@ -14,7 +14,7 @@ desktop_packages="cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl
 libsimpleini-dev libicu-dev nlohmann-json3-dev libgtest-dev xvfb xauth xdotool x11-utils imagemagick
 clang libclang-rt-14-dev librsvg2-bin desktop-file-utils appstream man-db python3 python3-fonttools"
 web_packages="cmake make ca-certificates python3 emscripten binaryen node-acorn libsimpleini-dev
-nlohmann-json3-dev python3-fonttools python3-brotli chromium librsvg2-bin pngquant zopfli"
+nlohmann-json3-dev python3-fonttools python3-brotli chromium librsvg2-bin pngquant zopfli esbuild"
 # npm fetches over HTTPS (ca-certificates). A Node and npm of the user's own (18 or newer) serve as
 # well as Debian's.
 command -v node >/dev/null 2>&1 || web_packages="$web_packages nodejs"

@@ -113,6 +113,36 @@
       throw new Error(file);
     };
   }
+  // Unpacked on a thread of its own where the browser allows one, else here.
+  var unpacker = null;
+  try {
+    unpacker = new Worker('unpack.js');
+    unpacker.onerror = function () {
+      unpacker = null;
+    };
+  } catch (e) {
+    unpacker = null;
+  }
+  function unpackHere(bytes) {
+    var unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Response(unpacked).arrayBuffer();
+  }
+  function unpack(bytes) {
+    var worker = unpacker;
+    unpacker = null;
+    if (!worker) return unpackHere(bytes);
+    return new Promise(function (done) {
+      worker.onmessage = function (event) {
+        done(event.data || unpackHere(bytes));
+      };
+      worker.onerror = function () {
+        done(unpackHere(bytes));
+      };
+      worker.postMessage(bytes);
+    }).finally(function () {
+      worker.terminate();
+    });
+  }
   // Every image in one download, unpacked here; each is decoded only when a screen needs it.
   var pack = fetch(packFile)
     .then(function (r) {
@@ -122,9 +152,11 @@
     .then(function (data) {
       var bytes = new Uint8Array(data);
       // A server that sends the file with Content-Encoding: gzip has had it unpacked already.
-      if (bytes[0] !== 0x1f || bytes[1] !== 0x8b) return bytes;
-      var unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-      return new Response(unpacked).arrayBuffer().then(function (d) {
+      if (bytes[0] !== 0x1f || bytes[1] !== 0x8b) {
+        if (unpacker) unpacker.terminate();
+        return bytes;
+      }
+      return unpack(bytes).then(function (d) {
         return new Uint8Array(d);
       });
     })

@@ -8,7 +8,8 @@ file(MAKE_DIRECTORY "${WEB_INCLUDE}")
 file(CREATE_LINK /usr/include/SimpleIni.h "${WEB_INCLUDE}/SimpleIni.h" SYMBOLIC)
 file(CREATE_LINK /usr/include/nlohmann "${WEB_INCLUDE}/nlohmann" SYMBOLIC)
 
-set(WEB_FLAGS -Oz -flto -fwasm-exceptions)
+# No run-time type information: nothing asks for it, and std::function's names of every lambda go.
+set(WEB_FLAGS -Oz -flto -fwasm-exceptions -fno-rtti)
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS runtime/*.cpp runtime/web/*.cpp state/*.cpp puzzle/*.cpp hint/*.cpp
      screens/*.cpp ads/*.cpp game/*.cpp app/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/app/(main|DesktopBackend)\\.cpp$")
@@ -27,21 +28,31 @@ set(WEB_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/library.js")
 set(WEB_ACCESS_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/access.js")
 set(WEB_STORAGE_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/storage.js")
 set(WEB_STAGE_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/stage.js")
+set(WEB_NUMBER_LIBRARY "${CMAKE_SOURCE_DIR}/runtime/web/number.js")
 target_link_options(teselas PRIVATE ${WEB_FLAGS}
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0
+  # Only what the page hands the runtime (web/page.js); the rest of Module is the game's own.
+  "-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,onAbort]"
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump,_teselas_asleep,_teselas_skip,_teselas_stirred
   "--js-library=${WEB_LIBRARY}"
   "--js-library=${WEB_ACCESS_LIBRARY}"
   "--js-library=${WEB_STORAGE_LIBRARY}"
-  "--js-library=${WEB_STAGE_LIBRARY}")
+  "--js-library=${WEB_STAGE_LIBRARY}"
+  "--js-library=${WEB_NUMBER_LIBRARY}")
+# The code's script minified once linked, when esbuild is installed (emcc leaves its names long).
+unset(TESELAS_NODE CACHE)
+find_program(TESELAS_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH NO_CACHE)
+add_custom_command(TARGET teselas POST_BUILD
+  COMMAND "${TESELAS_NODE}" "${CMAKE_SOURCE_DIR}/tools/web/minify.mjs" "${TESELAS_SITE_DIR}/teselas.js"
+  VERBATIM)
 set_target_properties(teselas PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${TESELAS_SITE_DIR}"
-  LINK_DEPENDS "${WEB_LIBRARY};${WEB_ACCESS_LIBRARY};${WEB_STORAGE_LIBRARY};${WEB_STAGE_LIBRARY}")
+  LINK_DEPENDS "${WEB_LIBRARY};${WEB_ACCESS_LIBRARY};${WEB_STORAGE_LIBRARY};${WEB_STAGE_LIBRARY};${WEB_NUMBER_LIBRARY}")
 
 # The page's own files and the assets, laid out again whenever they change (the tool skips what has not).
 add_custom_target(site ALL

@@ -34,25 +34,38 @@ async function fetchChecked(path, hash) {
 // Only this version's own files are ever served from the cache, whatever else a script put in it.
 const own = new Set(Object.keys(SITE.files).map(urlOf));
 
-// A script of the site can write into the cache as well: each start of the worker checks the code
-// it serves (the page, scripts, WebAssembly, styles) against this version's hashes, and a cache that
-// differs is dropped and filled again from the network; until then the network serves.
+// A script of the site can write into the cache as well: the code the worker serves (the page,
+// scripts, WebAssembly, styles) is checked against this version's hash the first time each start of
+// the worker serves it, each file on its own so that no response waits for the others. A file that
+// differs drops the cache, which is filled again from the network, and the network serves it.
 const checked = /\.(html|js|wasm|css|webmanifest)$/;
-async function verify() {
-  if (!(await caches.has(SITE.cache))) return;
-  const cache = await caches.open(SITE.cache);
-  for (const [path, hash] of Object.entries(SITE.files)) {
-    if (!checked.test(path)) continue;
-    // A file not there (yet: an installation may be filling the cache) comes from the network.
-    const response = await cache.match(urlOf(path));
-    if (!response || (await sha256(await response.arrayBuffer())) === hash) continue;
-    console.warn(`Teselas: the cached ${path} is not this version's; the cache is dropped`);
-    await caches.delete(SITE.cache);
-    fill(await caches.open(SITE.cache)).catch(() => caches.delete(SITE.cache));
-    return;
+const hashOf = new Map(Object.entries(SITE.files).map(([path, hash]) => [urlOf(path), hash]));
+const sound = new Set();
+let refilling = null;
+let leaving = false;
+async function fromCache(key) {
+  if (leaving) return null;
+  const response = await caches.match(key, { cacheName: SITE.cache });
+  if (!response || sound.has(key) || !checked.test(new URL(key).pathname)) return response;
+  const body = await response.arrayBuffer();
+  if ((await sha256(body)) === hashOf.get(key)) {
+    sound.add(key);
+    return new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
   }
+  console.warn(`Teselas: the cached ${new URL(key).pathname} is not this version's; the cache is dropped`);
+  if (!refilling && !leaving) {
+    sound.clear();
+    refilling = (async () => {
+      await caches.delete(SITE.cache);
+      await fill(await caches.open(SITE.cache));
+      // The site went from the address meanwhile: what was filled goes with the rest.
+      if (leaving) await caches.delete(SITE.cache);
+    })()
+      .catch(() => caches.delete(SITE.cache))
+      .finally(() => (refilling = null));
+  }
+  return null;
 }
-const verified = verify().catch(() => caches.delete(SITE.cache));
 
 // A site that no longer serves this worker has gone from the address: the worker leaves with its
 // caches, so that whatever is served there next is not hidden behind this one.
@@ -65,6 +78,7 @@ async function leaveIfGone() {
     return; // offline: the site may well still be there
   }
   if (response.status !== 404 && response.status !== 410) return;
+  leaving = true;
   await self.registration.unregister();
   for (const name of await caches.keys()) if (name.startsWith('teselas-')) await caches.delete(name);
   // Pages shown from the cache load again from the site now there, and then none is left to keep
@@ -120,8 +134,7 @@ self.addEventListener('fetch', (event) => {
   if (!own.has(key)) return;
   event.respondWith(
     (async () => {
-      await verified;
-      return (await caches.match(key, { cacheName: SITE.cache })) || fetch(request);
+      return (await fromCache(key).catch(() => null)) || fetch(request);
     })(),
   );
 });

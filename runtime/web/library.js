@@ -37,12 +37,14 @@ mergeInto(LibraryManager.library, {
     cache: null,
     cacheBytes: 0,
     imgPool: [],
+    soon: [],
     visit: 0,
     prepQueue: [],
     prepTimer: 0,
     fontsReady: false,
     sleeping: false,
     sleptAt: 0,
+    onShown: null, // the page's accessible layer, told each time a frame is shown
 
     init: function () {
       if (TW.started) return;
@@ -293,6 +295,7 @@ mergeInto(LibraryManager.library, {
     end: function () {
       // The last screen stays behind the page's message.
       TW.over = true;
+      if (TW.onShown) TW.onShown();
       if (TW.audio) TW.audio.suspend();
       if (Module.onGameEnd) Module.onGameEnd();
     },
@@ -332,10 +335,88 @@ mergeInto(LibraryManager.library, {
       }, function () {});
     },
 
-    // Once its plain raster is kept, an image's decoded SVG is let go.
+    // The images asked for within one task (a frame's, the page's backdrop) decode together.
+    loadSoon: function (file) {
+      if (file.img || TW.soon.indexOf(file) >= 0) return;
+      TW.soon.push(file);
+      if (TW.soon.length > 1) return;
+      Promise.resolve().then(function () {
+        var files = TW.soon;
+        TW.soon = [];
+        TW.loadTogether(files);
+      });
+    },
+
+    // Images a frame wants at once (a screen's first) decode as one SVG document: the browser sets
+    // up each document it decodes for some milliseconds, whatever its size. Each keeps its own ids
+    // and is placed under the one before; each is drawn from its part (see raster). One that cannot
+    // be read that way is decoded alone, so that a fault names its own file.
+    loadTogether: function (files) {
+      files = files.filter(function (f) { return !f.img; });
+      if (files.length < 2) return files.forEach(TW.load);
+      var img = TW.imgPool.pop() || new Image();
+      var group = { img: img, left: files.length };
+      files.forEach(function (f) {
+        f.img = img;
+        f.group = group;
+      });
+      var alone = function () {
+        files.forEach(function (f) {
+          if (f.img !== img) return;
+          f.img = null;
+          f.group = null;
+          TW.load(f);
+        });
+      };
+      Promise.all(files.map(function (f) {
+        return Module.imageBytes(f.path).then(function (blob) { return blob.text(); });
+      })).then(function (texts) {
+        var top = 0, wide = 1, body = '';
+        for (var k = 0; k < files.length; k++) {
+          var root = /^<svg\b[^>]*>/.exec(texts[k]);
+          var w = root && /\swidth="([0-9.]+)(px)?"/.exec(root[0]);
+          var h = root && /\sheight="([0-9.]+)(px)?"/.exec(root[0]);
+          if (!w || !h || /<style|<!|<\?/.test(texts[k])) throw new Error(files[k].path);
+          var tag = 'p' + k + '-';
+          var own = texts[k].replace(/\bid="/g, 'id="' + tag).replace(/url\((['"]?)#/g, 'url($1#' + tag);
+          body += '<g transform="translate(0 ' + top + ')">' + own.replace(/href="#/g, 'href="#' + tag) + '</g>';
+          files[k].part = { y: top, w: +w[1], h: +h[1] };
+          wide = Math.max(wide, +w[1]);
+          top += Math.ceil(+h[1]) + 8;
+        }
+        if (files.some(function (f) { return f.img !== img; })) throw new Error('let go meanwhile');
+        var doc = '<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="' + wide +
+          '" height="' + top + '" viewBox="0 0 ' + wide + ' ' + top + '">' + body + '</svg>';
+        var url = URL.createObjectURL(new Blob([doc], { type: 'image/svg+xml' }));
+        img.src = url;
+        return img.decode().then(function () {
+          URL.revokeObjectURL(url);
+          files.forEach(function (f) {
+            if (f.img !== img) return;
+            f.ready = true;
+            if (f.want) TW.schedulePrepare();
+          });
+          TW.wake();
+          if (TW.sleeping) TW.present();
+        }, function (e) {
+          URL.revokeObjectURL(url);
+          throw e;
+        });
+      }).then(null, function () {
+        files.forEach(function (f) { f.part = null; });
+        img.removeAttribute('src');
+        alone();
+      });
+    },
+
+    // Once its plain raster is kept, an image's decoded SVG is let go (one decoded with others once
+    // every one of them is kept).
     release: function (file) {
-      var img = file.img;
+      var img = file.img, group = file.group;
       file.img = null;
+      file.group = null;
+      file.part = null;
+      if (group && --group.left > 0) img = null;
       if (img) {
         img.onerror = null;
         img.removeAttribute('src');
@@ -451,7 +532,9 @@ mergeInto(LibraryManager.library, {
       var c = TW.canvasOf(Math.max(1, Math.round(w * TW.scale)), Math.max(1, Math.round(h * TW.scale)));
       var x = c.getContext('2d');
       if (key === '255,255,255') {
-        x.drawImage(file.img, 0, 0, c.width, c.height);
+        var part = file.part;
+        if (part) x.drawImage(file.img, 0, part.y, part.w, part.h, 0, 0, c.width, c.height);
+        else x.drawImage(file.img, 0, 0, c.width, c.height);
         TW.keep(file, key, c);
         TW.release(file);
         return c;
@@ -518,7 +601,7 @@ mergeInto(LibraryManager.library, {
         if (op.kind !== 0) continue;
         var file = TW.files[op.file];
         if (!TW.drawable(file, op.r + ',' + op.g + ',' + op.b)) {
-          TW.load(file);
+          TW.loadSoon(file);
           waiting = true;
         }
       }
@@ -526,6 +609,7 @@ mergeInto(LibraryManager.library, {
       TW.render(ops);
       TW.shown = ops;
       TW.shownVisit = ops.visit;
+      if (TW.onShown) TW.onShown();
       TW.evict();
       var page = window.teselas;
       page.framesShown = (page.framesShown || 0) + 1;

@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
       var file = TWSTAGE.file;
       if (!file || !TW.canvas) return;
       if (!TW.drawable(file, '255,255,255')) {
-        TW.load(file);
+        TW.loadSoon(file);
         setTimeout(TWSTAGE.paint, 50);
         return;
       }

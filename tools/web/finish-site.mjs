@@ -3,8 +3,9 @@
 // list of every file and the hash of each. Run after every build of the site; running it twice
 // gives the same files.
 //   node tools/web/finish-site.mjs SITE_DIR
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { copyFileSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join, relative, sep } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { makeIcons } from './icons.mjs';
@@ -86,15 +87,25 @@ export function serviceWorker(site, body) {
   return { text: header + body, version, count: Object.keys(files).length };
 }
 
+// The worker's script minified as the page's are, when esbuild is installed.
+function minified(script) {
+  try {
+    return execFileSync('esbuild', ['--minify', '--log-level=warning'], { input: script, encoding: 'utf8', stdio: ['pipe', 'pipe', 'inherit'] });
+  } catch (error) {
+    if (error.code === 'ENOENT') return script;
+    throw error;
+  }
+}
+
 export function finishSite(site) {
   const web = join(repo, 'web');
   makeIcons(join(repo, 'assets', 'images', 'spr_Icono.svg'), join(site, 'icons'));
-  copyFileSync(join(web, 'pwa.js'), join(site, 'pwa.js'));
+  writeFileSync(join(site, 'pwa.js'), minified(readFileSync(join(web, 'pwa.js'), 'utf8')));
   // As the site's layout wrote it, its words filled in.
   const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
   const page = join(site, 'index.html');
   writeFileSync(page, finishPage(readFileSync(page, 'utf8'), manifest, listFiles(site)));
-  const sw = serviceWorker(site, readFileSync(join(web, 'sw.js'), 'utf8'));
+  const sw = serviceWorker(site, minified(readFileSync(join(web, 'sw.js'), 'utf8')));
   writeFileSync(join(site, 'sw.js'), sw.text);
   return sw;
 }
