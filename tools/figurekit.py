@@ -689,7 +689,10 @@ def draw_head(pen, sk, o):
     # turned three-quarters the far cheek falls in (the nose will stand out past it), the skull
     # swells behind; from the front the jaw comes round to the middle
     prof = [(x * (1 - 0.1 * t) if x > 0 and -0.55 < y < 0.75 else x, y) for x, y in prof]
-    prof = [((x - 0.3 * (1 - t) * max(0.0, y)) if y > 0.5 else x, y) for x, y in prof]
+    if t < 0.5:         # from the front: the face side mirrored, the chin in the middle
+        side = sorted((y, x) for x, y in prof if x > 0.05)
+        chin = max(y for x, y in prof)
+        prof = [(0.0, -1.0)] + [(x, y) for y, x in side] + [(0.0, chin)] + [(-x, y) for y, x in reversed(side)]
     pts = [(c[0] + f * x * R, c[1] + y * R) for x, y in prof]
     pen.fill(f"M{_pt(pts[0])} " + smooth(pts + [pts[0]], closed=False) + " Z", skin)
     pen.mark(_add(c, (-R, -R)), _add(c, (R, R * 1.1)))
@@ -739,7 +742,9 @@ def draw_head(pen, sk, o):
         # from the ear down the jaw to the chin, up the face side to the mouth's corner, leaving
         # the cheeks, eyes and mouth clear
         shape = o.get("beard_shape", "round")
-        pts = [_add(c, p) for p in _beard_points(f, R, length, shape)]
+        t = o.get("turn", 1.0)
+        # from the front the beard comes round to hang from the middle of the chin
+        pts = [_add(c, (p[0] - f * R * 0.28 * (1 - t), p[1])) for p in _beard_points(f, R, length, shape)]
         pen.fill(rounded_poly(pts, R * (0.12 if shape in ("pointed", "forked") else 0.25)), bc)
         pen.mark(*pts)
         if length >= 1.0:       # strands down a long beard, so it reads as hair and not a bib
@@ -750,13 +755,12 @@ def draw_head(pen, sk, o):
                 pen.line(f"M{_pt(a)} Q{_pt((a[0] + k * R * 0.3, (a[1] + b2[1]) / 2))} {_pt(b2)}", darker(bc, 0.16),
                          w=pen.lw * 0.7)
         # the moustache and the mouth over the beard
-        t = o.get("turn", 1.0)
-        mo = _add(c, (f * R * (0.2 + 0.32 * t), R * 0.43))
+        mo = _add(c, (f * R * (0.06 + 0.46 * t), R * 0.43))
         pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
                  f"Q{_pt(_add(mo, (0, R * 0.04)))} {_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Z", darker(bc, 0.1), outline=False)
         # an open mouth (fear, pain, laughter) is drawn larger, so it shows through the beard
         big = o["face"] in ("fear", "pain", "strain", "laugh", "joy", "awe", "surprise", "weep", "grief")
-        _turned_mouth(pen, _add(c, (f * R * (0.18 + 0.3 * t), R * 0.62)), R, o["face"], f, t, 0.85 if big else 0.8)
+        _turned_mouth(pen, _add(c, (f * R * (0.05 + 0.43 * t), R * 0.62)), R, o["face"], f, t, 0.85 if big else 0.8)
     # hair showing under the edge of a veil or cloth: grey at the temples of an old woman
     o["fringe"] = head in ("veil", "headscarf", "hood", "headcloth", "turban") and bool(
         o.get("hair_show") or (o["age"] == "old" and hair != "none"))
@@ -797,6 +801,12 @@ def _eye(pen, p, R, kind, f, far=False, shape="dot", k=None, look=(0.0, 0.0), ol
     if kind in ("closed", "sleep", "prayer"):
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.02)))} q{num(R * 0.16 * k)} {num(R * 0.14)} "
                  f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
+    if lashes and kind in ("closed", "sleep", "prayer", "weep"):     # lashes along a shut lid
+        for t in (0.35, 0.75):
+            q = _add(p, (f * (-1 if not far else 1) * R * 0.16 * k * (2 * t - 1) * -1, R * (0.07 if kind != "weep" else 0.05)))
+            pen.line(f"M{_pt(q)} l{num(f * (-1 if not far else 1) * R * 0.07 * t)} {num(R * 0.045)}", INK, w=pen.lw * 0.55)
+    if kind in ("closed", "sleep", "prayer"):
+        pass
     elif kind == "happy":
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, R * 0.04)))} q{num(R * 0.16 * k)} {num(-R * 0.2)} "
                  f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
@@ -989,7 +999,7 @@ def _face(pen, c, R, f, o, skin):
         raise KeyError(f"unknown expression {face!r}; expressions: {', '.join(EXPRESSIONS)}")
     pen.skin = skin
     tn = o.get("turn", 1.0)      # 1 three-quarters toward the look, 0 to the front
-    fc = _add(c, (f * R * (0.14 + 0.3 * tn), 0))
+    fc = _add(c, (f * R * (0.05 + 0.39 * tn), 0))
     near = _add(fc, (-f * R * (0.31 - 0.03 * tn), -R * 0.02))
     far = _add(fc, (f * R * (0.31 - 0.1 * tn), -R * (0.02 + 0.02 * tn)))
     # keep the far eye and the mouth inside the cheek's outline on a narrow face
@@ -1083,7 +1093,7 @@ def _face(pen, c, R, f, o, skin):
         lips = o.get("lips", "plain")
         if lips not in LIPS:
             raise KeyError(f"unknown lips {lips!r}; lips: {', '.join(LIPS)}")
-        mx = min(0.14 + 0.38 * tn, edge(0.52) - (0.36 if face in MOUTH_BIG else 0.3))
+        mx = min(0.05 + 0.47 * tn, edge(0.52) - (0.36 if face in MOUTH_BIG else 0.3))
         _turned_mouth(pen, (c[0] + f * R * mx, c[1] + R * 0.52), R, face, f, tn, lips=lips)
 
 
