@@ -708,6 +708,12 @@ def draw_head(pen, sk, o):
                        (-f * R * 0.2, -R * 0.7), (-f * R * 0.55, R * 0.28)]
             pts = [_add(c, p) for p in top]
             pen.fill(rounded_poly(pts, R * 0.35), hc)
+            if hair in ("short", "receding", "long", "bun", "wild"):   # a few strands, so it reads as hair and not a cap
+                strands = ((-0.25, -0.95, -0.85, -0.2), (0.2, -0.92, -0.55, -0.55), (0.5, -0.82, 0.05, -0.62)) \
+                    if hair != "receding" else ((-0.45, -0.85, -0.85, -0.1), (-0.4, -0.7, -0.8, 0.05))
+                d = " ".join(f"M{_pt(_add(c, (f * x0 * R, y0 * R)))} Q{_pt(_add(c, (f * (x0 + x1) * 0.5 * R, (y0 + y1) * 0.5 * R - R * 0.08)))} "
+                             f"{_pt(_add(c, (f * x1 * R, y1 * R)))}" for x0, y0, x1, y1 in strands)
+                pen.line(d, darker(hc, 0.2 if _rgb(hc)[0] > 150 else 0.3) if _rgb(hc)[0] > 60 else lighter(hc, 0.25), w=pen.lw * 0.6)
             if hair == "curly":
                 for i in range(5):
                     a = math.radians(200 + i * 32)
