@@ -28,6 +28,7 @@ import shutil
 import sys
 
 import figurekit
+import frameclip
 import picture_checks
 import scenekit
 import storykit  # noqa: F401  (registers its scenery with scenekit)
@@ -183,12 +184,16 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             rec["pose"] = it.get("pose", "standing")
             rec["ground"] = (opts["x"], opts["y"])     # where the feet (or knees, or the lying body) rest
             rec["airborne"] = it.get("shadow", True) is False or "on" in it
+            rec["wings"] = bool(opts.get("wings") or figurekit.CAST.get(it["person"], {}).get("wings"))
+            rec["held_up"] = it.get("thrown", False)      # in the air in the hands of others (checked)
             people[it["person"]] = rec
             out.append(svg)
         elif "animal" in it:
             svg, rec = figurekit.animal(doc, it, scale * it.get("size", 1.0))
             rec["far"] = it.get("far", False)
             rec["variant"] = it.get("colour", "")
+            if it["animal"] == "great_fish":      # no beast of the earth to measure it by
+                rec["size"] = it.get("size", 1.0)
             rec["ground"] = (it["x"], it["y"])
             rec["airborne"] = it["animal"] not in figurekit.ANIMALS or it.get("shadow", True) is False
             out.append(svg)
@@ -240,6 +245,11 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             rec = dict(kind="ground", heights=list(it["band"]), box=None)
         else:
             raise ValueError(f"item without person, animal, prop, scenery, e, shape or band: {it}")
+        if rec is not None and rec["kind"] in ("person", "animal", "scenery"):
+            if not frameclip.well_inside(rec.get("box")):
+                out[-1] = frameclip.clip(out[-1])    # a shadow, a glow or a hill cut at the frame's edge
+            if rec["kind"] != "person":
+                rec["svg"] = out[-1]                 # its drawn outline, for what stands on it
         if rec is not None:
             rec["item"] = it
             records.append(rec)
@@ -256,6 +266,8 @@ def picture_body(doc, comp, paint, records=None):
     # a scene's own items are drawn in pixels; the picture's items at the picture's scale
     parts.extend(draw_items(doc, comp, scene.get("items", []), 1.0, records))
     parts.extend(draw_items(doc, comp, paint.get("items", []), paint.get("scale", 1.5), records))
+    if records is not None:     # what lies under the frame, for the check that nothing strays past it
+        records.append(dict(kind="drawing", svg="".join(parts[2:]), defs=doc.defs, box=None))
     # The frame is drawn last, as a ring, so it covers whatever strays over the picture's edge.
     ring = rrect_d(1, 1, 318, 314, 30) + " " + rrect_d(x0, y0, x1 - x0, y1 - y0, INNER_R)
     parts.append(path(ring, fill=wood, fill_rule="evenodd", stroke="#6e421c", stroke_width=2))

@@ -439,7 +439,7 @@ BEARD_SHAPES = ("round", "pointed", "forked", "square", "wide")
 HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none", "wild")
 BEARDS = ("none", "short", "full", "long", "very_long")
 HEADWEAR = ("none", "headcloth", "veil", "headscarf", "crown", "turban", "mitre", "helmet",
-            "roman_helmet", "hood", "wreath")
+            "roman_helmet", "hood", "wreath", "thorns")
 OUTFITS = ("tunic", "robe", "royal", "priest", "armour", "roman", "grave", "loincloth", "rags", "eden", "camel")
 
 
@@ -698,7 +698,7 @@ def draw_head(pen, sk, o):
     pen.mark(_add(c, (-R, -R)), _add(c, (R, R * 1.1)))
 
     # hair on top
-    if head in ("none", "crown", "wreath") or head not in HEADWEAR:
+    if head in ("none", "crown", "wreath", "thorns") or head not in HEADWEAR:
         if hair in ("short", "curly", "long", "bun", "receding", "wild"):
             top = [(-f * R * 1.0, R * 0.25), (-f * R * 1.05, -R * 0.5), (-f * R * 0.3, -R * 1.12),
                    (f * R * 0.55, -R * 1.05), (f * R * 0.95, -R * 0.35), (f * R * 0.55, -R * 0.62),
@@ -1162,6 +1162,21 @@ def _headwear(pen, c, R, f, o):
             pen.fill(ellipse_d(c[0] + x * R, y0 - R * 0.02, R * 0.1, R * 0.1), ("#c0392b", "#2e86c1", "#27ae60")[i],
                      shade=False, outline=False)
         pen.mark(*pts)
+    elif head == "thorns":      # the crown of thorns: twisted brown briars round the brow, their thorns out
+        wood = o.get("head_colour", "#6e4a2a")
+        a, b, m = _add(c, (-R * 1.02, -R * 0.38)), _add(c, (R * 1.02, -R * 0.38)), _add(c, (0, -R * 0.98))
+        for dy, col, w in ((0, darker(wood, 0.25), 0.3), (-R * 0.1, wood, 0.2), (R * 0.06, lighter(wood, 0.12), 0.14)):
+            pen.line(f"M{_pt(_add(a, (0, dy)))} Q{_pt(_add(m, (0, dy)))} {_pt(_add(b, (0, dy)))}", col, w=R * w)
+        spikes = []
+        for i in range(9):
+            t = (i + 0.5) / 9
+            px = (1 - t) ** 2 * a[0] + 2 * (1 - t) * t * m[0] + t * t * b[0]
+            py = (1 - t) ** 2 * a[1] + 2 * (1 - t) * t * m[1] + t * t * b[1] + R * (0.1 if i % 2 else -0.12)
+            nx, ny = (px - c[0]), (py - c[1])
+            ln = math.hypot(nx, ny) or 1
+            spikes.append(f"M{_pt((px, py))} l{num(nx / ln * R * 0.26)} {num(ny / ln * R * 0.26)}")
+        pen.line(" ".join(spikes), darker(wood, 0.3), w=R * 0.07)
+        pen.mark(_add(a, (-R * 0.2, -R * 0.3)), _add(b, (R * 0.2, R * 0.3)), _add(m, (0, -R * 0.35)))
     elif head == "wreath":
         pen.line(f"M{_pt(_add(c, (-R * 0.95, -R * 0.2)))} Q{_pt(_add(c, (0, -R * 1.4)))} {_pt(_add(c, (R * 0.95, -R * 0.2)))}",
                  "#5f8a3a", w=R * 0.28)
@@ -1488,12 +1503,24 @@ def prop_shape(pen, name, o):
         pen.fill("M-4 -2 L4 -2 Q8 3 6 10 Q0 13 -6 10 Q-8 3 -4 -2 Z", o.get("colour", "#b5643a"))
         flame(pen, 0, -2, 0.9)
         return [(-8, -17), (8, 12)]
+    if name == "lamb" and o.get("cradled"):   # held in the arms, its legs folded under it
+        animal_body(pen, "lamb", 0, 6, 1, {"lying": True, "colour": o.get("colour", "#f4efe4")})
+        return [(-16, -10), (16, 8)]
     if name == "lamb":        # carried on the shoulders: drawn by the animal kit
         animal_body(pen, "lamb", 0, 6, 1, {})
         return [(-16, -14), (16, 10)]
     if name == "baby":        # held in the arms
         baby_bundle(pen, 0, 0, o.get("colour", "#efe6d2"), o.get("skin", SKIN["olive"]), o.get("angle", 0))
         return [(-14, -8), (14, 8)]
+    if name == "mantle" and o.get("rolled"):   # the cloak rolled up tight, to strike with
+        col = o.get("colour", "#6a4a2e")
+        L = o.get("length", 34)
+        pen.fill(f"M-3 3 Q-4 {num(-L * 0.5)} -1 {num(-L)} Q2 {num(-L - 3)} 4 {num(-L + 1)} Q3 {num(-L * 0.5)} 4 3 Q0 5 -3 3 Z", col)
+        for i in range(1, 5):
+            y = -L * i / 5
+            pen.line(f"M-3 {num(y + 2)} Q0 {num(y - 1)} 3.5 {num(y + 1)}", darker(col, 0.3), w=0.8)
+        pen.fill(f"M3 {num(-L + 4)} Q10 {num(-L + 10)} 9 {num(-L + 18)} Q6 {num(-L + 12)} 3 {num(-L + 10)} Z", lighter(col, 0.1))
+        return [(-5, -L - 4), (11, 5)]
     if name == "mantle":      # a prophet's cloak blowing loose as it falls: collar up, hem rippling
         col = o.get("colour", "#6a4a2e")
         pen.fill("M-6 -16 Q0 -18 6 -16 Q12 -4 16 12 Q12 10 8 14 Q4 10 0 15 Q-4 10 -8 14 Q-12 10 -16 12 Q-12 -4 -6 -16 Z", col)
@@ -2353,7 +2380,7 @@ def baby(doc, opts, scale):
 
 ANIMALS = {
     # name: body length, shoulder height (body units), colour
-    "sheep": dict(L=46, H=40, col="#f1ece0", face="#3b3029"),
+    "sheep": dict(L=46, H=36, col="#f1ece0", face="#3b3029"),
     "lamb": dict(L=30, H=27, col="#f6f2e8", face="#5a4638"),
     "ram": dict(L=50, H=44, col="#e9e1cf", face="#4a3a2e", horns=True),
     "goat": dict(L=44, H=42, col="#6b5040", face="#5a4030"),
@@ -2498,7 +2525,12 @@ def animal_body(pen, name, x, y, f, o):
         else:
             pen.silhouette(ellipse_d(head_c[0] + f * r * 0.2, head_c[1] + r * 0.1, r * 0.95, r * 0.8, 0) + " "
                            + ellipse_d(head_c[0] + f * r * 0.75, head_c[1] + r * 0.35, r * 0.55, r * 0.45), face)
-    if lying:   # front paws stretched out under the chin, the haunch's paw tucked in
+    if lying and woolly:    # the forelegs folded under the chest, a hoof showing; the hind ones tucked away
+        leg_c = darker(woolly_legs, 0.05)
+        pen.fill(capsule((fx(brx * 0.3), y - lw * 1.5), (fx(brx * 0.78), y - lw * 0.9), lw * 0.95, lw * 0.8), leg_c)
+        pen.fill(ellipse_d(fx(brx * 0.82), y - lw * 0.9, lw * 0.8, lw * 0.7), "#3a2a22", shade=False)
+        pen.fill(ellipse_d(fx(-brx * 0.7), y - lw * 0.9, lw * 1.2, lw * 0.8), leg_c)
+    elif lying:   # front paws stretched out under the chin, the haunch's paw tucked in
         paw = a.get("face", col) if not woolly else face
         pen.fill(capsule((fx(brx * 0.5), y - lw * 1.1), (fx(brx * 1.25), y - lw * 0.9), lw * 1.1, lw * 1.0), col)
         pen.fill(ellipse_d(fx(-brx * 0.55), y - lw * 1.0, lw * 1.6, lw * 1.0), darker(col, 0.05))
@@ -2683,6 +2715,9 @@ def beast(pen, name, x, y, f, o):
     col = o.get("colour", a["col"])
     lying = bool(o.get("lying")) and b.get("paws")
     drop = 20 if lying else 0       # a big cat lying down: the body lowered onto its folded legs
+    if o.get("gallop") and o.get("shadow", True) is not False:
+        # at full stretch the legs are drawn up under the body: lower it until a hoof meets the ground
+        drop = -max(pts[0][1] + (31 if kind == "fore" else 32) for kind, pts, _ in b["legs"])
     P = lambda dx, dy: (x + f * dx * k, y + (dy + drop) * k)
     far = darker(col, 0.16)
     legs = b["legs"]

@@ -14,13 +14,18 @@ check_assets.py. Each fault names the picture and the element.
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
   - a person of Eden (unclothed) has leaves, a bush or an animal drawn in front of the hips;
-  - everyone rests on something: feet (or knees) on the ground, on water or on a piece of scenery,
-    a sitting person's hips on a seat (not hanging above it) and feet on the floor below it (someone in the air says so
-    with "shadow": false);
+  - everyone rests on something: feet (or knees) on the ground, on water or on the top of a piece
+    of scenery (inside a hollow one: a hull, a pit), a sitting person's hips on a seat (not hanging above it) and feet
+    on the floor below it; in the air only the winged, riders and someone thrown with hands on them;
+    a tree, a rock or an altar stands on the ground itself;
+  - nothing shows past the frame's rounded edge (the game's rasteriser cannot clip: scenery is
+    cut by tools/frameclip.py; anything else must stay inside);
 Pictures marked "legacy" (not yet redrawn on the figure kit) only get notes.
 """
 import collections
 import math
+
+import frameclip
 
 INNER = (10, 10, 310, 306)
 MARGIN = 3            # pixels a person or prop keeps from the frame
@@ -55,6 +60,15 @@ def _inside(box, margin=MARGIN):
     return (box[0] >= x0 + margin and box[1] >= y0 + margin and box[2] <= x1 - margin and box[3] <= y1 - margin)
 
 
+def _cut(box):
+    """How much of a box's width or height lies outside the picture area (0 to 1)."""
+    x0, y0, x1, y1 = INNER
+    w, h = max(box[2] - box[0], 1e-6), max(box[3] - box[1], 1e-6)
+    cx = (max(0, x0 - box[0]) + max(0, box[2] - x1)) / w
+    cy = (max(0, y0 - box[1]) + max(0, box[3] - y1)) / h
+    return max(cx, cy)
+
+
 def _fmt_box(b):
     return f"x {b[0]:.0f}-{b[2]:.0f}, y {b[1]:.0f}-{b[3]:.0f}"
 
@@ -65,6 +79,9 @@ def _name(rec):
     return f"{rec['kind']} {rec.get('name')!r}"
 
 
+GIANT = 2.3          # Goliat: six cubits and a span beside a shepherd boy
+DEPTH_BAND = 14.0    # pixels of ground height within which things far off stand at one distance
+FAR_SPREAD = 1.12    # how much their scales may differ there
 REST_TOLERANCE = 5.0  # pixels a resting point may sit above what bears it
 SEAT_GAP = 1.5        # pixels the underside of a sitter's hips may show above the seat
 SEATED = ("sitting",)
@@ -80,24 +97,76 @@ def _ground_top(heights, x):
     return heights[i] + (heights[i + 1] - heights[i]) * (t - i)
 
 
+# Pieces whose floor lies inside them (a hull, a pit, a window): whoever is there stands within
+# the drawing, not on its top.
+HOLLOW = ("ship", "boat", "pit", "well", "town_wall", "tomb", "chariot", "manger", "sycomore", "stable", "window",
+          "walls", "city", "ruin", "water_wall", "waves", "curtain", "camp")
+# Pieces that stand on the ground, so must rest on something themselves.
+GROUNDED = ("altar", "thicket", "rock", "stones", "bush", "olive_tree", "fig_tree", "palm", "fruit_tree", "tent",
+            "well", "throne", "stool", "manger", "stable", "incense_altar", "lampstand", "sheaves", "shards",
+            "sycomore", "pillar", "tomb")
+# Things seen whole: cut by the frame they read as a fault (a trunk, a well, a throne).
+WHOLE = ("olive_tree", "fig_tree", "palm", "fruit_tree", "sycomore", "bush", "tent", "well", "throne", "stool",
+         "altar", "incense_altar", "lampstand", "manger", "ark", "ship", "boat", "chariot", "tomb", "stable", "pit")
+WHOLE_CUT = 0.12    # of its width or height a whole thing may lose to the frame (a leaf of a crown)
+SINK = 0.3   # of a piece's height: how far into its top a foot may be drawn (the front of a rock)
+
+
+def _bears(r, point):
+    """Whether what r drew bears the point: its top at that x (or, for a hollow piece or a beast,
+    anywhere in it) lies at the point."""
+    x, y = point
+    b = r["box"]
+    if not (b[0] - 1 <= x <= b[2] + 1 and b[1] - REST_TOLERANCE <= y <= b[3] + REST_TOLERANCE):
+        return False
+    if "svg" not in r:
+        return True
+    spans = frameclip.spans_at(r["svg"], x)
+    if r["kind"] == "animal" or r.get("name") in HOLLOW:
+        return any(t - REST_TOLERANCE <= y <= u + REST_TOLERANCE for t, u in spans)
+    if not spans:
+        return False
+    top = min(t for t, _ in spans)
+    sink = max(REST_TOLERANCE, SINK * (b[3] - b[1]))
+    return top - REST_TOLERANCE <= y <= top + sink
+
+
 def _rests(point, records, upto):
-    """Whether point lies on a band of ground or within what was drawn before it (scenery, a
-    beast), so it is borne by something."""
+    """Whether point lies on a band of ground or on what was drawn before it (scenery, a beast),
+    so it is borne by something."""
     x, y = point
     for r in records[:upto]:
         if r["kind"] == "ground" and y >= _ground_top(r["heights"], x) - REST_TOLERANCE:
             return True
-        if r["kind"] in ("scenery", "animal") and r.get("box"):
-            b = r["box"]
-            if b[0] - 1 <= x <= b[2] + 1 and b[1] - REST_TOLERANCE <= y <= b[3] + REST_TOLERANCE:
-                return True
+        if r["kind"] in ("scenery", "animal") and r.get("box") and _bears(r, point):
+            return True
     return False
 
 
 def contact_faults(label, records):
     out = []
     for i, r in enumerate(records):
-        if r["kind"] not in ("person", "animal") or r.get("far") or r.get("airborne") or "ground" not in r:
+        if r["kind"] == "scenery" and r.get("name") in GROUNDED and not r["item"].get("far"):
+            it = r["item"]
+            bands = [b for b in records if b["kind"] == "ground"]     # a floor band may be drawn in front
+            if not _rests((it["x"], it["y"]), records[:i] + bands, len(records)):
+                out.append(f"{label}: scenery {r['name']!r} floats: its foot ({it['x']:.0f}, {it['y']:.0f}) rests on "
+                           "no ground, water or scenery")
+            continue
+        if r["kind"] not in ("person", "animal") or r.get("far") or "ground" not in r:
+            continue
+        if r["kind"] == "person" and r.get("airborne") and not r.get("wings") and "on" not in r["item"]:
+            # no shadow is not enough to hang in the air: only wings, a mount or the hands of others
+            # bear a person (or what they stand in: a chariot, the water)
+            if r.get("held_up"):
+                hands = [h for o in records if o["kind"] == "person" and o is not r for h in o.get("hands", {}).values()]
+                b = r["box"]
+                if not any(b[0] - 4 <= hx <= b[2] + 4 and b[1] - 4 <= hy <= b[3] + 4 for hx, hy in hands):
+                    out.append(f"{label}: {_name(r)} is thrown but no one's hand is on it")
+                continue
+            if r.get("pose") in SEATED:      # up in a tree, on a wall: the seat check is not for them
+                continue
+        elif r.get("airborne"):
             continue
         what = _name(r)
         if r["kind"] == "person" and r.get("pose") in SEATED:
@@ -120,7 +189,8 @@ def contact_faults(label, records):
             continue
         if not _rests(r["ground"], records, i):
             out.append(f"{label}: {what} floats: its feet ({r['ground'][0]:.0f}, {r['ground'][1]:.0f}) rest on no "
-                       "ground, water or scenery (someone in the air: \"shadow\": false)")
+                       "ground, water or scenery (only wings, a mount or a chariot bear someone in the air, or the hands "
+                       "of others: \"thrown\": true)")
     return out
 
 
@@ -180,6 +250,7 @@ def check_picture(label, paint, records):
         if r.get("name") in DENYLIST:
             out.append(f"{label}: {r['name']} ({DENYLIST[r['name']]}) does not belong to the time and place")
     out.extend(contact_faults(label, records))
+    out.extend(frame_faults(label, records))
     for i, r in enumerate(records):
         hips = r.get("bare_hips")
         if hips and not any(s["kind"] in ("scenery", "animal", "person") and s.get("box") and
@@ -205,22 +276,47 @@ def check_picture(label, paint, records):
             if r.get("far") and r["scale"] > 0.7 * base:
                 out.append(f"{label}: person {r.get('who')!r} marked far but drawn nearly as large as the others")
     for r in people:
-        if not r.get("far") and r.get("size", 1.0) != 1.0 and not (0.8 <= r["size"] <= 1.6):
-            out.append(f"{label}: person {r.get('who')!r} of size {r['size']}: a person is 0.8 to 1.6 of the usual")
+        top = GIANT if r.get("item", {}).get("giant") else 1.6
+        if not r.get("far") and r.get("size", 1.0) != 1.0 and not (0.8 <= r["size"] <= top):
+            out.append(f"{label}: person {r.get('who')!r} of size {r['size']}: a person is 0.8 to 1.6 of the usual "
+                       f"(a giant, \"giant\": true, up to {GIANT})")
     return out
 
 
-CORNERS = ((3, 3), (317, 3), (3, 311), (317, 311))   # outside the frame's rounded corners
-
-
-def corner_notes(label, records):
-    """Scenery whose box covers a point outside the frame's rounded corners: the frame cannot hide
-    what is drawn there (a box is only a bound, so this is a note to look, not a fault)."""
+def frame_faults(label, records):
+    """Shapes that reach past the frame's outer rounded edge show in the picture's corners (the
+    game's rasteriser has no clip paths): scenery must be cut to the frame (tools/frameclip.py)."""
     out = []
     for r in records:
-        b = r.get("box")
-        if r["kind"] == "scenery" and b and any(b[0] <= x <= b[2] and b[1] <= y <= b[3] for x, y in CORNERS):
-            out.append(f"{label}: scenery {r.get('name')!r} may show outside the frame's rounded corner; look")
+        if r["kind"] != "drawing":
+            continue
+        for tag, translucent, (x, y) in frameclip.spills(r["svg"], "".join(r.get("defs", []))):
+            what = "a translucent " + tag + " (light, glow or smoke)" if translucent else "a " + tag
+            out.append(f"{label}: {what} reaches past the frame's rounded edge at ({x:.0f}, {y:.0f}) and shows "
+                       "outside it")
+    return out
+
+
+def whole_notes(label, records):
+    """A whole thing (a tree, a tent, a throne) cut by the frame reads as a fault: only ground,
+    sky, hills and walls run off. A note to mend while pictures are redrawn."""
+    return [f"{label}: scenery {r['name']!r} is cut by the frame ({_fmt_box(r['box'])}): keep a whole thing inside it"
+            for r in records
+            if r["kind"] == "scenery" and r.get("name") in WHOLE and r.get("box") and _cut(r["box"]) > WHOLE_CUT]
+
+
+def depth_notes(label, records):
+    """Beasts far off but standing together are at one distance, so at one size (else a sheep
+    outgrows a lion): a note until every picture keeps it."""
+    out = []
+    far = [r for r in records if r["kind"] == "animal" and r.get("far") and "ground" in r
+           and r.get("name") not in ("dove", "raven") and not r.get("airborne")]
+    for i, a in enumerate(far):
+        for b in far[i + 1:]:
+            ka, kb = a["scale"], b["scale"]
+            if a["name"] != b["name"] and abs(a["ground"][1] - b["ground"][1]) <= DEPTH_BAND and max(ka, kb) > FAR_SPREAD * min(ka, kb):
+                out.append(f"{label}: {_name(a)} and {_name(b)} stand together far off but are drawn at different "
+                           f"distances (scales {ka:.2f} and {kb:.2f}): give them one size")
     return out
 
 
@@ -238,7 +334,8 @@ def check(drawn):
                 notes.append(f"{label} (not yet on the figure kit): {len(faults)} faults")
             continue
         problems.extend(faults)
-        notes.extend(corner_notes(label, records))
+        notes.extend(depth_notes(label, records))
+        notes.extend(whole_notes(label, records))
         for r in records:
             if r["kind"] == "person" and r.get("who"):
                 other = looks.get(r["look"])

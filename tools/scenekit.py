@@ -482,6 +482,13 @@ def walls(pen, o):
 def glow(pen, o):
     """Soft light round something holy (no hard halo ring)."""
     r = o.get("r", 40)
+    if o.get("haze"):       # a faint disc fading from its heart to nothing, of strength haze: no rings
+        col = o.get("colour", "#fff3c0")
+        k = o["haze"]
+        fill = pen.doc.radial([(0, col, min(1, 0.6 * k)), (0.35, col, 0.32 * k), (0.7, col, 0.1 * k), (1, col, 0)])
+        pen.flat(ellipse_d(0, 0, r, r * o.get("squash", 1.0)), fill)
+        pen.mark((-r, -r), (r, r))
+        return
     if o.get("soft"):       # lamplight falling off smoothly from its source, with no disc's edge
         col = o.get("colour", "#fff3c0")
         if "op" in o:       # a faint even light over a scene: op at the middle, half of it midway, none at the edge
@@ -674,6 +681,12 @@ def beam(pen, o):
     w, h = o.get("w", 80), o.get("h", 200)
     a = o.get("angle", 0)
     col = o.get("colour", "#fff3c0")
+    if o.get("soft"):       # bright where it leaves heaven, fading as it falls
+        for k, top in ((1.0, 0.34), (0.55, 0.4)):
+            fill = pen.doc.linear([(0, col, top), (0.7, col, top * 0.45), (1, col, 0)], 0, 0, 0, 1)
+            pen.flat(f"M{_n(-w * 0.12 * k)} 0 L{_n(w * 0.12 * k)} 0 L{_n(a + w / 2 * k)} {_n(h)} L{_n(a - w / 2 * k)} {_n(h)} Z", fill)
+        pen.mark((-w / 2 + min(0, a), 0), (w / 2 + max(0, a), h))
+        return
     for k, op in ((1.0, 0.16), (0.6, 0.2)):
         pen.flat(f"M{_n(-w * 0.12 * k)} 0 L{_n(w * 0.12 * k)} 0 L{_n(a + w / 2 * k)} {_n(h)} L{_n(a - w / 2 * k)} {_n(h)} Z", col, op=op)
     pen.mark((-w / 2 + min(0, a), 0), (w / 2 + max(0, a), h))
@@ -798,9 +811,18 @@ def well(pen, o):
 
 
 def chariot(pen, o):
-    """A two-wheeled chariot seen from the side, its pole forward; "fire": true wraps it in flames.
-    (0, 0) the ground under its wheel; facing with flip."""
+    """A two-wheeled chariot seen from the side, its pole forward; "fire": true wraps it in flames,
+    "blaze": true sets it in one streaming fire instead; "front_only": the car and wheel again, drawn
+    over whoever rides in it. (0, 0) the ground under its wheel; facing with flip."""
     wood = o.get("colour", "#b8863b")
+    if o.get("blaze") and not o.get("front_only"):
+        # the fire as one body: flames streaming back and down from the car like a comet's tail,
+        # and licking up round the rider
+        for col, k in (("#d8501e", 1.0), ("#f39a2a", 0.72), ("#fde07a", 0.42)):
+            pts = [(-4, -56 * k - 6), (-34 * k, -66 * k), (-56 * k, -56 * k), (-86 * k, -58 * k), (-66 * k, -38 * k),
+                   (-96 * k, -22 * k), (-62 * k, -12 * k), (-80 * k, 10 * k), (-40 * k, 2), (-20, 0), (10, -14)]
+            pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + smooth(pts + [pts[0]]) + " Z", col, outline=k == 1.0, shade=False)
+        blaze(pen, -10, -44, 1.8, 5)
     pen.fill("M-26 -22 L14 -22 Q20 -40 8 -50 L-22 -50 Q-28 -36 -26 -22 Z", wood)
     pen.line("M-22 -44 L6 -44 M-24 -34 L12 -34", darker(wood, 0.3), w=1.0)
     pen.line("M12 -26 Q34 -28 52 -36", INK, w=3.4)
@@ -812,9 +834,11 @@ def chariot(pen, o):
         pen.line(f"M{_n(-6 - 13 * math.cos(a))} {_n(-17 - 13 * math.sin(a))} L{_n(-6 + 13 * math.cos(a))} {_n(-17 + 13 * math.sin(a))}",
                  darker(wood, 0.25), w=1.6)
     pen.fill(ellipse_d(-6, -17, 3, 3), darker(wood, 0.3))
-    if o.get("fire"):
+    if o.get("fire") and not o.get("blaze"):
         for x, y, k in ((-30, -44, 1.7), (-36, -26, 1.5), (-32, -8, 1.3), (-20, -2, 1.2), (10, -2, 1.2), (16, -44, 1.4), (40, -30, 1.1)):
             fk.flame(pen, x, y, k)
+    if o.get("blaze"):
+        pen.mark((-96, -88), (52, 14))
     pen.mark((-32, -78), (52, 0))
 
 
@@ -1089,6 +1113,13 @@ def town_wall(pen, o):
     col = o.get("colour", "#c9a878")
     wx, wy = o.get("wx", 0), o.get("wy", -150)
     ww, wh = o.get("ww", 34), o.get("wh", 30)
+    if o.get("room"):       # only the lamplit room behind the window, drawn before whoever leans out
+        x0, x1, y0, y1 = wx - ww / 2 - 6, wx + ww / 2 + 6, wy - wh / 2 - 8, wy + wh / 2 + 70
+        pen.fill(f"M{_n(x0)} {_n(y0)} L{_n(x1)} {_n(y0)} L{_n(x1)} {_n(y1)} L{_n(x0)} {_n(y1)} Z", o.get("room_colour", "#4a3020"),
+                 outline=False, shade=False)
+        pen.flat(ellipse_d(wx - ww * 0.2, wy - wh * 0.1, ww * 0.5, wh * 0.5), "#f0b050", op=0.35)
+        pen.mark((x0, y0), (x1, y1))
+        return
     hole = (f"M{_n(wx - ww / 2)} {_n(wy + wh / 2)} L{_n(wx - ww / 2)} {_n(wy - wh / 2 + 8)} "
             f"Q{_n(wx)} {_n(wy - wh / 2 - 6)} {_n(wx + ww / 2)} {_n(wy - wh / 2 + 8)} L{_n(wx + ww / 2)} {_n(wy + wh / 2)} Z")
     body = f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z "
@@ -1128,12 +1159,28 @@ PIECES.update({"stool": stool})
 
 
 def low_smoke(pen, o):
-    """Smoke that will not rise: heavy puffs rolling along the ground from (0, 0) (flip for leftward)."""
+    """Smoke that will not rise: it leaves the fire at (0, 0), is pressed over and down, and rolls
+    heavily along the ground to x w at depth drop below the fire (flip for leftward): a chain of
+    billows, small at the fire and swelling as they roll, drawn as one cloud."""
     w = o.get("w", 60)
+    drop = o.get("drop", w * 0.5)
     col = o.get("colour", "#6a6460")
-    for i, (x, y, r) in enumerate(((0, 0, 0.22), (w * 0.3, w * 0.08, 0.26), (w * 0.62, w * 0.14, 0.28), (w * 0.92, w * 0.16, 0.24))):
-        pen.flat(ellipse_d(x, y, w * r, w * r * 0.62), col, op=0.55 - i * 0.08)
-    pen.mark((-w * 0.22, -w * 0.15), (w * 1.16, w * 0.32))
+    rnd = random.Random(o.get("seed", 3))
+    centre = [(0, -w * 0.04), (w * 0.12, -w * 0.12), (w * 0.3, -w * 0.1), (w * 0.44, drop * 0.2), (w * 0.56, drop * 0.6),
+              (w * 0.72, drop * 0.88), (w * 0.9, drop * 0.96), (w * 1.08, drop)]
+    puffs = []
+    for i, (x, y) in enumerate(centre):
+        r = w * (0.07 + 0.13 * i / (len(centre) - 1))
+        puffs.append((x, y, r))
+        if i:
+            px, py = centre[i - 1]
+            puffs.append(((x + px) / 2 + rnd.uniform(-1, 1) * r * 0.2, (y + py) / 2 - r * 0.25, r * 0.85))
+    d = " ".join(ellipse_d(x, y, r, r * 0.82) for x, y, r in puffs)
+    pen.flat(d, col, op=o.get("op", 0.62))
+    if o.get("light", False):       # a paler top on each billow, where the light catches it
+        d = " ".join(ellipse_d(x - r * 0.15, y - r * 0.25, r * 0.55, r * 0.42) for x, y, r in puffs[1:])
+        pen.flat(d, lighter(col, 0.22), op=0.4)
+    pen.mark((-w * 0.06, -w * 0.22), (w * 1.08 + w * 0.15, drop + w * 0.13))
 
 
 PIECES.update({"low_smoke": low_smoke})
@@ -1155,6 +1202,43 @@ def shards(pen, o):
 
 
 PIECES.update({"shards": shards})
+
+
+def river_parted(pen, o):
+    """A river across the picture, its water parted in the middle: on each side it heaps up into a
+    standing wall with foam on top, and between them the dry bed with its stones shows. (0, 0) the
+    middle of the far bank's edge; the river runs down to y h, the gap gap wide at gx."""
+    w, h = o.get("w", 340), o.get("h", 50)
+    g, gx = o.get("gap", 60), o.get("gx", 0)
+    col = o.get("colour", "#4f9ad6")
+    wall = o.get("wall", 34)
+    bed = o.get("bed", "#a88a5a")
+    a, b = gx - g / 2, gx + g / 2
+    pen.fill(f"M{_n(a)} {_n(h * 0.05)} L{_n(b)} {_n(h * 0.05)} L{_n(b + 10)} {_n(h)} L{_n(a - 10)} {_n(h)} Z", bed)
+    rnd = random.Random(o.get("seed", 4))
+    for i in range(5):
+        x = rnd.uniform(a - 4, b + 4)
+        y = rnd.uniform(h * 0.25, h * 0.9)
+        pen.fill(ellipse_d(x, y, 2.6 + y / h * 2, 1.6 + y / h), ("#9a9282", "#b4ab98", "#8a8272")[i % 3])
+    for side in (1, -1):                  # +1 the water left of the gap, -1 right of it
+        e = a if side > 0 else b          # the water's edge at the gap
+        far = -w / 2 if side > 0 else w / 2
+        top = [(far, 0), (e - side * 44, 0), (e - side * 20, -wall * 0.75), (e - side * 6, -wall), (e + side * 1, -wall * 0.8),
+               (e + side * 3, -wall * 0.3)]
+        bottom = [(e + side * 6, h * 0.5), (e + side * 12, h), (far, h)]
+        pts = top + bottom
+        pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + smooth(pts + [pts[0]]) + " Z", col)
+        pen.flat(f"M{_n(e - side * 30)} {_n(-wall * 0.3)} Q{_n(e - side * 12)} {_n(-wall * 0.95)} {_n(e - side * 2)} {_n(-wall * 0.8)} "
+                 f"Q{_n(e + side * 2)} {_n(h * 0.1)} {_n(e + side * 8)} {_n(h * 0.8)} Q{_n(e - side * 14)} {_n(h * 0.2)} {_n(e - side * 30)} {_n(-wall * 0.3)} Z",
+                 lighter(col, 0.22), op=0.85)
+        pen.fill(f"M{_n(e - side * 26)} {_n(-wall * 0.62)} Q{_n(e - side * 10)} {_n(-wall - 5)} {_n(e + side * 2)} {_n(-wall * 0.7)} "
+                 f"Q{_n(e - side * 8)} {_n(-wall * 0.82)} {_n(e - side * 26)} {_n(-wall * 0.62)} Z", "#eef7fb", outline=False)
+        x0 = (far + e) / 2
+        pen.line(f"M{_n(x0 - 10)} {_n(h * 0.5)} q10 -3 20 0", "#e8f4fa", w=1.4, op=0.8)
+    pen.mark((-w / 2, -wall - 5), (w / 2, h))
+
+
+PIECES.update({"river_parted": river_parted})
 
 
 def leaves(pen, o):

@@ -90,6 +90,14 @@ class FigureKit(unittest.TestCase):
         self.assertAlmostEqual(right["box"][2] - 160, 160 - left["box"][0], delta=1.0)
         self.assertAlmostEqual(right["box"][1], left["box"][1], delta=0.5)
 
+    def test_a_galloping_horse_on_the_ground_touches_it(self):
+        import frameclip
+        for gallop in (False, True):
+            with self.subTest(gallop=gallop):
+                svg, _ = fk.animal(Doc(320, 320), dict(animal="horse", x=150, y=290, gallop=gallop), 1.2)
+                lowest = max(b for x in range(60, 260, 2) for _, b in frameclip.spans_at(svg, x))
+                self.assertAlmostEqual(lowest, 290, delta=3.0)
+
     def test_a_rider_sits_on_the_back_of_the_beast_it_rides(self):
         import build_pictures
         comp = build_pictures.load_compositions()

@@ -12,11 +12,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 import build_pictures  # noqa: E402
+import frameclip  # noqa: E402
 import picture_checks  # noqa: E402
 import svgkit  # noqa: E402
 
 COMP = {"scenes": {"plain": {"sky": "#9fd8f7", "items": [{"band": [240, 240], "fill": "#8cc265"}]}},
-        "palettes": {}, "shapes": {}}
+        "palettes": {}, "shapes": {"haze": ["<circle r='40' fill='#fff3c0' opacity='0.3'/>"]}}
 DAVID = {"person": "David", "x": 110, "y": 280, "age": "young", "pose": "holding_one", "hair": "curly",
          "hair_colour": "auburn", "clothes": "tunic", "hold": {"near": {"prop": "crook"}}}
 SAUL = {"person": "Saúl", "x": 220, "y": 280, "pose": "standing", "beard": "full", "headwear": "crown",
@@ -109,6 +110,20 @@ class PictureChecks(unittest.TestCase):
              picture({"scenery": "throne", "x": 220, "y": 280},
                      dict(DAVID, age="child", pose="sitting", x=220, y=270, hold={})),
              ["person 'David' sits with the feet off the floor"]),
+            ("a translucent haze drawn over the frame's rounded corner (nothing cut it)",
+             picture({"shape": "haze", "x": 14, "y": 300}), ["level 1: a translucent circle (light, glow or smoke) "
+                                                             "reaches past the frame's rounded edge"]),
+            ("a ram on a thicket hanging in the sky",
+             picture({"scenery": "thicket", "x": 60, "y": 150}, {"animal": "ram", "x": 60, "y": 140}),
+             ["level 1: scenery 'thicket' floats"]),
+            ("a lamb drawn in front of a tall rock's face, far below its top",
+             picture({"scenery": "rock", "x": 90, "y": 280, "w": 60, "h": 90}, {"animal": "lamb", "x": 90, "y": 220}),
+             ["level 1: animal 'lamb' floats"]),
+            ("a man in the air without wings, no one holding him",
+             picture(dict(SAUL, y=150, shadow=False)), ["level 1: person 'Saúl' floats"]),
+            ("a man thrown, the thrower's hands far from him",
+             picture(DAVID, dict(SAUL, y=120, x=260, shadow=False, thrown=True)),
+             ["level 1: person 'Saúl' is thrown but no one's hand is on it"]),
             ("Adán unclothed with nothing in front of him",
              picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden", "face": "joy"},
                      {"scenery": "leaves", "x": 220, "y": 282}),
@@ -118,6 +133,8 @@ class PictureChecks(unittest.TestCase):
              ["person 'Saúl' has skin #b07848 on a garment #a0724a"]),
             ("a man of size 3",
              picture(dict(SAUL, size=3.0, y=300)), ["'Saúl' of size 3.0"]),
+            ("a man of size 2 not marked a giant",
+             picture(dict(SAUL, size=2.0, y=300)), ["'Saúl' of size 2.0"]),
         ]
         for what, paint, expected in cases:
             with self.subTest(what):
@@ -131,8 +148,44 @@ class PictureChecks(unittest.TestCase):
             {"band": [200, 190], "fill": "#8cc265"},
             {"scenery": "throne", "x": 220, "y": 280}, dict(SAUL, pose="sitting"),
             {"scenery": "rock", "x": 90, "y": 280, "w": 40, "h": 24}, dict(DAVID, x=90, pose="sitting", hold={}),
-            {"person": "ángel", "x": 160, "y": 200, "shadow": False, "pose": "arms_raised"},
+            {"person": "ángel", "x": 160, "y": 200, "shadow": False, "pose": "arms_raised", "wings": True},
+            dict(DAVID, person="Jonás", x=150, y=150, shadow=False, thrown=True, hold={}, pose="falling",
+                 hair_colour="black"),
+            dict(DAVID, person="Marinero", x=120, y=280, pose="reaching", hold={}, hair_colour="brown",
+                 tweak={"hn": [16, -10]}),
             {"animal": "sheep", "x": 60, "y": 205})), [])
+
+    def test_scenery_is_cut_to_the_frame(self):
+        # a beam, a glow and smoke laid over the corners and the bottom edge pass: the kit cuts them
+        paint = picture({"scenery": "beam", "x": 30, "y": 8, "w": 200, "h": 320, "angle": -60},
+                        {"scenery": "glow", "x": 300, "y": 300, "r": 60},
+                        {"scenery": "smoke", "x": 300, "y": 60, "w": 80, "drift": 1.0},
+                        {"scenery": "hills", "x": 160, "y": 250, "w": 400, "h": 60})
+        self.assertEqual(faults(paint), [])
+        doc = svgkit.Doc(320, 320)
+        body = build_pictures.picture_body(doc, COMP, paint, [])
+        self.assertIn("<path", body)
+        # and what was cut still covers the picture up to the frame: the glow reaches its corner
+        recs = []
+        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, picture({"scenery": "glow", "x": 300, "y": 300, "r": 60}), recs)
+        glow = [r for r in recs if r.get("name") == "glow"][0]
+        self.assertTrue(frameclip.spans_at(glow["svg"], 300, 0))
+        self.assertLessEqual(max(b for _, b in frameclip.spans_at(glow["svg"], 300, 0)), frameclip.CLIP[1] + frameclip.CLIP[3] + 0.5)
+
+    def test_a_whole_thing_cut_by_the_frame_and_far_beasts_out_of_step_get_notes(self):
+        recs = []
+        paint = picture({"scenery": "palm", "x": 300, "y": 240}, {"scenery": "palm", "x": 250, "y": 240, "seed": 2},
+                        {"animal": "lion", "x": 100, "y": 230, "far": True, "size": 0.4},
+                        {"animal": "sheep", "x": 160, "y": 236, "far": True, "size": 0.55})
+        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
+        notes = "\n".join(picture_checks.check([("level 4", paint, recs)])[1])
+        self.assertIn("level 4: scenery 'palm' is cut by the frame (x 257-", notes)
+        self.assertEqual(notes.count("is cut by the frame"), 1)
+        self.assertIn("animal 'lion' and animal 'sheep' stand together far off", notes)
+
+    def test_a_giant_may_tower_over_a_boy(self):
+        self.assertEqual(faults(picture(dict(SAUL, person="Goliat", size=2.0, giant=True, y=290, x=230),
+                                        dict(DAVID, size=0.85))), [])
 
     def test_people_of_one_picture_share_one_scale(self):
         recs = []

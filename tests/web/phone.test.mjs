@@ -40,12 +40,51 @@ let phone; // one phone for the whole visit: storage and the service worker carr
 let game;
 const problems = []; // console errors, page errors, failed or foreign requests, on every page
 
+// The page's documents, counted up each time the test itself reloads or navigates it. The browser
+// aborts what an ended document still had loading (the sounds load once the page is first idle, so a
+// reload soon after a start cuts them off): that is no fault, any other failure is. (A page closed
+// reports nothing of what it had loading.)
+const documents = new WeakMap(); // page -> { now, ending, ended }
+function documentsOf(page) {
+  let d = documents.get(page);
+  if (!d) {
+    d = { now: 0, ending: false, ended: new Set() };
+    documents.set(page, d);
+    // Until the next document commits, what the page asks for is still the ended one's.
+    page.on('framenavigated', (frame) => {
+      if (frame !== page.mainFrame() || !d.ending) return;
+      d.ending = false;
+      d.now++;
+    });
+  }
+  return d;
+}
+// Called just before the test reloads or navigates the page; returns the page.
+function ending(page) {
+  const d = documentsOf(page);
+  d.ended.add(d.now);
+  d.ending = true;
+  return page;
+}
+const askedBy = new WeakMap(); // request -> { page, document } of the document that asked
+
 function watch(context) {
   context.on('console', (m) => m.type() === 'error' && problems.push(`console: ${m.text()}`));
   context.on('weberror', (e) => problems.push(`page error: ${e.error().message}`));
-  context.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
-  // Nothing is loaded from another origin (data: and blob: addresses are the page's own).
+  context.on('requestfailed', (r) => {
+    const by = askedBy.get(r);
+    const cutOff = by && r.failure()?.errorText === 'net::ERR_ABORTED' && documentsOf(by.page).ended.has(by.document);
+    if (!cutOff) problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`);
+  });
   context.on('request', (r) => {
+    let page = null;
+    try {
+      page = r.frame().page();
+    } catch {
+      // a service worker's request (or a new page's first) has no frame, and is never excused
+    }
+    if (page) askedBy.set(r, { page, document: documentsOf(page).now });
+    // Nothing is loaded from another origin (data: and blob: addresses are the page's own).
     const url = new URL(r.url());
     if (!['data:', 'blob:'].includes(url.protocol) && url.hostname !== '127.0.0.1') {
       problems.push(`request to another origin: ${r.url()}`);
@@ -122,7 +161,7 @@ test('touch taps solve level 1 and reach the answer screen', async () => {
 });
 
 test('a reload keeps the level and the coins', async () => {
-  await game.page.reload();
+  await ending(game.page).reload();
   const s = await game.screen('room2');
   assert.equal(s.Nivel, 2);
   assert.equal(s.Monedas, 200);
@@ -197,7 +236,7 @@ test('a still screen shows no new frame; a smoke puff shows its frames', async (
 });
 
 test('a level looks like the desktop draws it', async () => {
-  await game.page.reload();
+  await ending(game.page).reload();
   await game.touchWidget('Jugar', await game.screen('room2'));
   await game.screen('room1');
   await game.frames(60);
@@ -221,8 +260,18 @@ test('after one load the game starts and plays with the network off', async () =
     const g = await openGame(fresh.context, server.url);
     await g.screen('room2');
     await g.read('navigator.serviceWorker.ready.then(() => true)');
+    // One load whole: the network goes once the page has its sounds too (asked for once it is idle).
+    await g.read(`new Promise((ok) => {
+      const end = Date.now() + 15000;
+      const wait = () => {
+        const got = new Set(performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+        if (Module.soundFiles.every((s) => got.has(new URL(s, location.href).pathname)) || Date.now() > end) ok(true);
+        else setTimeout(wait, 50);
+      };
+      wait();
+    })`);
     await fresh.context.setOffline(true);
-    await g.page.reload();
+    await ending(g.page).reload();
     await g.touchWidget('Jugar', await g.screen('room2'));
     const s = await g.until('the level picture drawn', (t) => t.screen === 'room1' && t.drawn.some((d) => /^spr_N\d+_1$/.test(d.sprite || '')));
     assert.equal(s.Nivel, 1);
