@@ -2327,7 +2327,11 @@ def person(doc, opts, scale):
                  _add(sk.el_n, (0.5, 1.2)), _add(sk.ha_n, (-f * 2.5, -2.5)), _add(sk.el_f, (0.5, 1.2)),
                  _add(sk.kn_n, (0, -3)) if hasattr(sk, "kn_n") else _add(sk.pelvis, (0, 8))]
         # and down the bare shins and forearms: each a raised boil, an angry rim round a dark head
-        for a, b in ((sk.kn_n, sk.an_n), (sk.kn_f, sk.an_f), (sk.el_n, sk.ha_n)):
+        shins = ((sk.kn_n, sk.an_n), (sk.kn_f, sk.an_f))
+        if opts.get("length", 0) >= 0.9:     # shins under a long garment: only the knee's spot and the arms
+            shins = ()
+            spots.pop()
+        for a, b in shins + ((sk.el_n, sk.ha_n),):
             spots += [_add(a, (b[0] - a[0], b[1] - a[1]), t) for t in (0.3, 0.65)]
         for i, q in enumerate(spots):
             r = 1.5 if i % 3 else 1.9
