@@ -8,7 +8,9 @@ check_assets.py. Each fault names the picture and the element.
   - a held prop sits at the grip point of the hand that holds it;
   - the people of one picture share one scale (people far off, marked far, are smaller);
   - no two people are drawn alike unless they are the same person (across every picture), and no
-    two old people share one face (beard, head, nose, brows, eyes and headwear), whatever their colours;
+    two old people share one face (beard, head, nose, brows, eyes and headwear), whatever their colours,
+    nor two women (veiled, scarfed or drawn with lashes) one face (head, nose, brows, eyes, lashes, lips),
+    whatever their scarves;
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
   - a person of Eden (unclothed) has leaves, a bush or an animal drawn in front of the hips;
@@ -355,6 +357,15 @@ def check(drawn):
                                         "(head_shape, nose, brow, eyes, beard_shape, beard_colour)")
                     else:
                         faces.setdefault(face, (r["who"], label))
+                if face and face[2] == "none" and (face[9] in ("veil", "headscarf") or (len(face) > 10 and face[10])):
+                    key = ("woman",) + face[5:9] + face[10:]
+                    other = faces.get(key)
+                    if other and other[0] != r["who"]:
+                        problems.append(f"{label}: person {r['who']!r} has the face of {other[0]!r} of {other[1]} (the same "
+                                        "head, nose, brows, eyes, lashes and lips under another scarf); give one a face "
+                                        "of their own (head_shape, nose, brow, eyes, lips)")
+                    else:
+                        faces.setdefault(key, (r["who"], label))
             if r["kind"] in ("animal", "prop", "graphic") or r["kind"] == "person" and r.get("name"):
                 key = (r.get("name"), r.get("variant", ""))
                 uses[key].add(label.split(" picture ")[0])

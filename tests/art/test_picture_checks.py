@@ -58,6 +58,8 @@ class PictureChecks(unittest.TestCase):
     def test_elders_with_faces_of_their_own_pass(self):
         elder = dict(SAUL, age="old", beard="long", headwear="turban", clothes="robe", main="#6a5a8a")
         self.assertEqual(faults(picture(elder), picture(dict(elder, person="Elí", nose="hooked", main="#f2ede0"))), [])
+        marta = {"person": "Vendedora", "x": 90, "y": 280, "headwear": "headscarf", "lashes": True}
+        self.assertEqual(faults(picture(marta, dict(marta, person="Aguadora", x=200, headwear="veil", lips="full"))), [])
 
     def test_a_good_picture_passes(self):
         self.assertEqual(faults(picture(DAVID, SAUL, {"animal": "sheep", "x": 50, "y": 280},
@@ -87,6 +89,11 @@ class PictureChecks(unittest.TestCase):
                      dict(SAUL, person="Elí", x=120, age="old", beard="long", headwear="turban", clothes="priest",
                           main="#f2ede0", skin="tan")),
              ["'Elí' has the face of 'Saúl'"]),
+            ("two women with one face under scarves of other colours",
+             picture({"person": "Vendedora", "x": 90, "y": 280, "headwear": "headscarf", "head_colour": "#c0603a", "lashes": True},
+                     {"person": "Aguadora", "x": 200, "y": 280, "headwear": "veil", "head_colour": "#3f6fb0", "lashes": True,
+                      "main": "#e8dcc4"}),
+             ["'Aguadora' has the face of 'Vendedora'", "under another scarf"]),
             ("a man standing in the sky",
              picture(dict(SAUL, y=150)), ["level 1: person 'Saúl' floats: its feet (220, 150)"]),
             ("a sheep above the grass",
