@@ -73,7 +73,11 @@ EMSCRIPTEN_KEEPALIVE int teselas_frame(PageRun* run) {
 EMSCRIPTEN_KEEPALIVE int teselas_asleep(PageRun* run) { return run->app->asleep() ? 1 : 0; }
 
 // Whether something changed outside the game while it slept (a save ended): it must wake.
-EMSCRIPTEN_KEEPALIVE int teselas_stirred(PageRun* run) { return run->app->stirred() ? 1 : 0; }
+// The saves that ended are taken in first, as a frame would, or the game would not see them.
+EMSCRIPTEN_KEEPALIVE int teselas_stirred(PageRun* run) {
+  if (run->saves) run->saves->poll();
+  return run->app->stirred() ? 1 : 0;
+}
 
 // Counts frames the page's loop slept through as run.
 EMSCRIPTEN_KEEPALIVE void teselas_skip(PageRun* run, double frames) {

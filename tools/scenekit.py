@@ -112,6 +112,22 @@ def stones(pen, o):
     pen.mark((-n * 3 - 4, -6), (n * 3 + 4, 0))
 
 
+def cookpot(pen, o):
+    """A round clay cooking pot on three hearth stones over a small fire, red stew steaming in it."""
+    k = o.get("s", 1.0)
+    fire(pen, dict(k=0.7 * k, seed=o.get("seed", 5)))
+    for x in (-11, 0, 11):
+        pen.fill(ellipse_d(x * k, -2 * k, 4.2 * k, 3.2 * k), "#9a9288")
+    body = f"M{_n(-13 * k)} {_n(-14 * k)} C{_n(-16 * k)} {_n(-2 * k)} {_n(-6 * k)} {_n(3 * k)} 0 {_n(3 * k)} " \
+           f"C{_n(6 * k)} {_n(3 * k)} {_n(16 * k)} {_n(-2 * k)} {_n(13 * k)} {_n(-14 * k)} Z"
+    pen.fill(body, o.get("colour", "#7a4a32"))
+    pen.fill(ellipse_d(0, -14 * k, 13 * k, 3.4 * k), "#a8402a")
+    for dx in (-4, 4):
+        pen.line(f"M{_n(dx * k)} {_n(-19 * k)} q{_n(-3 * k)} {_n(-5 * k)} 0 {_n(-10 * k)} q{_n(3 * k)} {_n(-5 * k)} 0 {_n(-10 * k)}",
+                 "#ffffff", w=1.4 * k, op=0.55)
+    pen.mark((-15 * k, -40 * k), (15 * k, 4 * k))
+
+
 def altar(pen, o):
     """An altar of rough field stones, wood laid on it when wood is true."""
     cols = ("#b4a894", "#a39782", "#c2b8a6")
@@ -292,6 +308,13 @@ def sun(pen, o):
 
 def moon(pen, o):
     r = o.get("r", 14)
+    if o.get("full"):       # the full moon of Passover: a whole pale disc with faint seas and a soft halo
+        pen.flat(ellipse_d(0, 0, r * 1.9, r * 1.9), "#f6ecc0", op=0.12)
+        pen.fill(ellipse_d(0, 0, r, r), "#f6ecc0", outline=False)
+        for x, y, rr in ((-0.3, -0.2, 0.28), (0.25, 0.15, 0.22), (-0.05, 0.45, 0.16)):
+            pen.flat(ellipse_d(x * r, y * r, rr * r, rr * r), "#d9cc98", op=0.6)
+        pen.mark((-r, -r), (r, r))
+        return
     pen.fill(f"M0 {_n(-r)} A{_n(r)} {_n(r)} 0 1 0 {_n(r * 0.6)} {_n(r * 0.8)} A{_n(r * 0.8)} {_n(r * 0.8)} 0 1 1 0 {_n(-r)} Z",
              "#f6ecc0", outline=False)
     pen.mark((-r, -r), (r, r))
@@ -347,6 +370,30 @@ def water_wall(pen, o):
     w, h = o.get("w", 70), o.get("h", 150)
     f = -1 if o.get("flip") else 1
     col = o.get("colour", "#3f86b8")
+    if o.get("surge"):      # the water heaped up: a rounded, rolling face curling toward the path, foam at its foot
+        g = -f      # the side facing the path between the walls
+        face = [(-g * w * 0.7, 0), (-g * w * 0.62, -h * 0.55), (-g * w * 0.4, -h * 0.92), (g * w * 0.05, -h - 8),
+                (g * w * 0.42, -h * 0.95), (g * w * 0.56, -h * 0.8), (g * w * 0.4, -h * 0.74), (g * w * 0.36, -h * 0.5),
+                (g * w * 0.46, -h * 0.2), (g * w * 0.56, 0)]
+        pen.fill(f"M{_n(face[0][0])} {_n(face[0][1])} " + smooth(face + [face[0]], closed=False) + " Z", col)
+        inner = [(g * w * 0.1, -h * 0.86), (g * w * 0.36, -h * 0.72), (g * w * 0.3, -h * 0.45), (g * w * 0.4, -h * 0.12),
+                 (g * w * 0.18, -h * 0.1), (g * w * 0.08, -h * 0.5)]
+        pen.flat(f"M{_n(inner[0][0])} {_n(inner[0][1])} " + smooth(inner + [inner[0]], closed=False) + " Z",
+                 lighter(col, 0.28), op=0.7)
+        for k in range(4):      # streaks running down the standing water
+            x0 = -g * w * (0.45 - k * 0.17)
+            pen.line(f"M{_n(x0)} {_n(-h * (0.82 - k * 0.05))} Q{_n(x0 + g * w * 0.12)} {_n(-h * 0.45)} {_n(x0 + g * w * 0.04)} {_n(-h * 0.08)}",
+                     lighter(col, 0.35), w=1.4, op=0.8)
+        crest = [(-g * w * 0.4, -h * 0.9), (g * w * 0.05, -h - 10), (g * w * 0.46, -h * 0.96), (g * w * 0.6, -h * 0.8),
+                 (g * w * 0.44, -h * 0.84), (g * w * 0.08, -h * 0.9), (-g * w * 0.3, -h * 0.82)]
+        pen.fill(f"M{_n(crest[0][0])} {_n(crest[0][1])} " + smooth(crest + [crest[0]], closed=False) + " Z", "#e8f4fa", outline=False)
+        for i in range(6):      # foam where the water meets the sea bed
+            x = -g * w * 0.6 + g * i * w * 0.24
+            pen.fill(ellipse_d(x, -2, w * 0.13, 4.5), "#e8f4fa", outline=False, shade=False)
+        for x, y, r in ((0.62, 0.86, 2.4), (0.7, 0.78, 1.8), (0.55, 0.7, 1.5)):
+            pen.fill(ellipse_d(g * w * x, -h * y, r, r), "#e8f4fa", outline=False, shade=False)
+        pen.mark((-w * 0.75, -h - 14), (w * 0.75, 2))
+        return
     pen.fill(f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} Q{_n(w * 0.1)} {_n(-h - 10)} {_n(w / 2)} {_n(-h + 6)} "
              f"Q{_n(w * 0.35)} {_n(-h * 0.5)} {_n(w / 2)} 0 Z", col)
     for i in range(5):
@@ -506,7 +553,7 @@ def glow(pen, o):
 
 PIECES = {
     "olive_tree": olive_tree, "fig_tree": fig_tree, "palm": palm, "bush": bush, "thicket": thicket, "rock": rock,
-    "stones": stones, "altar": altar, "tent": tent, "ark": ark, "ship": ship, "stable": stable, "manger": manger,
+    "stones": stones, "cookpot": cookpot, "altar": altar, "tent": tent, "ark": ark, "ship": ship, "stable": stable, "manger": manger,
     "hills": hills, "mountain": mountain, "sun": sun, "moon": moon, "star": star, "stars": stars, "cloud": cloud,
     "rain": rain, "water_wall": water_wall, "waves": waves, "rainbow": rainbow, "fire": fire, "grass": grass,
     "flowers": flowers, "crowd": crowd, "walls": walls, "glow": glow,
@@ -564,6 +611,21 @@ def pit(pen, o):
     """A cistern seen cut open: a dark shaft in the ground with mud at the bottom; (0, 0) its rim's middle."""
     w, h = o.get("w", 80), o.get("h", 120)
     rock_c = o.get("colour", "#9a8a70")
+    if o.get("front"):      # the cistern's near lip and the ground before it, drawn over whoever is down in it
+        lip = o.get("lip", 6)
+        sp = o.get("spread", 34)       # the heaped earth round the mouth sloping down into the ground
+        pen.fill(f"M{_n(-w / 2 - sp)} {_n(h + 10)} L{_n(-w / 2 - sp)} {_n(sp)} Q{_n(-w / 2 - sp * 0.6)} -1 {_n(-w / 2 - 6)} -1 "
+                 f"Q0 {_n(lip * 2)} {_n(w / 2 + 6)} -1 Q{_n(w / 2 + sp * 0.6)} -1 {_n(w / 2 + sp)} {_n(sp)} "
+                 f"L{_n(w / 2 + sp)} {_n(h + 10)} Z", o.get("ground", "#d9b784"))
+        pen.line(f"M{_n(-w / 2 - 2)} {_n(lip * 0.6)} Q0 {_n(lip * 2.3)} {_n(w / 2 + 2)} {_n(lip * 0.6)}", darker(rock_c, 0.2), w=1.4)
+        for x in (-0.42, -0.1, 0.24, 0.46):
+            pen.fill(ellipse_d(x * w, lip * 1.2 + 4, 5, 3.2), rock_c)
+        pen.mark((-w / 2 - sp, -1), (w / 2 + sp, h + 10))
+        return
+    if o.get("mouth"):      # seen a little from above: the dark round mouth the near lip cuts across
+        pen.fill(ellipse_d(0, 0, w / 2 + 6, 9), "#2a211b")
+        pen.mark((-w / 2 - 6, -9), (w / 2 + 6, 9))
+        return
     pen.fill(f"M{_n(-w / 2 - 14)} 0 L{_n(w / 2 + 14)} 0 L{_n(w / 2 + 14)} {_n(h + 10)} L{_n(-w / 2 - 14)} {_n(h + 10)} Z", rock_c, outline=False)
     pen.fill(f"M{_n(-w / 2)} 0 L{_n(w / 2)} 0 L{_n(w / 2 - 4)} {_n(h)} L{_n(-w / 2 + 4)} {_n(h)} Z", "#3a2e26")
     pen.fill(f"M{_n(-w / 2 + 4)} {_n(h - 18)} Q0 {_n(h - 26)} {_n(w / 2 - 4)} {_n(h - 18)} L{_n(w / 2 - 4)} {_n(h)} L{_n(-w / 2 + 4)} {_n(h)} Z",

@@ -55,6 +55,12 @@ WebPlatform::WebPlatform(const AssetCatalog& assets, const GameProfile& profile,
 
 Size WebPlatform::displaySize() const { return {tw_display(0), tw_display(1)}; }
 
+std::pair<const SpriteInfo*, int> WebPlatform::spriteFrame(std::string_view sprite, int frame) {
+  const SpriteInfo* info = assets_.sprite(sprite);
+  if (!info || info->frames.empty()) return {nullptr, -1};
+  return {info, fileId(info->frames[static_cast<size_t>(info->wrappedFrame(frame))], true)};
+}
+
 int WebPlatform::fileId(const std::filesystem::path& file, bool image) {
   const std::string path = file.generic_string();
   auto it = fileIds_.find(path);
@@ -68,9 +74,9 @@ int WebPlatform::fileId(const std::filesystem::path& file, bool image) {
 void WebPlatform::beginFrame() { tw_begin(); }
 
 void WebPlatform::drawBackdrop(std::string_view sprite) {
-  const SpriteInfo* info = assets_.sprite(sprite);
-  if (!info || info->frames.empty()) return;
-  tw_backdrop(fileId(info->frames.front(), true), info->width, info->height);
+  const auto [info, file] = spriteFrame(sprite, 0);
+  if (!info) return;
+  tw_backdrop(file, info->width, info->height);
 }
 
 void WebPlatform::setSoundOn(bool on) { tw_sound_on(on ? 1 : 0); }
@@ -78,12 +84,9 @@ void WebPlatform::setSoundOn(bool on) { tw_sound_on(on ? 1 : 0); }
 void WebPlatform::vibrate(int milliseconds) { tw_vibrate(milliseconds); }
 
 void WebPlatform::drawSprite(const SpriteDraw& d) {
-  const SpriteInfo* info = assets_.sprite(d.sprite);
-  if (!info || info->frames.empty()) return;
   if (d.xscale == 0 || d.yscale == 0 || !(d.alpha > 0)) return;
-  const int n = info->frameCount();
-  const int frame = ((d.frame % n) + n) % n;
-  const int file = fileId(info->frames[static_cast<size_t>(frame)], true);
+  const auto [info, file] = spriteFrame(d.sprite, d.frame);
+  if (!info) return;
   tw_sprite(file, d.x, d.y, info->width, info->height, info->originX, info->originY, d.xscale, d.yscale, d.rotation,
             d.blend.r, d.blend.g, d.blend.b, std::fmin(d.alpha, 1.0));
 }
@@ -114,10 +117,8 @@ void WebPlatform::endFrame() {
 void WebPlatform::newScreenVisit() { tw_new_visit(); }
 
 void WebPlatform::prepareImage(std::string_view sprite, int frame) {
-  const SpriteInfo* info = assets_.sprite(sprite);
-  if (!info || info->frames.empty()) return;
-  const int n = info->frameCount();
-  const int file = fileId(info->frames[static_cast<size_t>(((frame % n) + n) % n)], true);
+  const auto [info, file] = spriteFrame(sprite, frame);
+  if (!info) return;
   tw_prepare(file, info->width, info->height);
 }
 

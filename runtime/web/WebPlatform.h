@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "runtime/Assets.h"
 #include "runtime/GameProfile.h"
@@ -54,6 +56,9 @@ class WebPlatform : public Platform {
  private:
   // The page's number for a file, told the file's path the first time.
   int fileId(const std::filesystem::path& file, bool image);
+  // A sprite's info and the page's number for the image it shows at a frame number (wrapped past
+  // either end); no info for a sprite the catalog lacks or one without images.
+  std::pair<const SpriteInfo*, int> spriteFrame(std::string_view sprite, int frame);
   void drawSmoke();
 
   const AssetCatalog& assets_;

@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     VIEW_H: 0,
     WRAP: 460,
     CHANNELS: 8,
+    PLAIN: '255,255,255', // the tint of an image drawn as it is, the key of its plain raster
     started: false,
     canvas: null,
     ctx: null,
@@ -44,6 +45,8 @@ mergeInto(LibraryManager.library, {
     fontsReady: false,
     sleeping: false,
     sleptAt: 0,
+    under: null, // a canvas aside that shows the screen under a lifted image while it shows (liftAt)
+    lifted: null, // the lifted images of the last frame, by file and tint
     onShown: null, // the page's accessible layer, told each time a frame is shown
 
     init: function () {
@@ -115,6 +118,7 @@ mergeInto(LibraryManager.library, {
     // Every drawn image goes (a new size, a lost canvas); each is decoded again when next drawn.
     dropRasters: function () {
       TW.drawnOps = null;
+      TW.dropUnder();
       TW.cache.forEach(function (entry) {
         entry.canvas.width = 0;
       });
@@ -242,7 +246,7 @@ mergeInto(LibraryManager.library, {
         TW.sleeping = true;
         TW.sleptAt = now;
         window.teselas.asleep = true;
-        TW.checkStirred();
+        TW.stir();
         return;
       }
       requestAnimationFrame(TW.tick);
@@ -257,14 +261,10 @@ mergeInto(LibraryManager.library, {
       );
     },
 
-    // Asleep, a few times a second: whether a save ended in the background, which the game shows.
-    checkStirred: function () {
-      clearTimeout(TW.stirTimer);
-      TW.stirTimer = setTimeout(function () {
-        if (!TW.sleeping || TW.over) return;
-        if (_teselas_stirred(TW.run)) TW.wake();
-        else TW.checkStirred();
-      }, 250);
+    // Asleep: whether something the game shows changed outside it (a save that ended in the
+    // background). Asked as the loop stops, and by the store each time a save ends; nothing polls.
+    stir: function () {
+      if (TW.sleeping && !TW.over && _teselas_stirred(TW.run)) TW.wake();
     },
 
     // The frames slept through are counted as the still frames they were, and the loop runs again.
@@ -468,14 +468,14 @@ mergeInto(LibraryManager.library, {
 
     // Whether a sprite can be drawn now: its raster is kept, or its SVG is decoded.
     drawable: function (file, key) {
-      return TW.cache.has(file.id + '|' + key) || TW.cache.has(file.id + '|255,255,255') || file.ready;
+      return TW.cache.has(file.id + '|' + key) || TW.cache.has(file.id + '|' + TW.PLAIN) || file.ready;
     },
 
     // An image a coming screen draws: decoded and rasterised now, between frames, so that screen
     // finds it kept.
     // Nothing is prepared before the first frame is shown, so the first screen's images decode alone.
     prepare: function (file, w, h) {
-      if (TW.cached(file, '255,255,255')) return;
+      if (TW.cached(file, TW.PLAIN)) return;
       file.want = { w: w, h: h };
       if (TW.prepQueue.indexOf(file) < 0) TW.prepQueue.push(file);
       if (!TW.drawnOps) return;
@@ -508,12 +508,12 @@ mergeInto(LibraryManager.library, {
         var file = TW.prepQueue[i];
         if (!file.ready) continue;
         TW.prepQueue.splice(i, 1);
-        if (!TW.cached(file, '255,255,255')) TW.warm(TW.raster(file, file.want.w, file.want.h, 255, 255, 255));
+        if (!TW.cached(file, TW.PLAIN)) TW.warm(TW.raster(file, file.want.w, file.want.h, 255, 255, 255));
         file.want = null;
         break;
       }
       TW.prepQueue = TW.prepQueue.filter(function (f) {
-        return !TW.cache.has(f.id + '|255,255,255');
+        return !TW.cache.has(f.id + '|' + TW.PLAIN);
       });
     },
 
@@ -522,6 +522,8 @@ mergeInto(LibraryManager.library, {
     warm: function (c) {
       if (!TW.scratch) TW.scratch = TW.canvasOf(1, 1).getContext('2d');
       TW.scratch.drawImage(c, 0, 0, 1, 1);
+      // Drawn now: a drawing kept to do later would keep every raster it names.
+      TW.scratch.getImageData(0, 0, 1, 1);
     },
 
     // The image at the size it has on the screen, tinted by the blend colour (kept across visits).
@@ -531,7 +533,7 @@ mergeInto(LibraryManager.library, {
       if (hit) return hit;
       var c = TW.canvasOf(Math.max(1, Math.round(w * TW.scale)), Math.max(1, Math.round(h * TW.scale)));
       var x = c.getContext('2d');
-      if (key === '255,255,255') {
+      if (key === TW.PLAIN) {
         var part = file.part;
         if (part) x.drawImage(file.img, 0, part.y, part.w, part.h, 0, 0, c.width, c.height);
         else x.drawImage(file.img, 0, 0, c.width, c.height);
@@ -606,7 +608,7 @@ mergeInto(LibraryManager.library, {
         }
       }
       if (waiting) return;
-      TW.render(ops);
+      TW.draw(ops);
       TW.shown = ops;
       TW.shownVisit = ops.visit;
       if (TW.onShown) TW.onShown();
@@ -618,6 +620,11 @@ mergeInto(LibraryManager.library, {
             setTimeout(TW.prepareWaiting, 0);
         page.firstFrameAt = performance.now();
         TW.prepareAudio();
+        // After the sounds have come in, in the idle time of a later second.
+        if (window.requestIdleCallback)
+          setTimeout(function () {
+            requestIdleCallback(TW.makeUnder, { timeout: 3000 });
+          }, 1000);
         window.dispatchEvent(new Event('teselas-first-frame'));
       }
     },
@@ -716,10 +723,16 @@ mergeInto(LibraryManager.library, {
     },
 
     // Draws a frame: only where it differs from the last one drawn, when that is less than all.
-    render: function (ops) {
-      var ctx = TW.ctx, s = TW.scale;
-      var dirty = TW.dirtyBoxes(TW.drawnOps, ops);
+    render: function (ops, under) {
+      TW.paint(TW.ctx, TW.drawnOps, ops, under);
       TW.drawnOps = ops;
+    },
+
+    // Draws ops over a canvas that shows prev; with under, the ops before under.at are copied from
+    // its canvas, which shows them.
+    paint: function (ctx, prev, ops, under) {
+      var s = TW.scale;
+      var dirty = TW.dirtyBoxes(prev, ops);
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.fillStyle = '#000';
@@ -731,11 +744,12 @@ mergeInto(LibraryManager.library, {
           ctx.rect(d[0], d[1], d[2] - d[0], d[3] - d[1]);
         });
         ctx.clip();
-        ctx.fill();
-      } else {
+        if (!under) ctx.fill();
+      } else if (!under) {
         ctx.fillRect(0, 0, TW.canvas.width, TW.canvas.height);
       }
-      for (var i = 0; i < ops.length; i++) {
+      if (under) ctx.drawImage(under.canvas, 0, 0);
+      for (var i = under ? under.at : 0; i < ops.length; i++) {
         var op = ops[i];
         if (dirty && !TW.touches(TW.opBox(op), dirty)) continue;
         ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -785,6 +799,76 @@ mergeInto(LibraryManager.library, {
       }
       ctx.globalAlpha = 1;
       if (dirty) ctx.restore();
+    },
+
+    // Where the lifted part of a frame begins, or -1 for none: at a large image that is lifted
+    // already, or that comes or changes on the screen the last frame showed while everything under
+    // it stays (the hint popup and its mask). The screen under it is kept drawn aside, so a frame
+    // where only the lifted part moves copies that screen back where it moved instead of drawing it.
+    liftAt: function (ops) {
+      var prev = TW.shown, was = TW.lifted, lifted = new Set(), at = -1, big = (TW.VIEW_W * TW.VIEW_H) / 8;
+      var seen = null;
+      for (var i = 1; i < ops.length; i++) {
+        var op = ops[i];
+        if (op.kind !== 0 || op.w * op.h < big) continue;
+        var id = op.file + '|' + op.r + ',' + op.g + ',' + op.b;
+        var lift = at >= 0 || (was !== null && was.has(id));
+        if (!lift && prev && prev.visit === ops.visit) {
+          if (!seen) seen = new Set(prev.map(TW.opKey));
+          lift = !seen.has(TW.opKey(op));
+          for (var j = 0; lift && j < i; j++) lift = seen.has(TW.opKey(ops[j]));
+        }
+        if (!lift) continue;
+        lifted.add(id);
+        if (at < 0) at = i;
+      }
+      TW.lifted = lifted;
+      return at;
+    },
+
+    // A frame, with the screen under its lifted part brought up to date aside first. The frame
+    // after the lifted part has gone still copies from it, then it goes.
+    draw: function (ops) {
+      var at = TW.liftAt(ops), under = TW.under;
+      if (at < 0 && under && under.active) {
+        if (under.ending) under.active = false;
+        else at = ops.length;
+      }
+      if (at < 0) return TW.render(ops);
+      under = TW.makeUnder();
+      if (!under.active) {
+        // Begun from the canvas as it is, which shows the last frame.
+        under.drawn = TW.drawnOps;
+        if (under.drawn) under.ctx.drawImage(TW.canvas, 0, 0);
+        under.active = true;
+      }
+      under.ending = at === ops.length;
+      var below = ops.slice(0, at);
+      TW.paint(under.ctx, under.drawn, below, null);
+      under.drawn = below;
+      under.at = at;
+      TW.render(ops, under);
+    },
+
+    // One canvas of the canvas's size, made while the page is idle and kept: making one costs a
+    // frame, copying the canvas onto it does not.
+    makeUnder: function () {
+      var under = TW.under;
+      if (under && under.canvas.width === TW.canvas.width && under.canvas.height === TW.canvas.height) return under;
+      var c = document.createElement('canvas');
+      c.width = TW.canvas.width;
+      c.height = TW.canvas.height;
+      var ctx = c.getContext('2d', { alpha: false });
+      ctx.fillRect(0, 0, 1, 1);
+      ctx.getImageData(0, 0, 1, 1);
+      TW.under = { canvas: c, ctx: ctx, drawn: null, at: 0, active: false, ending: false };
+      return TW.under;
+    },
+
+    dropUnder: function () {
+      if (TW.under) TW.under.canvas.width = 0;
+      TW.under = null;
+      TW.lifted = null;
     },
 
     touches: function (box, boxes) {
@@ -952,6 +1036,9 @@ mergeInto(LibraryManager.library, {
 
   tw_sprite__deps: ['$TW'],
   tw_sprite: function (file, x, y, w, h, ox, oy, xs, ys, rot, r, g, b, a) {
+    // A scale back at 1 after steps up and down is 1, copied pixel for pixel rather than filtered.
+    if (Math.abs(xs - 1) < 1e-9) xs = 1;
+    if (Math.abs(ys - 1) < 1e-9) ys = 1;
     TW.ops.push({ kind: 0, file: file, x: x, y: y, w: w, h: h, ox: ox, oy: oy, xs: xs, ys: ys, rot: rot, r: r, g: g, b: b, a: a });
   },
 

@@ -28,7 +28,7 @@ mergeInto(LibraryManager.library, {
     paint: function () {
       var file = TWSTAGE.file;
       if (!file || !TW.canvas) return;
-      if (!TW.drawable(file, '255,255,255')) {
+      if (!TW.drawable(file, TW.PLAIN)) {
         TW.loadSoon(file);
         setTimeout(TWSTAGE.paint, 50);
         return;
@@ -39,12 +39,16 @@ mergeInto(LibraryManager.library, {
       var key = [file.path, w, h, r.left, r.top, r.width, r.height].join(' ');
       if (key === TWSTAGE.painted || !(r.width > 0) || !(r.height > 0)) return;
       TWSTAGE.painted = key;
+      // Painted aside and handed over whole: a page's 2D canvas is copied to the compositor at every
+      // frame anything on the page changes, an image handed to a bitmap canvas is not.
       var c = TWSTAGE.canvas;
-      if (c.width !== w || c.height !== h) {
+      var view = typeof OffscreenCanvas === 'function' && c.getContext('bitmaprenderer');
+      var aside = view ? new OffscreenCanvas(w, h) : c;
+      if (aside === c && (c.width !== w || c.height !== h)) {
         c.width = w;
         c.height = h;
       }
-      var ctx = c.getContext('2d', { alpha: false });
+      var ctx = aside.getContext('2d', { alpha: false });
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, w, h);
@@ -61,6 +65,7 @@ mergeInto(LibraryManager.library, {
         }
       }
       ctx.setTransform(1, 0, 0, 1, 0, 0);
+      if (aside !== c) view.transferFromImageBitmap(aside.transferToImageBitmap());
     },
   },
 

@@ -154,6 +154,8 @@ mergeInto(LibraryManager.library, {
     write: function (key, bytes, keepAs) {
       var report = function (problem, reason) {
         TWS.finished.push([problem, reason]);
+        // Its outcome is shown: a game asleep wakes for it.
+        TW.stir();
       };
       var present = TWS.files.get(key);
       if (keepAs && present) TWS.files.set(keepAs, present);

@@ -1,5 +1,6 @@
 // The browser build's frame loop and drawing as a phone runs them: asleep on a still screen and
-// awake while anything moves, frames drawn only where they changed yet the same as drawn whole,
+// awake while anything moves, frames drawn only where they changed (or over a copy of the screen
+// under the hint popup) yet the same as drawn whole,
 // and the kept images bounded over many levels.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
@@ -106,6 +107,18 @@ test('frames drawn only where they changed are the frames drawn whole', async ()
       await game.frames(5);
     }],
     ['a letter given back', async () => (await game.touchWidget('Contenedor1'), game.frames(3))],
+    // The popup and its mask are drawn over a copy of the screen under them, kept aside: each
+    // phase of the popup, and the screen once it has gone, as drawn whole.
+    ['the popup grown, the screen under it kept aside', async () => (await game.touchWidget('Biblia'), game.frames(2))],
+    ['a letter placed under the popup, with its puff', async () => (await game.touchWidget(tiles[2].type), game.frames(3))],
+    ['the popup settling', () => game.frames(6)],
+    ['the popup open, the letter still moving under it', async () => {
+      await game.touchWidget('Contenedor1');
+      await game.until('close', (t) => t.widgets.some((w) => w.type === 'CerrarAyuda' && w.visible));
+    }],
+    ['the popup swelling without its mask', async () => (await game.touchWidget('CerrarAyuda'), game.frames(2))],
+    ['the popup fading', () => game.frames(4)],
+    ['the popup gone', () => game.frames(30)],
   ];
   for (const [what, step] of steps) {
     await step();
@@ -130,5 +143,45 @@ test('the next level is prepared on the answer screen, and the kept images stay 
     const kept = await game.read('window.teselas.rasters()');
     // Over the bound only by what the screen being shown draws itself.
     assert.ok(kept.bytes <= kept.limit * 1.5, `${kept.bytes} bytes kept, bound ${kept.limit}`);
+  }
+});
+
+test('a save that ends while the game sleeps wakes it to show how it went', async () => {
+  const own = await launch(chromiumPath);
+  try {
+    // Saves from now on stay open a while in the background, then fail.
+    await own.context.addInitScript(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        const request = put.apply(this, args);
+        if (window.slowFail) {
+          const store = this;
+          const end = performance.now() + 2500;
+          const hold = () => {
+            if (performance.now() > end) store.transaction.abort();
+            else store.get('-').onsuccess = hold;
+          };
+          hold();
+        }
+        return request;
+      };
+    });
+    const g = await openGame(own.context, server.url);
+    await g.touchWidget('Jugar', await g.screen('room2'));
+    const level = await g.until('the level', (s) => s.screen === 'room1' && s.widgets.some((w) => w.type === 'Biblia' && w.active));
+    await g.read('window.slowFail = true');
+    await g.page.keyboard.type(level.Palabra.toLowerCase(), { delay: 30 });
+    await g.screen('room3');
+    let slept = false;
+    for (let i = 0; i < 60 && !slept; i++) {
+      slept = await g.read('!!window.teselas.asleep');
+      if (!slept) await g.frames(3);
+    }
+    assert.ok(slept, 'the answer screen sleeps while the save is still open');
+    const failed = 'No se pudo guardar el progreso: falló el almacenamiento.';
+    const s = await g.until('the notice', (t) => t.drawn.some((d) => d.kind === 'text' && d.text === failed), 10000);
+    assert.equal(s.screen, 'room3');
+  } finally {
+    await own.close();
   }
 });
