@@ -430,10 +430,11 @@ POSES = {
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
                "shame", "sly", "pain", "awe", "laugh", "strain", "weep", "stern")
 # The face's own shape, one of each (the first is the default): so two old men are two people
-HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square")
+HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square", "heart", "narrow")
 NOSES = ("small", "long", "hooked", "broad", "straight", "button")
 BROWS = ("plain", "heavy", "arched", "thin", "knit")
-EYE_SHAPES = ("dot", "narrow", "deep", "large", "hooded")
+EYE_SHAPES = ("dot", "narrow", "deep", "large", "hooded", "almond")
+LIPS = ("plain", "full", "thin")
 BEARD_SHAPES = ("round", "pointed", "forked", "square", "wide")
 HAIRS = ("short", "curly", "long", "bald", "receding", "bun", "none", "wild")
 BEARDS = ("none", "short", "full", "long", "very_long")
@@ -619,6 +620,10 @@ def _head_profile(shape):
         prof[3:8] = [(0.86, 0.3), (0.68, 0.8), (0.32, 1.08), (-0.05, 1.02), (-0.5, 0.8)]
     elif shape == "square":
         prof[3:8] = [(0.97, 0.3), (0.9, 0.86), (0.5, 1.04), (-0.02, 1.04), (-0.62, 0.86)]
+    elif shape == "heart":      # wide at the cheekbones, the jaw falling to a small pointed chin
+        prof[2:8] = [(0.97, -0.25), (0.96, 0.18), (0.7, 0.72), (0.36, 1.1), (0.12, 1.06), (-0.5, 0.74)]
+    elif shape == "narrow":     # a slender face, long in the jaw
+        prof = [(x * 0.86, y * 1.08 if y > 0 else y) for x, y in prof]
     return prof
 
 
@@ -680,16 +685,16 @@ def draw_head(pen, sk, o):
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
     prof = _head_profile(o.get("head_shape", "oval"))
+    t = o.get("turn", 1.0)
+    # turned three-quarters the far cheek falls in (the nose will stand out past it), the skull
+    # swells behind; from the front the jaw comes round to the middle
+    prof = [(x * (1 - 0.1 * t) if x > 0 and -0.55 < y < 0.75 else x, y) for x, y in prof]
+    if t < 0.5:         # from the front: the face side mirrored, the chin in the middle
+        side = sorted((y, x) for x, y in prof if x > 0.05)
+        chin = max(y for x, y in prof)
+        prof = [(0.0, -1.0)] + [(x, y) for y, x in side] + [(0.0, chin)] + [(-x, y) for y, x in reversed(side)]
     pts = [(c[0] + f * x * R, c[1] + y * R) for x, y in prof]
     pen.fill(f"M{_pt(pts[0])} " + smooth(pts + [pts[0]], closed=False) + " Z", skin)
-    ear = (c[0] - f * R * 0.3, c[1] + R * 0.05)
-    # the ear's outline only round its back rim, open toward the face, so it reads as an ear and
-    # not as a ring on the cheek
-    pen.fill(ellipse_d(ear[0], ear[1], R * 0.2, R * 0.28, 0), skin, outline=False)
-    pen.line(f"M{_pt((ear[0] + f * R * 0.06, ear[1] - R * 0.27))} A{num(R * 0.2)} {num(R * 0.28)} 0 0 {0 if f > 0 else 1} "
-             f"{_pt((ear[0] + f * R * 0.04, ear[1] + R * 0.28))}", INK, w=pen.lw)
-    pen.line(f"M{_pt((ear[0] + f * 0.3 * R * 0.3, ear[1] - R * 0.1))} q{num(-f * R * 0.12)} {num(R * 0.1)} 0 {num(R * 0.2)}",
-             darker(skin, 0.35), w=pen.lw * 0.8)
     pen.mark(_add(c, (-R, -R)), _add(c, (R, R * 1.1)))
 
     # hair on top
@@ -703,6 +708,12 @@ def draw_head(pen, sk, o):
                        (-f * R * 0.2, -R * 0.7), (-f * R * 0.55, R * 0.28)]
             pts = [_add(c, p) for p in top]
             pen.fill(rounded_poly(pts, R * 0.35), hc)
+            if hair in ("short", "receding", "long", "bun", "wild"):   # a few strands, so it reads as hair and not a cap
+                strands = ((-0.25, -0.95, -0.85, -0.2), (0.2, -0.92, -0.55, -0.55), (0.5, -0.82, 0.05, -0.62)) \
+                    if hair != "receding" else ((-0.45, -0.85, -0.85, -0.1), (-0.4, -0.7, -0.8, 0.05))
+                d = " ".join(f"M{_pt(_add(c, (f * x0 * R, y0 * R)))} Q{_pt(_add(c, (f * (x0 + x1) * 0.5 * R, (y0 + y1) * 0.5 * R - R * 0.08)))} "
+                             f"{_pt(_add(c, (f * x1 * R, y1 * R)))}" for x0, y0, x1, y1 in strands)
+                pen.line(d, darker(hc, 0.2 if _rgb(hc)[0] > 150 else 0.3) if _rgb(hc)[0] > 60 else lighter(hc, 0.25), w=pen.lw * 0.6)
             if hair == "curly":
                 for i in range(5):
                     a = math.radians(200 + i * 32)
@@ -712,6 +723,21 @@ def draw_head(pen, sk, o):
             side = [(-f * R * 0.98, R * 0.3), (-f * R * 1.0, -R * 0.35), (-f * R * 0.55, -R * 0.25), (-f * R * 0.55, R * 0.3)]
             pen.fill(rounded_poly([_add(c, p) for p in side], R * 0.2), hc)
 
+    # the ear over the hair at the temple
+    covered = head in ("veil", "headscarf", "hood", "headcloth") or hair in ("long", "wild")
+    for side in ((1,) if t > 0.5 else (1, -1)):
+        if covered:
+            break
+        # the ear on the side of the head behind the cheek, its rim open toward the face (no ring)
+        ex = -f * side * R * (0.5 if t > 0.5 else 0.9)
+        ear = (c[0] + ex, c[1] + R * 0.08)
+        e = -f * side
+        rim = (f"M{_pt(_add(ear, (-e * R * 0.04, -R * 0.2)))} C{_pt(_add(ear, (e * R * 0.26, -R * 0.3)))} "
+               f"{_pt(_add(ear, (e * R * 0.26, R * 0.22)))} {_pt(_add(ear, (-e * R * 0.02, R * 0.24)))}")
+        pen.fill(rim + " Z", darker(skin, 0.04), shade=False, outline=False)
+        pen.line(rim, INK, w=pen.lw * 0.85)
+        pen.line(f"M{_pt(_add(ear, (e * R * 0.02, -R * 0.1)))} q{num(e * R * 0.1)} {num(R * 0.04)} {num(e * R * 0.02)} {num(R * 0.18)}",
+                 darker(skin, 0.35), w=pen.lw * 0.65)
     _face(pen, c, R, f, o, skin)
 
     # beard over the jaw
@@ -722,7 +748,9 @@ def draw_head(pen, sk, o):
         # from the ear down the jaw to the chin, up the face side to the mouth's corner, leaving
         # the cheeks, eyes and mouth clear
         shape = o.get("beard_shape", "round")
-        pts = [_add(c, p) for p in _beard_points(f, R, length, shape)]
+        t = o.get("turn", 1.0)
+        # from the front the beard comes round to hang from the middle of the chin
+        pts = [_add(c, (p[0] - f * R * 0.28 * (1 - t), p[1])) for p in _beard_points(f, R, length, shape)]
         pen.fill(rounded_poly(pts, R * (0.12 if shape in ("pointed", "forked") else 0.25)), bc)
         pen.mark(*pts)
         if length >= 1.0:       # strands down a long beard, so it reads as hair and not a bib
@@ -733,12 +761,12 @@ def draw_head(pen, sk, o):
                 pen.line(f"M{_pt(a)} Q{_pt((a[0] + k * R * 0.3, (a[1] + b2[1]) / 2))} {_pt(b2)}", darker(bc, 0.16),
                          w=pen.lw * 0.7)
         # the moustache and the mouth over the beard
-        mo = _add(c, (f * R * 0.5, R * 0.43))
+        mo = _add(c, (f * R * (0.06 + 0.46 * t), R * 0.43))
         pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
                  f"Q{_pt(_add(mo, (0, R * 0.04)))} {_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Z", darker(bc, 0.1), outline=False)
         # an open mouth (fear, pain, laughter) is drawn larger, so it shows through the beard
         big = o["face"] in ("fear", "pain", "strain", "laugh", "joy", "awe", "surprise", "weep", "grief")
-        _mouth(pen, _add(c, (f * R * 0.47, R * 0.62)), R * (0.95 if big else 0.8), o["face"], f)
+        _turned_mouth(pen, _add(c, (f * R * (0.05 + 0.43 * t), R * 0.62)), R, o["face"], f, t, 0.85 if big else 0.8)
     # hair showing under the edge of a veil or cloth: grey at the temples of an old woman
     o["fringe"] = head in ("veil", "headscarf", "hood", "headcloth", "turban") and bool(
         o.get("hair_show") or (o["age"] == "old" and hair != "none"))
@@ -772,11 +800,19 @@ def draw_head(pen, sk, o):
     del g0
 
 
-def _eye(pen, p, R, kind, f, far=False, shape="dot"):
-    k = 0.85 if far else 1.0
+def _eye(pen, p, R, kind, f, far=False, shape="dot", k=None, look=(0.0, 0.0), old=False, lashes=False):
+    k = k if k is not None else (0.85 if far else 1.0)
+    if kind in ("closed", "sleep", "prayer", "happy", "weep"):      # a shut lid a little shorter than the open eye
+        k *= 0.85
     if kind in ("closed", "sleep", "prayer"):
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.02)))} q{num(R * 0.16 * k)} {num(R * 0.14)} "
                  f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
+    if lashes and kind in ("closed", "sleep", "prayer", "weep"):     # lashes along a shut lid
+        for t in (0.35, 0.75):
+            q = _add(p, (f * (-1 if not far else 1) * R * 0.16 * k * (2 * t - 1) * -1, R * (0.07 if kind != "weep" else 0.05)))
+            pen.line(f"M{_pt(q)} l{num(f * (-1 if not far else 1) * R * 0.07 * t)} {num(R * 0.045)}", INK, w=pen.lw * 0.55)
+    if kind in ("closed", "sleep", "prayer"):
+        pass
     elif kind == "happy":
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, R * 0.04)))} q{num(R * 0.16 * k)} {num(-R * 0.2)} "
                  f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
@@ -805,17 +841,48 @@ def _eye(pen, p, R, kind, f, far=False, shape="dot"):
         pen.line(f"M{_pt(_add(p, (-R * 0.18 * k, -R * 0.06)))} l{num(R * 0.36 * k)} {num(R * 0.0)}", INK,
                  w=pen.lw * 0.9)
     else:
-        big = 1.2 if shape == "large" else 1.0
-        tall = 0.72 if shape in ("narrow", "hooded") else 1.0
-        pen.flat(ellipse_d(p[0], p[1], R * 0.105 * k * big, R * 0.135 * big * tall), INK)
-        pen.flat(ellipse_d(p[0] + f * R * 0.035, p[1] - R * 0.045, R * 0.035, R * 0.035), "#ffffff")
-        if shape in ("narrow", "hooded"):       # the upper lid laid over the eye
-            drop = 0.02 if shape == "narrow" else 0.06
-            pen.line(f"M{_pt(_add(p, (-R * 0.17 * k, -R * (0.08 - drop))))} q{num(R * 0.17 * k)} {num(-R * 0.08)} "
-                     f"{num(R * 0.34 * k)} {num(R * 0.02)}", INK, w=pen.lw * 0.9)
-        elif shape == "deep":       # set deep under the brow
-            pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, -R * 0.13)))} q{num(R * 0.16 * k)} {num(-R * 0.08)} "
-                     f"{num(R * 0.32 * k)} 0", "#7a4a30", w=pen.lw * 0.8, op=0.6)
+        _open_eye(pen, p, R, f, k, shape, kind, look, old, lashes, not far)
+
+
+IRIS = "#2b1a12"
+
+
+def _open_eye(pen, p, R, f, k, shape, kind, look=(0.0, 0.0), old=False, lashes=False, near=True):
+    """An open eye that reads at game size: a light almond, a large dark iris turned toward the
+    look with a light catch, and the upper lid drawn over it as a dark line (heavier on the old)."""
+    big = 1.2 if shape == "large" else 1.0
+    tall = {"narrow": 0.72, "hooded": 0.72, "almond": 0.82}.get(shape, 1.0)
+    w, h = R * 0.17 * k * big * (1.15 if shape == "almond" else 1.0), R * 0.13 * big * tall
+    if kind == "joy":           # smiling eyes: the lower lid pushed up by the cheeks
+        h *= 0.8
+    white = (f"M{_pt(_add(p, (-w, 0)))} Q{_pt(_add(p, (0, -h * 1.5)))} {_pt(_add(p, (w, 0)))} "
+             f"Q{_pt(_add(p, (0, h * 1.25)))} {_pt(_add(p, (-w, 0)))} Z")
+    pen.flat(white, "#f7f1e6")
+    ir = R * 0.095 * big * min(1.0, 0.55 + 0.45 * k)
+    ix = p[0] + max(-w + ir * 0.7, min(w - ir * 0.7, look[0] * 0.6 + f * R * 0.02))
+    iy = p[1] + look[1] * 0.35 - h * 0.08
+    pen.flat(ellipse_d(ix, iy, ir * (0.75 + 0.25 * k), ir * tall ** 0.5), IRIS)
+    pen.flat(ellipse_d(ix + f * ir * 0.35, iy - ir * 0.4, ir * 0.36, ir * 0.36), "#ffffff")
+    drop = {"narrow": 0.25, "hooded": 0.45}.get(shape, 0.0) + (0.3 if old else 0.0)
+    lid_y = -h * (0.75 - drop)
+    lw = pen.lw * (1.25 if old or shape == "hooded" else 1.05)
+    pen.line(f"M{_pt(_add(p, (-w * 1.12, h * 0.1)))} Q{_pt(_add(p, (0, lid_y * 1.9)))} {_pt(_add(p, (w * 1.12, h * 0.05)))}",
+             INK, w=lw)
+    if drop:        # the lid laid over the top of the iris
+        pen.flat(f"M{_pt(_add(p, (-w, -h * 0.1)))} Q{_pt(_add(p, (0, -h * 1.6)))} {_pt(_add(p, (w, -h * 0.1)))} "
+                 f"Q{_pt(_add(p, (0, lid_y * 1.5)))} {_pt(_add(p, (-w, -h * 0.1)))} Z", darker(pen.skin, 0.12))
+    if lashes or shape == "almond":      # the lid drawn out at the outer corner in a lash
+        out = -1 if near else 1
+        a = _add(p, (f * out * w * 1.1, -h * 0.05))
+        pen.line(f"M{_pt(a)} l{num(f * out * R * 0.09)} {num(-R * 0.07)}", INK, w=lw * 0.85)
+    if old:         # the fold of an old lid above it
+        pen.line(f"M{_pt(_add(p, (-w * 0.8, -h * 1.35)))} q{num(w * 0.8)} {num(-h * 0.45)} {num(w * 1.6)} {num(h * 0.1)}",
+                 darker(pen.skin, 0.38), w=pen.lw * 0.6)
+    if kind == "joy":
+        pen.line(f"M{_pt(_add(p, (-w * 0.9, h * 0.85)))} q{num(w * 0.9)} {num(-h * 0.5)} {num(w * 1.8)} 0",
+                 darker(pen.skin, 0.4), w=pen.lw * 0.7)
+    elif shape == "deep":       # set deep under the brow
+        pen.line(f"M{_pt(_add(p, (-w, -h * 1.2)))} q{num(w)} {num(-h * 0.6)} {num(w * 2)} 0", "#7a4a30", w=pen.lw * 0.8, op=0.6)
 
 
 def _mouth(pen, m, R, face, f):
@@ -829,10 +896,12 @@ def _mouth(pen, m, R, face, f):
                  f"l{num(-R * 0.42)} 0 Z", "#fbf6ee")
     elif face == "surprise":
         pen.fill(ellipse_d(m[0], m[1] + R * 0.02, R * 0.1, R * 0.14), "#7a3024", shade=False)
-    elif face == "fear":        # open and pulled wide at the corners
-        pen.fill(f"M{_pt(_add(m, (-R * 0.24, R * 0.08)))} q{num(R * 0.24)} {num(-R * 0.2)} {num(R * 0.48)} 0 "
-                 f"q{num(-R * 0.24)} {num(R * 0.26)} {num(-R * 0.48)} 0 Z", "#7a3024", shade=False)
-        pen.flat(f"M{_pt(_add(m, (-R * 0.16, R * 0.0)))} q{num(R * 0.16)} {num(-R * 0.07)} {num(R * 0.32)} 0 Z", "#fbf6ee")
+    elif face == "fear":        # open and stretched wide, the corners dragged down and back, teeth showing
+        pen.fill(f"M{_pt(_add(m, (-R * 0.3, R * 0.12)))} q{num(R * 0.06)} {num(-R * 0.2)} {num(R * 0.3)} {num(-R * 0.2)} "
+                 f"q{num(R * 0.24)} 0 {num(R * 0.3)} {num(R * 0.2)} q{num(-R * 0.3)} {num(R * 0.12)} {num(-R * 0.6)} 0 Z",
+                 "#6a2a20", shade=False)
+        pen.flat(f"M{_pt(_add(m, (-R * 0.2, -R * 0.03)))} q{num(R * 0.2)} {num(-R * 0.07)} {num(R * 0.4)} 0 "
+                 f"l{num(-R * 0.03)} {num(R * 0.06)} l{num(-R * 0.34)} 0 Z", "#fbf6ee")
     elif face == "grief":       # the corners pulled down, the lips parted
         pen.fill(f"M{_pt(_add(m, (-R * 0.24, R * 0.14)))} q{num(R * 0.24)} {num(-R * 0.28)} {num(R * 0.48)} 0 "
                  f"q{num(-R * 0.24)} {num(-R * 0.1)} {num(-R * 0.48)} 0 Z", "#7a3024", shade=False)
@@ -840,9 +909,12 @@ def _mouth(pen, m, R, face, f):
         pen.fill(f"M{_pt(_add(m, (-R * 0.26, R * 0.16)))} q{num(R * 0.06)} {num(-R * 0.24)} {num(R * 0.26)} {num(-R * 0.24)} "
                  f"q{num(R * 0.2)} 0 {num(R * 0.26)} {num(R * 0.24)} q{num(-R * 0.26)} {num(-R * 0.08)} {num(-R * 0.52)} 0 Z",
                  "#7a3024", shade=False)
-    elif face == "anger":
-        pen.line(f"M{_pt(_add(m, (-R * 0.22, R * 0.06)))} q{num(R * 0.22)} {num(-R * 0.12)} {num(R * 0.44)} 0", INK,
-                 w=pen.lw)
+    elif face == "anger":       # a shout: the mouth open and squared, the corners down, the teeth bared
+        pen.fill(f"M{_pt(_add(m, (-R * 0.26, R * 0.12)))} l{num(R * 0.06)} {num(-R * 0.16)} q{num(R * 0.2)} {num(-R * 0.06)} "
+                 f"{num(R * 0.4)} 0 l{num(R * 0.06)} {num(R * 0.16)} q{num(-R * 0.26)} {num(-R * 0.06)} {num(-R * 0.52)} 0 Z",
+                 "#6a2a20", shade=False)
+        pen.flat(f"M{_pt(_add(m, (-R * 0.18, -R * 0.03)))} q{num(R * 0.18)} {num(-R * 0.05)} {num(R * 0.36)} 0 "
+                 f"l{num(R * 0.01)} {num(R * 0.05)} l{num(-R * 0.38)} 0 Z", "#fbf6ee")
     elif face in ("sleep", "prayer"):
         pen.line(f"M{_pt(_add(m, (-R * 0.12, 0)))} l{num(R * 0.24)} 0", INK, w=pen.lw * 0.8)
     elif face == "smile":
@@ -882,11 +954,25 @@ def _mouth(pen, m, R, face, f):
 STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise", "stern")   # faces with bolder brows
 
 
-def _nose(pen, fc, R, f, skin, kind):
+def _nose(pen, fc, R, f, skin, kind, t=1.0):
+    """The nose from the brow down: turned with the face, so in three-quarters it stands out past
+    the far cheek's outline toward the look; from the front it is a short line down the middle."""
     if kind not in NOSES:
         raise KeyError(f"unknown nose {kind!r}; noses: {', '.join(NOSES)}")
-    n0 = _add(fc, (f * R * 0.12, R * 0.06))
+    n0 = _add(fc, (f * R * (0.02 + 0.18 * t), R * 0.04))
     edge = darker(skin, 0.38)
+    if t > 0.5:
+        reach = {"small": 0.22, "button": 0.2, "broad": 0.26, "straight": 0.3, "long": 0.34, "hooked": 0.34}[kind] * t
+        tip = _add(n0, (f * R * reach, R * (0.26 if kind != "long" else 0.32)))
+        bridge = _add(n0, (f * R * reach * 0.35, -R * 0.2))
+        hump = _add(n0, (f * R * reach * (1.05 if kind == "hooked" else 0.75), -R * (0.02 if kind == "hooked" else -0.06)))
+        base = _add(tip, (-f * R * (0.2 if kind in ("broad", "button") else 0.14), R * 0.08))
+        d = f"M{_pt(bridge)} Q{_pt(hump)} {_pt(tip)} Q{_pt(_add(tip, (f * R * 0.04, R * 0.08)))} {_pt(base)}"
+        pen.fill(d + f" L{_pt(_add(base, (-f * R * 0.1, -R * 0.2)))} Z", skin, shade=False, outline=False)
+        pen.line(d, INK if kind != "small" else edge, w=pen.lw * 0.9)
+        pen.line(f"M{_pt(_add(base, (-f * R * 0.02, -R * 0.04)))} q{num(-f * R * 0.08)} {num(-R * 0.02)} {num(-f * R * 0.08)} {num(-R * 0.1)}",
+                 edge, w=pen.lw * 0.7)
+        return
     if kind == "small":
         pen.line(f"M{_pt(n0)} q{num(f * R * 0.16)} {num(R * 0.16)} 0 {num(R * 0.2)}", edge, w=pen.lw * 0.9)
         return
@@ -903,24 +989,44 @@ def _nose(pen, fc, R, f, skin, kind):
     pen.flat(ellipse_d(nos[0], nos[1], R * 0.05, R * 0.035), darker(skin, 0.45))
 
 
+def face_edge(shape, turn, y):
+    """How far the outline of the face side of a head lies from its centre at height y (head radii)."""
+    prof = [(x * (1 - 0.1 * turn) if x > 0 and -0.55 < y0 < 0.75 else x, y0) for x, y0 in _head_profile(shape)]
+    side = sorted((y0, x) for x, y0 in prof if x > 0)
+    for (ya, xa), (yb, xb) in zip(side, side[1:]):
+        if ya <= y <= yb:
+            return xa + (xb - xa) * (y - ya) / (yb - ya)
+    return 0.9
+
+
 def _face(pen, c, R, f, o, skin):
     face = o["face"]
     if face not in EXPRESSIONS:
         raise KeyError(f"unknown expression {face!r}; expressions: {', '.join(EXPRESSIONS)}")
-    fc = _add(c, (f * R * 0.3, 0))
-    near = _add(fc, (-f * R * 0.3, -R * 0.02))
-    far = _add(fc, (f * R * 0.3, -R * 0.04))
-    eye = {"calm": "dot", "joy": "dot", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
+    pen.skin = skin
+    tn = o.get("turn", 1.0)      # 1 three-quarters toward the look, 0 to the front
+    fc = _add(c, (f * R * (0.05 + 0.39 * tn), 0))
+    near = _add(fc, (-f * R * (0.31 - 0.03 * tn), -R * 0.02))
+    far = _add(fc, (f * R * (0.31 - 0.1 * tn), -R * (0.02 + 0.02 * tn)))
+    # keep the far eye and the mouth inside the cheek's outline on a narrow face
+    edge = lambda y: face_edge(o.get("head_shape", "oval"), tn, y)
+    far = (c[0] + f * min(abs(far[0] - c[0]), (edge(-0.04) - 0.2) * R), far[1])
+    fk = 1.0 - 0.3 * tn          # the far eye narrower as the face turns from it
+    eye = {"calm": "dot", "joy": "happy", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
-           "sly": "sad", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot"}[face]
+           "sly": "dot", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
     eyes = o.get("eyes", "dot")
     if eyes not in EYE_SHAPES:
         raise KeyError(f"unknown eyes {eyes!r}; eyes: {', '.join(EYE_SHAPES)}")
+    if face in ("sly", "stern"):     # a schemer's narrowed eyes sliding sideways; a hard, level look
+        eyes = "hooded" if eyes in ("dot", "large") else eyes
     g = _gaze(o.get("gaze"), R, f)
-    _eye(pen, _add(near, g), R, eye, f, shape=eyes)
-    _eye(pen, _add(far, g), R, eye, f, far=True, shape=eyes)
+    old = o["age"] == "old"
+    lash = bool(o.get("lashes"))
+    _eye(pen, near, R, eye, f, shape=eyes, k=1.0, look=g, old=old, lashes=lash)
+    _eye(pen, _add(far, (-f * g[0] * 0.3, 0)), R, eye, f, far=True, shape=eyes, k=fk, look=g, old=old, lashes=lash)
     # brows
     brow = o.get("brow", "plain")
     if brow not in BROWS:
@@ -931,25 +1037,26 @@ def _face(pen, c, R, f, o, skin):
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
     if brow == "heavy" and o["age"] == "old":
         brow_c = darker(brow_c, 0.12)
-    if face in STRONG and _rgb(brow_c)[0] > 150:     # pale brows on a strong face: dark enough to read
-        brow_c = darker(brow_c, 0.4)
-    lift = {"joy": -0.06, "fear": -0.16, "surprise": -0.14, "grief": -0.02, "anger": 0.05, "worry": -0.06, "resolve": 0.04,
-            "awe": -0.17, "sly": 0.02, "pain": 0.02, "strain": 0.08, "weep": -0.03, "stern": 0.07}.get(face, 0)
-    slope = {"anger": 0.09, "grief": -0.1, "fear": -0.09, "worry": -0.08, "resolve": 0.06, "shame": -0.05, "sly": 0.05,
-             "pain": -0.1, "strain": 0.12, "weep": -0.11, "stern": 0.08}.get(face, 0)
+    if _rgb(brow_c)[0] > 150:     # pale brows dark enough to read at game size, more so on a strong face
+        brow_c = darker(brow_c, 0.4 if face in STRONG else 0.28)
+    lift = {"joy": -0.08, "fear": -0.2, "surprise": -0.17, "grief": -0.04, "anger": 0.1, "worry": -0.06, "resolve": 0.04,
+            "awe": -0.2, "sly": 0.04, "pain": 0.04, "strain": 0.1, "weep": -0.05, "stern": 0.12}.get(face, 0)
+    slope = {"anger": 0.14, "grief": -0.14, "fear": -0.12, "worry": -0.1, "resolve": 0.06, "shame": -0.07, "sly": 0.07,
+             "pain": -0.13, "strain": 0.15, "weep": -0.14, "stern": 0.04}.get(face, 0)
     if brow == "knit":
         lift += 0.03
         slope = slope or 0.04
     arch = 0.12 if brow == "arched" or face == "awe" else 0.07
     span = 0.21 if brow == "heavy" else 0.17
-    for p, s, inward in ((near, 1, f), (far, 0.85, -f)):
+    for p, s, inward in ((near, 1, f), (far, fk * 0.95, -f)):
         y = p[1] - R * 0.27 + lift * R
         sl = slope
         if face == "sly" and s < 1:      # one brow cocked high, the other drawn down: a schemer's look
             y -= R * 0.1
             sl = -0.04
         inner = (p[0] + inward * R * span * s, y + sl * R)
-        outer = (p[0] - inward * R * span * s, y - sl * R)
+        reach = 1.0 if inward == f else 1.0 - 0.45 * tn      # the far brow ends short of the turned cheek
+        outer = (p[0] - inward * R * span * s * reach, y - sl * R * reach)
         if sl:
             pen.line(f"M{_pt(outer)} L{_pt(inner)}", brow_c, w=bw * (1.3 if face == "anger" else 1.0))
         else:
@@ -957,7 +1064,7 @@ def _face(pen, c, R, f, o, skin):
     if face in ("pain", "strain", "anger", "stern"):     # the furrow between the brows
         q = _add(fc, (-f * R * 0.02, -R * 0.3))
         pen.line(f"M{_pt(q)} l{num(f * R * 0.02)} {num(R * 0.12)}", darker(skin, 0.35), w=pen.lw * 0.7)
-    _nose(pen, fc, R, f, skin, o.get("nose", "small"))
+    _nose(pen, fc, R, f, skin, o.get("nose", "small"), tn)
     # cheeks: a soft warm shade, not paint
     pen.flat(ellipse_d(near[0] - f * R * 0.05, near[1] + R * 0.3, R * 0.16, R * 0.1), "#d9785a",
              op=0.14 if o["age"] == "old" else 0.22)
@@ -989,7 +1096,30 @@ def _face(pen, c, R, f, o, skin):
         pen.line(f"M{_pt(_add(fc, (-f * R * 0.28, R * 0.36)))} q{num(-f * R * 0.06)} {num(R * 0.12)} 0 {num(R * 0.24)}",
                  darker(skin, 0.32), w=pen.lw * 0.7)
     if o["beard"] == "none":
-        _mouth(pen, _add(fc, (f * R * 0.1, R * 0.5)), R, face, f)
+        lips = o.get("lips", "plain")
+        if lips not in LIPS:
+            raise KeyError(f"unknown lips {lips!r}; lips: {', '.join(LIPS)}")
+        mx = min(0.05 + 0.47 * tn, edge(0.52) - (0.36 if face in MOUTH_BIG else 0.3))
+        _turned_mouth(pen, (c[0] + f * R * mx, c[1] + R * 0.52), R, face, f, tn, lips=lips)
+
+
+MOUTH_BIG = ("fear", "grief", "pain", "strain", "anger", "awe", "joy", "weep", "laugh", "surprise")
+
+
+def _turned_mouth(pen, m, R, face, f, t, k=1.0, lips="plain"):
+    """The mouth drawn a little larger for a strong moment, so it reads at game size, and narrowed
+    toward the far side as the face turns."""
+    start = len(pen.parts)
+    _mouth(pen, m, R * k * (1.15 if face in MOUTH_BIG else 1.0), face, f)
+    if lips != "plain" and face not in MOUTH_BIG:       # the lower lip under a closed mouth
+        d = (0.1, 0.1) if lips == "full" else (0.06, 0.05)
+        pen.line(f"M{_pt(_add(m, (-R * d[0], R * d[1])))} q{num(R * d[0])} {num(R * d[1] * 0.8)} {num(R * d[0] * 2)} 0",
+                 "#a8584a", w=pen.lw * (0.9 if lips == "full" else 0.6), op=0.75)
+    sx = 1.0 - 0.14 * t
+    if sx != 1.0:
+        inner = "".join(pen.parts[start:])
+        del pen.parts[start:]
+        pen.parts.append(f'<g transform="matrix({num(sx)} 0 0 1 {num(m[0] * (1 - sx))} 0)">{inner}</g>')
 
 
 def _headwear(pen, c, R, f, o):
@@ -1848,7 +1978,7 @@ def gaze(opts, head, facing):
         if not ahead:
             return None
         target = min(ahead)[1]
-    elif look == "ahead":
+    elif look in ("ahead", "viewer"):
         return None
     elif look == "up":
         target = (head[0] + facing * 20, head[1] - 60)
@@ -1865,6 +1995,19 @@ def gaze(opts, head, facing):
         return None
     u = _unit(v)
     return u, (u[0] * facing < -0.2 and look not in (None, "auto"))
+
+
+def face_turn(opts, g):
+    """1 when the face is drawn three-quarters toward whom the person looks at, 0 from the front:
+    for one who looks out at the viewer (look "viewer") or straight up to heaven; turn sets it."""
+    if "turn" in opts:
+        return float(opts["turn"])
+    look, gz = opts.get("look"), opts.get("gaze")
+    if look == "viewer" or (look == "up" and gz in (None, "up")) or (look is None and gz == "up"):
+        return 0.0
+    if g and abs(g[0][0]) < 0.3:         # looking almost straight up or down
+        return 0.0
+    return 1.0
 
 
 def person(doc, opts, scale):
@@ -1912,6 +2055,7 @@ def person(doc, opts, scale):
              hair_length=opts.get("hair_length", 3.6 if outfit == "eden" else 2.0),
              head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
+             lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"),
              beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
              gaze=opts.get("gaze"), locks=opts.get("locks"))
     hold = opts.get("hold", {})
@@ -2136,6 +2280,7 @@ def person(doc, opts, scale):
         o["head_tilt"] = o.get("head_tilt", 0) + max(-14.0, min(12.0, pitch * 0.45))
         if face not in LOOK_SHUT and not opts.get("gaze"):     # the eyes turn to it (an own gaze wins)
             o["gaze"] = (u[0] * hsk.f * 1.2, u[1] * 1.1)
+    o["turn"] = face_turn(opts, g)
     draw_head(pen, hsk, o)
     wings_front(pen, sk, opts, "face")
     # --- near arm in front
@@ -2200,7 +2345,7 @@ def person(doc, opts, scale):
     # the face alone, as a reader tells two people apart at a glance: its shape, its hair and beard
     face_look = (age, hair if o["headwear"] in ("none", "crown", "wreath") else "", beard,
                  o["beard_colour"] if beard != "none" else "", o["beard_shape"] if beard != "none" else "",
-                 o["head_shape"], o["nose"], o["brow"], o["eyes"], o["headwear"])
+                 o["head_shape"], o["nose"], o["brow"], o["eyes"], o["headwear"], o["lashes"], o["lips"])
     rec = dict(kind="person", who=opts.get("who"), box=box, scale=scale, look=look, face_look=face_look, props=[],
                skin_on=(skin, main) if outfit not in ("eden", "grave", "loincloth") and not opts.get("salt") else None)
     for r in records:

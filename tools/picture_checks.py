@@ -8,7 +8,9 @@ check_assets.py. Each fault names the picture and the element.
   - a held prop sits at the grip point of the hand that holds it;
   - the people of one picture share one scale (people far off, marked far, are smaller);
   - no two people are drawn alike unless they are the same person (across every picture), and no
-    two old people share one face (beard, head, nose, brows, eyes and headwear), whatever their colours;
+    two old people share one face (beard, head, nose, brows, eyes and headwear), whatever their colours,
+    nor two women (veiled, scarfed or drawn with lashes) one face (head, nose, brows, eyes, lashes, lips),
+    whatever their scarves;
   - a graphic that is not scenery appears in a few pictures at most;
   - graphics that do not belong to the time and place never appear.
   - a person of Eden (unclothed) has leaves, a bush or an animal drawn in front of the hips;
@@ -103,9 +105,12 @@ HOLLOW = ("ship", "boat", "pit", "well", "town_wall", "tomb", "chariot", "manger
 GROUNDED = ("altar", "thicket", "rock", "stones", "bush", "olive_tree", "fig_tree", "palm", "fruit_tree", "tent",
             "well", "throne", "stool", "manger", "stable", "incense_altar", "lampstand", "sheaves", "shards",
             "sycomore", "pillar", "tomb")
-# Things seen whole: cut by the frame they read as a fault (a trunk, a well, a throne).
+# Things seen whole: cut by the frame they read as a fault (a trunk, a well, a throne). A tomb is
+# not among them: it is cut in the rock of a hillside, and the cliff may run off like hills.
 WHOLE = ("olive_tree", "fig_tree", "palm", "fruit_tree", "sycomore", "bush", "tent", "well", "throne", "stool",
-         "altar", "incense_altar", "lampstand", "manger", "ark", "ship", "boat", "chariot", "tomb", "stable", "pit")
+         "altar", "incense_altar", "lampstand", "manger", "ark", "ship", "boat", "chariot", "stable", "pit")
+# Pictures still being redrawn: a whole thing cut there is a note until they are.
+WHOLE_CUT_NOTED = frozenset(("level 22", "level 25", "level 47", "level 54", "level 56"))
 WHOLE_CUT = 0.12    # of its width or height a whole thing may lose to the frame (a leaf of a crown)
 SINK = 0.3   # of a piece's height: how far into its top a foot may be drawn (the front of a rock)
 
@@ -295,9 +300,9 @@ def frame_faults(label, records):
     return out
 
 
-def whole_notes(label, records):
+def whole_cuts(label, records):
     """A whole thing (a tree, a tent, a throne) cut by the frame reads as a fault: only ground,
-    sky, hills and walls run off. A note to mend while pictures are redrawn."""
+    sky, hills, walls and the rock a tomb is cut in run off."""
     return [f"{label}: scenery {r['name']!r} is cut by the frame ({_fmt_box(r['box'])}): keep a whole thing inside it"
             for r in records
             if r["kind"] == "scenery" and r.get("name") in WHOLE and r.get("box") and _cut(r["box"]) > WHOLE_CUT]
@@ -333,7 +338,8 @@ def check(drawn):
             continue
         problems.extend(faults)
         notes.extend(depth_notes(label, records))
-        notes.extend(whole_notes(label, records))
+        cuts = whole_cuts(label, records)
+        (notes if label.split(" picture ")[0] in WHOLE_CUT_NOTED else problems).extend(cuts)
         for r in records:
             if r["kind"] == "person" and r.get("who"):
                 other = looks.get(r["look"])
@@ -351,6 +357,15 @@ def check(drawn):
                                         "(head_shape, nose, brow, eyes, beard_shape, beard_colour)")
                     else:
                         faces.setdefault(face, (r["who"], label))
+                if face and face[2] == "none" and (face[9] in ("veil", "headscarf") or (len(face) > 10 and face[10])):
+                    key = ("woman",) + face[5:9] + face[10:]
+                    other = faces.get(key)
+                    if other and other[0] != r["who"]:
+                        problems.append(f"{label}: person {r['who']!r} has the face of {other[0]!r} of {other[1]} (the same "
+                                        "head, nose, brows, eyes, lashes and lips under another scarf); give one a face "
+                                        "of their own (head_shape, nose, brow, eyes, lips)")
+                    else:
+                        faces.setdefault(key, (r["who"], label))
             if r["kind"] in ("animal", "prop", "graphic") or r["kind"] == "person" and r.get("name"):
                 key = (r.get("name"), r.get("variant", ""))
                 uses[key].add(label.split(" picture ")[0])

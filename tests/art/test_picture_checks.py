@@ -58,6 +58,8 @@ class PictureChecks(unittest.TestCase):
     def test_elders_with_faces_of_their_own_pass(self):
         elder = dict(SAUL, age="old", beard="long", headwear="turban", clothes="robe", main="#6a5a8a")
         self.assertEqual(faults(picture(elder), picture(dict(elder, person="Elí", nose="hooked", main="#f2ede0"))), [])
+        marta = {"person": "Vendedora", "x": 90, "y": 280, "headwear": "headscarf", "lashes": True}
+        self.assertEqual(faults(picture(marta, dict(marta, person="Aguadora", x=200, headwear="veil", lips="full"))), [])
 
     def test_a_good_picture_passes(self):
         self.assertEqual(faults(picture(DAVID, SAUL, {"animal": "sheep", "x": 50, "y": 280},
@@ -87,6 +89,11 @@ class PictureChecks(unittest.TestCase):
                      dict(SAUL, person="Elí", x=120, age="old", beard="long", headwear="turban", clothes="priest",
                           main="#f2ede0", skin="tan")),
              ["'Elí' has the face of 'Saúl'"]),
+            ("two women with one face under scarves of other colours",
+             picture({"person": "Vendedora", "x": 90, "y": 280, "headwear": "headscarf", "head_colour": "#c0603a", "lashes": True},
+                     {"person": "Aguadora", "x": 200, "y": 280, "headwear": "veil", "head_colour": "#3f6fb0", "lashes": True,
+                      "main": "#e8dcc4"}),
+             ["'Aguadora' has the face of 'Vendedora'", "under another scarf"]),
             ("a man standing in the sky",
              picture(dict(SAUL, y=150)), ["level 1: person 'Saúl' floats: its feet (220, 150)"]),
             ("a sheep above the grass",
@@ -165,16 +172,32 @@ class PictureChecks(unittest.TestCase):
         self.assertTrue(frameclip.spans_at(glow["svg"], 300, 0))
         self.assertLessEqual(max(b for _, b in frameclip.spans_at(glow["svg"], 300, 0)), frameclip.CLIP[1] + frameclip.CLIP[3] + 0.5)
 
-    def test_a_whole_thing_cut_by_the_frame_and_far_beasts_out_of_step_get_notes(self):
-        recs = []
+    def test_a_whole_thing_cut_by_the_frame_is_a_fault_and_far_beasts_out_of_step_get_notes(self):
         paint = picture({"scenery": "palm", "x": 300, "y": 240}, {"scenery": "palm", "x": 250, "y": 240, "seed": 2},
                         {"animal": "lion", "x": 100, "y": 230, "far": True, "size": 0.4},
                         {"animal": "sheep", "x": 160, "y": 236, "far": True, "size": 0.55})
-        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
-        notes = "\n".join(picture_checks.check([("level 4", paint, recs)])[1])
-        self.assertIn("level 4: scenery 'palm' is cut by the frame (x 257-", notes)
-        self.assertEqual(notes.count("is cut by the frame"), 1)
+        # a tomb cut in a cliff may run off: the rock is part of the hillside
+        tomb = picture({"scenery": "tomb", "x": 20, "y": 250})
+
+        def checked(label, paint):
+            recs = []
+            build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
+            problems, notes = picture_checks.check([(label, paint, recs)])
+            return "\n".join(problems), "\n".join(notes)
+
+        problems, notes = checked("level 4", paint)
+        self.assertIn("level 4: scenery 'palm' is cut by the frame (x 257-", problems)
+        self.assertEqual(problems.count("is cut by the frame"), 1)
+        self.assertNotIn("is cut by the frame", notes)
         self.assertIn("animal 'lion' and animal 'sheep' stand together far off", notes)
+        # a picture still being redrawn only gets the note
+        problems, notes = checked("level 22", paint)
+        self.assertNotIn("is cut by the frame", problems)
+        self.assertIn("level 22: scenery 'palm' is cut by the frame", notes)
+        recs = []
+        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, tomb, recs)
+        self.assertLess(min(r["box"][0] for r in recs if r.get("name") == "tomb"), picture_checks.INNER[0] - 20)
+        self.assertNotIn("is cut by the frame", "\n".join(checked("level 4", tomb)))
 
     def test_a_giant_may_tower_over_a_boy(self):
         self.assertEqual(faults(picture(dict(SAUL, person="Goliat", size=2.0, giant=True, y=290, x=230),
