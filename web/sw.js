@@ -79,8 +79,10 @@ async function leaveIfGone() {
   }
   if (response.status !== 404 && response.status !== 410) return;
   leaving = true;
-  await self.registration.unregister();
+  // The caches go first: the unregistering can wait a long while behind the registration's other
+  // jobs, and a worker started meanwhile knows nothing of this leave but would serve what is cached.
   for (const name of await caches.keys()) if (name.startsWith('teselas-')) await caches.delete(name);
+  self.registration.unregister().catch(() => null);
   // Pages shown from the cache load again from the site now there, and then none is left to keep
   // the registration.
   for (const client of await self.clients.matchAll({ type: 'window' })) client.navigate(client.url).catch(() => null);
