@@ -109,8 +109,6 @@ GROUNDED = ("altar", "thicket", "rock", "stones", "bush", "olive_tree", "fig_tre
 # not among them: it is cut in the rock of a hillside, and the cliff may run off like hills.
 WHOLE = ("olive_tree", "fig_tree", "palm", "fruit_tree", "sycomore", "bush", "tent", "well", "throne", "stool",
          "altar", "incense_altar", "lampstand", "manger", "ark", "ship", "boat", "chariot", "stable", "pit")
-# Pictures still being redrawn: a whole thing cut there is a note until they are.
-WHOLE_CUT_NOTED = frozenset(("level 22", "level 25", "level 47", "level 54", "level 56"))
 WHOLE_CUT = 0.12    # of its width or height a whole thing may lose to the frame (a leaf of a crown)
 SINK = 0.3   # of a piece's height: how far into its top a foot may be drawn (the front of a rock)
 
@@ -338,8 +336,7 @@ def check(drawn):
             continue
         problems.extend(faults)
         notes.extend(depth_notes(label, records))
-        cuts = whole_cuts(label, records)
-        (notes if label.split(" picture ")[0] in WHOLE_CUT_NOTED else problems).extend(cuts)
+        problems.extend(whole_cuts(label, records))
         for r in records:
             if r["kind"] == "person" and r.get("who"):
                 other = looks.get(r["look"])

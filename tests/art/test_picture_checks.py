@@ -190,10 +190,6 @@ class PictureChecks(unittest.TestCase):
         self.assertEqual(problems.count("is cut by the frame"), 1)
         self.assertNotIn("is cut by the frame", notes)
         self.assertIn("animal 'lion' and animal 'sheep' stand together far off", notes)
-        # a picture still being redrawn only gets the note
-        problems, notes = checked("level 22", paint)
-        self.assertNotIn("is cut by the frame", problems)
-        self.assertIn("level 22: scenery 'palm' is cut by the frame", notes)
         recs = []
         build_pictures.picture_body(svgkit.Doc(320, 320), COMP, tomb, recs)
         self.assertLess(min(r["box"][0] for r in recs if r.get("name") == "tomb"), picture_checks.INNER[0] - 20)
