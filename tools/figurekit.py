@@ -1512,6 +1512,21 @@ def prop_shape(pen, name, o):
     if name == "baby":        # held in the arms
         baby_bundle(pen, 0, 0, o.get("colour", "#efe6d2"), o.get("skin", SKIN["olive"]), o.get("angle", 0))
         return [(-14, -8), (14, 8)]
+    if name == "mantle" and o.get("rolled") and o.get("cloth"):   # the cloak twisted up, its loose end flapping: cloth, not a pole
+        col = o.get("colour", "#6a4a2e")
+        L = o.get("length", 34)
+        pen.fill(f"M-2.6 2 Q-4.2 {num(-L * 0.3)} -2 {num(-L * 0.55)} Q-3.6 {num(-L * 0.8)} -1.5 {num(-L)} "
+                 f"L2.5 {num(-L + 1)} Q4.2 {num(-L * 0.8)} 2.4 {num(-L * 0.55)} Q4.4 {num(-L * 0.3)} 2.6 2 Q0 3.5 -2.6 2 Z", col)
+        for i in range(1, 7):
+            y = -L * i / 7
+            pen.line(f"M-2.8 {num(y + 2.5)} Q0 {num(y + 1)} 3 {num(y - 2)}", darker(col, 0.35), w=0.7)
+        # the loose end, spread and rippling where it slaps the water
+        pen.fill(f"M-1.5 {num(-L + 2)} C-8 {num(-L - 1)} -13 {num(-L - 5)} -12 {num(-L - 10)} Q-8 {num(-L - 9)} -5 {num(-L - 12)} "
+                 f"Q-1 {num(-L - 9)} 3 {num(-L - 11)} C5 {num(-L - 6)} 4 {num(-L - 2)} 2.5 {num(-L + 1)} Z", lighter(col, 0.08))
+        pen.line(f"M-1 {num(-L)} Q-6 {num(-L - 3)} -8 {num(-L - 8)}", darker(col, 0.3), w=0.7)
+        # a corner of the cloth hanging from the hand
+        pen.fill("M2 0 Q8 4 7 12 Q5 10 3 13 Q2 8 -1 6 Z", darker(col, 0.1))
+        return [(-15, -L - 14), (9, 14)]
     if name == "mantle" and o.get("rolled"):   # the cloak rolled up tight, to strike with
         col = o.get("colour", "#6a4a2e")
         L = o.get("length", 34)
