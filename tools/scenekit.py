@@ -545,9 +545,11 @@ def glow(pen, o):
         pen.parts.append(f'<circle r="{_n(r)}" fill="{grad}" stroke="none"/>')
         pen.mark((-r, -r), (r, r))
         return
-    for i, op in enumerate((0.12, 0.14, 0.18)):
-        rr = r * (1 - i * 0.25)
-        pen.flat(ellipse_d(0, 0, rr, rr), o.get("colour", "#fff3c0"), op=op)
+    # a little brighter at the heart than the three stacked discs it replaces, and fading smoothly: stacked
+    # discs showed as banded rings at the game's size
+    col = o.get("colour", "#fff3c0")
+    fill = pen.doc.radial([(0, col, 0.5), (0.45, col, 0.36), (0.75, col, 0.16), (1, col, 0)])
+    pen.flat(ellipse_d(0, 0, r, r), fill)
     pen.mark((-r, -r), (r, r))
 
 
