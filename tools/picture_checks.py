@@ -346,23 +346,20 @@ def check(drawn):
                 else:
                     looks.setdefault(r["look"], (r["who"], label))
                 face = r.get("face_look")
-                if face and face[0] == "old":
-                    other = faces.get(face)
-                    if other and other[0] != r["who"]:
-                        problems.append(f"{label}: person {r['who']!r} has the face of {other[0]!r} of {other[1]} (the same "
-                                        "beard, head, nose, brows, eyes and headwear); give one a face of their own "
-                                        "(head_shape, nose, brow, eyes, beard_shape, beard_colour)")
-                    else:
-                        faces.setdefault(face, (r["who"], label))
-                if face and face[2] == "none" and (face[9] in ("veil", "headscarf") or (len(face) > 10 and face[10])):
-                    key = ("woman",) + face[5:9] + face[10:]
+
+                def one_face(key, same, options):
                     other = faces.get(key)
                     if other and other[0] != r["who"]:
                         problems.append(f"{label}: person {r['who']!r} has the face of {other[0]!r} of {other[1]} (the same "
-                                        "head, nose, brows, eyes, lashes and lips under another scarf); give one a face "
-                                        "of their own (head_shape, nose, brow, eyes, lips)")
+                                        f"{same}); give one a face of their own ({options})")
                     else:
                         faces.setdefault(key, (r["who"], label))
+                if face and face[0] == "old":
+                    one_face(face, "beard, head, nose, brows, eyes and headwear",
+                             "head_shape, nose, brow, eyes, beard_shape, beard_colour")
+                if face and face[2] == "none" and (face[9] in ("veil", "headscarf") or (len(face) > 10 and face[10])):
+                    one_face(("woman",) + face[5:9] + face[10:], "head, nose, brows, eyes, lashes and lips under another scarf",
+                             "head_shape, nose, brow, eyes, lips")
             if r["kind"] in ("animal", "prop", "graphic") or r["kind"] == "person" and r.get("name"):
                 key = (r.get("name"), r.get("variant", ""))
                 uses[key].add(label.split(" picture ")[0])
