@@ -302,13 +302,13 @@ test('the first screen shown before the code runs is the first frame, and goes',
     assert.equal(await g.read(`localStorage.getItem('teselas-played')`), null, "a new player's own first save counted as progress");
     // (Read once loaded, when the first frame may have taken it away: first.js's verdict.)
     const firstShown = `!document.documentElement.classList.contains('teselas-played')`;
-    await g.page.reload();
+    await ending(g.page).reload();
     assert.equal(await g.read(firstShown), true, 'a reload with no progress goes without the picture');
     // Progress of its own: from the load that finds it on, the picture is not shown.
     await storeSave(g, '[niveles]\nactual = 4\nmonedas = 260\n');
-    await g.page.reload();
+    await ending(g.page).reload();
     await g.until('level 4 on the menu', (s) => s.screen === 'room2' && s.Nivel === 4);
-    await g.page.reload();
+    await ending(g.page).reload();
     assert.equal(await g.read(firstShown), false, "a browser with progress saved is shown the new player's menu");
   } finally {
     await fresh.close();
