@@ -3025,7 +3025,12 @@ def animal(doc, opts, scale):
         if opts.get("shadow", True):
             half = ANIMALS[name]["L"] * 0.6
             pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
-        if name in BEASTS and (not opts.get("lying") or name in ("lion", "lioness")) and not opts.get("old_body"):
+        import animalkit
+        if name in animalkit.SPECIES and not opts.get("old_body"):
+            beast_seat = animalkit.quadruped(pen, name, 0, 0, f, opts)
+            if beast_seat is not None:
+                seat = (opts["x"] + beast_seat[0] * scale, opts["y"] + beast_seat[1] * scale)
+        elif name in BEASTS and (not opts.get("lying") or name in ("lion", "lioness")) and not opts.get("old_body"):
             beast_seat = beast(pen, name, 0, 0, f, opts)
             if beast_seat is not None:
                 seat = (opts["x"] + beast_seat[0] * scale, opts["y"] + beast_seat[1] * scale)
