@@ -278,7 +278,7 @@ def quadruped(pen, name, x, y, f, o):
         drop = -low - (1 if sp.get("woolly") else 3)
     hip = sp["hind"]["top"]
     woolly = sp.get("woolly")
-    head_turn = {"graze": 62, "rear": -20, "crouch": 12, "lying": 6 if not sp.get("paws") else 2, "leap": 8}.get(pose, 0)
+    head_turn = {"graze": 62, "rear": 18, "crouch": 12, "lying": 6 if not sp.get("paws") else 2, "leap": 8}.get(pose, 0)
     head_turn += o.get("head", 0)
 
     def T(p):       # torso frame to the standing frame: tilted about the hip, lowered
