@@ -2708,7 +2708,10 @@ def _lion_head(pen, P, k, col, mane, o, lioness=False):
     else:
         pen.fill(ellipse_d(e[0], e[1], 1.9 * k, 1.5 * k), "#f2d060", shade=False)
         pen.flat(ellipse_d(e[0] + 0.3 * k, e[1], 0.9 * k, 1.2 * k), INK)
-        pen.line(f"M{_pt(_add(e, (-2.6 * k, -2.4 * k)))} L{_pt(_add(e, (2.4 * k, -2.0 * k)))}", w=pen.lw * 1.1)
+        if roar:        # brows drawn down in anger
+            pen.line(f"M{_pt(_add(e, (-2.6 * k, -2.4 * k)))} L{_pt(_add(e, (2.4 * k, -2.0 * k)))}", w=pen.lw * 1.1)
+        else:           # at peace: the brow a soft arch over the eye
+            pen.line(f"M{_pt(P(47, -59))} Q{_pt(P(49.5, -61))} {_pt(P(52, -59.4))}", w=pen.lw * 0.9)
     if roar and o.get("fierce"):     # jaws wide, fangs bared, the brow and muzzle wrinkled in a snarl
         pen.fill(f"M{_pt(P(46, -45))} L{_pt(P(60, -48))} L{_pt(P(57, -31))} L{_pt(P(45, -37))} Z", "#5a1a1a")
         pen.flat(f"M{_pt(P(48, -36.5))} Q{_pt(P(52, -37))} {_pt(P(56, -33))} L{_pt(P(52, -33))} Z", "#c05060")
