@@ -423,6 +423,8 @@ def rainbow(pen, o):
     for i, c in enumerate(("#e05a4a", "#f0a040", "#f4d44a", "#6ab04a", "#4a8ad0", "#7a5ab0")):
         rr = r - i * 6
         pen.line(f"M{_n(-rr)} 0 A{_n(rr)} {_n(rr)} 0 0 1 {_n(rr)} 0", c, w=6.2, op=0.85)
+        if o.get("flat_feet"):      # its feet end square on the ground, with no round dots under the horizon
+            pen.parts[-1] = pen.parts[-1].replace("/>", ' stroke-linecap="butt"/>')
     pen.mark((-r - 3, -r - 3), (r + 3, 0))
 
 
