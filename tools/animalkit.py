@@ -269,7 +269,7 @@ def legs_for(sp, name, pose):
 def quadruped(pen, name, x, y, f, o):
     """Draw the animal at (x, y) in the pen (body units), facing f; returns its seat or None."""
     sp = SPECIES[name]
-    k = SIZE.get(name, 1.0) * (0.86 if o.get("young") else 1.0)      # a young lion not yet full grown
+    k = SIZE.get(name, 1.0) * (0.86 if o.get("young") else 1.0) * o.get("k", 1.0)     # a young lion not yet full grown
     col = o.get("colour", fk.ANIMALS[name]["col"])
     pose = _pose_of(o)
     plant, lift, tilt, drop = legs_for(sp, name, pose)

@@ -1504,8 +1504,11 @@ def prop_shape(pen, name, o):
         flame(pen, 0, -2, 0.9)
         return [(-8, -17), (8, 12)]
     if name == "lamb" and o.get("cradled"):   # held in the arms, its legs folded under it
-        animal_body(pen, "lamb", 0, 6, 1, {"lying": True, "colour": o.get("colour", "#f4efe4")})
-        return [(-16, -10), (16, 8)]
+        import animalkit
+        n0 = len(pen.points)
+        animalkit.quadruped(pen, "lamb", -2, 8, 1, {"pose": "lying", "colour": o.get("colour", "#f4efe4"), "k": 0.72})
+        del pen.points[n0:]
+        return [(-18, -12), (20, 8)]
     if name == "lamb":        # carried on the shoulders: drawn by the animal kit
         animal_body(pen, "lamb", 0, 6, 1, {})
         return [(-16, -14), (16, 10)]
