@@ -454,6 +454,8 @@ def _tail(pen, sp, P, T, col, o, k):
     tail = sp.get("tail")
     root = T(sp["body"][0]) if sp["body"] else T((sp["wool"][0][0] - sp["wool"][1] * 0.95, sp["wool"][0][1] - 2))
     mane = o.get("mane", fk.ANIMALS.get("horse")["col"] if False else None) or darker(col, 0.45)
+    if tail == "long" and o.get("fire"):
+        return      # a horse of fire streams flame instead of hair
     if tail == "long":
         ring = [root, T((-56, -76)), T((-60, -52)), T((-56, -34)), T((-51, -36)), T((-53, -56)), T((-48, -74))]
         if _pose_of(o) == "gallop":
@@ -504,7 +506,7 @@ def _head(pen, sp, P, N, f, k, col, name, o):
         base, tip = ears[-1]
         _ear(pen, [P(N(base)), P(N(tip))], f, k, col, name)
     mane = o.get("mane") or darker(col, 0.45)
-    if sp.get("mane") == "crest":       # the mane along the crest, its lower edge in locks, and the forelock
+    if sp.get("mane") == "crest" and not o.get("fire"):       # the mane along the crest, its lower edge in locks, and the forelock
         crest = [(46, -128), (38, -120), (28, -106), (16, -92), (6, -86), (12, -84), (17, -88), (20, -84), (25, -95),
                  (29, -92), (33, -105), (37, -103), (41, -115), (45, -116)]
         pen.silhouette(spline_loop([P(N(p)) for p in crest]), mane)
@@ -583,7 +585,20 @@ def _gear(pen, sp, P, T, N, f, k, col, name, o):
                  f"L{num(c0[0])} {num(c0[1] - ch * 1.15)} L{num(c0[0] + cw / 2)} {num(c0[1] - ch * 0.55)} L{num(c0[0] + cw)} {num(c0[1] - ch)} "
                  f"L{num(c0[0] + cw)} {num(c0[1])} Z", o.get("crown") if isinstance(o.get("crown"), str) else "#e2b23a")
         pen.flat(ellipse_d(c0[0], c0[1] - ch * 0.35, 0.9 * k, 0.9 * k), "#c0392b")
-    if o.get("fire"):       # a horse of fire: its mane and tail streaming flame
-        for p in ((40, -118), (30, -104), (20, -92), (-46, -78), (-52, -66)):
-            q = P(N(p) if p[0] > 0 else T(p))
-            fk.flame(pen, q[0], q[1], 1.1)
+    if o.get("fire"):       # a horse of fire: its mane and tail are flames streaming back off it
+        crest = [N(p) for p in ((47, -128), (38, -118), (28, -104), (16, -90), (4, -84))]
+        tail = [T(p) for p in ((-44, -82), (-54, -80), (-64, -74))]
+        for line, n, ln in ((crest, 5, 13), (tail, 3, 16)):
+            for col, sc, outline in (("#e8502a", 1.0, True), ("#fbd04a", 0.55, False)):
+                pts = []
+                for i in range(len(line) - 1):
+                    a, b = line[i], line[i + 1]
+                    for t in (0.0, 0.5):
+                        q = (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+                        pts.append(q)
+                        tip = (q[0] - ln * sc * (0.9 if line is crest else 1.0), q[1] - ln * sc * (0.55 if line is crest else 0.2) - 2)
+                        pts.append(tip)
+                pts.append(line[-1])
+                back = [(p[0] + 1.5, p[1] + 3 * sc) for p in reversed(line)]
+                ring = [P(p) for p in pts + back]
+                pen.fill(spline_loop(ring), col, outline=outline, shade=False)

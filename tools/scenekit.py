@@ -1375,3 +1375,27 @@ def trough(pen, o):
 
 
 PIECES.update({"trough": trough})
+
+
+def whirlwind(pen, o):
+    """A whirlwind: a funnel of wind turning up from a narrow foot at (0, 0) to a wide mouth h above,
+    leaning by lean; its turns drawn as bands of pale air round a faint body, their fronts bright."""
+    h, w = o.get("h", 140), o.get("w", 90)
+    lean = o.get("lean", 30)
+    col = o.get("colour", "#eef2f6")
+    n = o.get("turns", 7)
+    at = lambda t: (lean * t * t, -h * t)         # the funnel's axis, curving over toward the top
+    body = [(at(t)[0] - (4 + w / 2 * t ** 1.4), at(t)[1]) for t in (0, 0.25, 0.5, 0.75, 1.0)]
+    body += [(at(t)[0] + (4 + w / 2 * t ** 1.4), at(t)[1]) for t in (1.0, 0.75, 0.5, 0.25, 0)]
+    pen.flat(f"M{_n(body[0][0])} {_n(body[0][1])} " + smooth(body + [body[0]]) + " Z", col, op=0.28)
+    for i in range(n):
+        t = (i + 0.6) / n
+        cx, cy = at(t)
+        rx, ry = 4 + w / 2 * t ** 1.4, 3 + 7 * t
+        d = f"M{_n(cx - rx)} {_n(cy)} A{_n(rx)} {_n(ry)} 0 0 0 {_n(cx + rx)} {_n(cy - ry * 0.3)}"
+        pen.line(d, darker(col, 0.35), w=2.6 * (0.6 + t * 0.5))
+        pen.line(d, col, w=1.5 * (0.6 + t * 0.5))
+    pen.mark((-w / 2 - 4, -h - 10), (lean + w / 2 + 4, 2))
+
+
+PIECES["whirlwind"] = whirlwind
