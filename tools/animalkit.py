@@ -144,7 +144,7 @@ def _chain(top, angles, L):
 def _planted(top, foot_x, L, back, pastern=35, ground=0.0):
     """Joints of a leg from its top reaching the foot on the ground at foot_x; back: the middle joint
     bends backward (a hock) rather than forward (a knee)."""
-    hoof_h = 3.6 if L[2] else 0.0
+    hoof_h = 3.6 if L[2] else _PAW_DROP
     r = math.radians(pastern)
     fet = (foot_x - math.sin(r) * L[2], ground - hoof_h - math.cos(r) * L[2])
     a, b = L[0], L[1]
@@ -185,8 +185,8 @@ def _leg_ring(pts, w):
     return front + [cap] + list(reversed(back)) + [top_cap]
 
 
-def _hoof(pen, pts, P, colour, small=False):
-    """A hoof under the pastern: its front wall sloping, its sole flat when planted."""
+def _hoof_pts(pts, small=False):
+    """The hoof under the pastern: its front wall sloping, its sole flat when planted."""
     end = pts[-1]
     d = fk._unit((end[0] - pts[-2][0], end[1] - pts[-2][1]))
     # the hoof's own axis: the pastern's direction turned back toward the upright (35 degrees)
@@ -194,8 +194,14 @@ def _hoof(pen, pts, P, colour, small=False):
     ax = (d[0] * math.cos(a) - d[1] * math.sin(a), d[0] * math.sin(a) + d[1] * math.cos(a))
     n = (ax[1], -ax[0])
     h, wt, wb = (2.4, 1.9, 2.3) if small else (3.8, 2.8, 3.4)
-    q = [_add(end, n, wt * 1.0), _add(_add(end, ax, h), n, wb * 1.3), _add(_add(end, ax, h), n, -wb * 0.95), _add(end, n, -wt)]
-    pen.fill("M" + " L".join(_pt(P(p)) for p in q) + " Z", colour, shade=False)
+    return [_add(end, n, wt * 1.0), _add(_add(end, ax, h), n, wb * 1.3), _add(_add(end, ax, h), n, -wb * 0.95), _add(end, n, -wt)]
+
+
+def _hoof(pen, pts, P, colour, small=False):
+    pen.fill("M" + " L".join(_pt(P(p)) for p in _hoof_pts(pts, small)) + " Z", colour, shade=False)
+
+
+_PAW_DROP = 4.5     # a big cat's ankle stands this high over the ground, its paw under it
 
 
 def _paw(c, k=1.0, lift=0.0):
@@ -275,7 +281,7 @@ def quadruped(pen, name, x, y, f, o):
     plant, lift, tilt, drop = legs_for(sp, name, pose)
     if pose == "lying":     # the belly (or the fleece) down on the ground
         low = max(p[1] for p in sp["body"]) if sp["body"] else sp["wool"][0][1] + sp["wool"][2]
-        drop = -low - (1 if sp.get("woolly") else 3)
+        drop = -low - (3.5 if sp.get("woolly") else 3)     # a fleece's bumps bulge past its ring
     hip = sp["hind"]["top"]
     woolly = sp.get("woolly")
     head_turn = {"graze": 62, "rear": 18, "crouch": 12, "lying": 6 if not sp.get("paws") else 2, "leap": 8}.get(pose, 0)
@@ -309,8 +315,26 @@ def quadruped(pen, name, x, y, f, o):
         return pts
 
     legs = {key: leg_pts(key) for key in ("nf", "ff", "nh", "fh")}
-    if pose == "gallop" and o.get("shadow", True) is not False:      # at full stretch over the ground: the lowest hoof on it
-        low = max(p[1] for pts in legs.values() for p in pts)
+    def lowest():      # the lowest point of the legs as drawn: their outlines, hooves, pads and paws
+        foot = sp["fore"]["foot"]
+        low = -1e9
+        for key, pts in legs.items():
+            ring = _leg_ring(pts, sp["fore" if key[1] == "f" else "hind"]["w"])
+            low = max([low] + [p[1] - 1.2 for p in ring])       # the smooth outline runs inside its points
+            if "hoof" in foot:
+                low = max([low] + [p[1] for p in _hoof_pts(pts, foot == "hoof_small")])
+            elif foot == "paw":
+                low = max(low, pts[-1][1] + _PAW_DROP)
+            elif foot == "pad":
+                low = max(low, pts[-1][1] + 1.0)
+        return low
+    if pose == "gallop" and o.get("shadow", True) is not False or pose == "lying":
+        # at full stretch over the ground, or lying with the legs folded under: the lowest hoof, paw or
+        # belly on it (a smooth outline runs a little inside its lowest point, a fleece's bumps past it)
+        low = lowest()
+        if pose == "lying":
+            belly = (max(T(p)[1] for p in sp["body"]) - 2.2) if sp["body"] else T((0, sp["wool"][0][1] + sp["wool"][2]))[1] + 4.0
+            low = max(low, belly)
         legs = {kk: [(p[0], p[1] - low) for p in v] for kk, v in legs.items()}
         drop -= low
     far = darker(col, 0.2)
@@ -329,7 +353,7 @@ def quadruped(pen, name, x, y, f, o):
         return d
 
     def _ellipse_at(c, f, k, lift_key):
-        return ellipse_d(c[0] + f * 3.0 * k, c[1] - 3.3 * k, 6.4 * k, 3.8 * k)
+        return ellipse_d(c[0] + f * 3.0 * k, c[1] + 0.9 * k, 6.4 * k, 3.6 * k)
 
     def feet(key, colour):
         L = sp["fore" if key[1] == "f" else "hind"]
@@ -339,7 +363,7 @@ def quadruped(pen, name, x, y, f, o):
         elif L["foot"] == "paw":
             e = P(pts[-1])
             for t in (-1.6, 0.6, 2.8):
-                pen.line(f"M{_pt((e[0] + f * (3 + t) * k, e[1] - 1.8 * k))} l0 {num(1.7 * k)}", w=pen.lw * 0.7)
+                pen.line(f"M{_pt((e[0] + f * (3 + t) * k, e[1] + 2.4 * k))} l0 {num(1.7 * k)}", w=pen.lw * 0.7)
         if sp.get("knees") and key not in lift:       # the camel's horny knee pads
             j = P(pts[1])
             pen.fill(ellipse_d(j[0], j[1], 4.2 * k, 3.6 * k), darker(colour or col, 0.12), shade=False)
@@ -458,6 +482,7 @@ def _tail(pen, sp, P, T, col, o, k):
         return      # a horse of fire streams flame instead of hair
     if tail == "long":
         ring = [root, T((-56, -76)), T((-60, -52)), T((-56, -34)), T((-51, -36)), T((-53, -56)), T((-48, -74))]
+        ring = [(p[0], min(p[1], -2.0)) for p in ring]      # lying, it lies along the ground
         if _pose_of(o) == "gallop":
             ring = [root, T((-62, -84)), T((-78, -80)), T((-90, -70)), T((-80, -70)), T((-64, -74)), T((-48, -76))]
         pen.silhouette(spline_loop([P(p) for p in ring]), mane)
@@ -468,7 +493,7 @@ def _tail(pen, sp, P, T, col, o, k):
             pts = [root, T((-46, -54)), T((-48, -40))]
         else:
             pts = [root, T((-56, -84)), T((-56, -62))]
-        pts = [(p[0], min(p[1], -2.5)) for p in pts]      # lying, the tail rests on the ground
+        pts = [(p[0], min(p[1], -7.0)) for p in pts]      # lying, the tail (and its tuft) rests on the ground
         d = f"M{_pt(P(pts[0]))} " + smooth([P(p) for p in pts])
         pen.line(d, INK, w=2.6 * k)
         pen.line(d, col, w=1.5 * k)

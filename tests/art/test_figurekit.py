@@ -98,6 +98,23 @@ class FigureKit(unittest.TestCase):
                 lowest = max(b for x in range(60, 260, 2) for _, b in frameclip.spans_at(svg, x))
                 self.assertAlmostEqual(lowest, 290, delta=3.0)
 
+    def test_every_beast_in_every_pose_stands_on_the_ground(self):
+        # legs planted by reaching for the ground, posed by their joints, or folded under a lying body:
+        # whichever, the lowest hoof, paw or belly meets the ground line and none sinks below it
+        import animalkit
+        import frameclip
+        for name in animalkit.SPECIES:
+            for pose in ("stand", "walk", "graze", "rear", "gallop", "lying", "crouch", "leap"):
+                if pose in ("crouch", "leap") and name not in ("lion", "lioness"):
+                    continue
+                for facing in ((1, -1) if pose == "walk" else (1,)):
+                    with self.subTest(name=name, pose=pose, facing=facing):
+                        svg, rec = fk.animal(Doc(320, 320), dict(animal=name, x=160, y=290, pose=pose, facing=facing), 1.0)
+                        cols = range(int(rec["box"][0]), int(rec["box"][2]) + 1, 3)
+                        lowest = max(b for x in cols for _, b in frameclip.spans_at(svg, x))
+                        self.assertAlmostEqual(lowest, 290, delta=2.5)
+                        self.assertLess(rec["box"][3], 290 + 3)
+
     def test_a_rider_sits_on_the_back_of_the_beast_it_rides(self):
         import build_pictures
         comp = build_pictures.load_compositions()
