@@ -122,7 +122,7 @@ CAMEL = dict(
               w=[(0, 0, 12, 12), (0, 0.4, 5.4, 6.8), (0, 0.85, 3.6, 4.0), (1, 0, 3.6, 5.2), (1, 0.3, 2.9, 3.1),
                  (1, 0.8, 2.7, 2.9), (2, 0, 3.0, 3.4), (2, 1, 3.2, 3.2)]),
     stand=dict(fore=(32, 24), hind=(-36, -28)),
-    seat=(-8, -134), tail="rope", knees=True,
+    seat=(-8, -134), tail="rope", knees=True, bend_neck=True,
 )
 
 SPECIES = {"horse": HORSE, "donkey": DONKEY, "lion": LION, "lioness": LIONESS, "sheep": SHEEP, "camel": CAMEL,
@@ -293,9 +293,15 @@ def quadruped(pen, name, x, y, f, o):
     P = lambda p: (x + f * p[0] * k, y + p[1] * k)
     pivot = T(sp["pivot"])
 
-    def N(p):       # neck and head frame: turned about the neck's root
+    reach = max([fk._len((p[0] - sp["pivot"][0], p[1] - sp["pivot"][1])) for p in sp.get("neck") or []] + [1.0])
+
+    def N(p):       # neck and head frame: turned about the neck's root, the neck bending along its length
         q = T(p)
-        return _rot(q, pivot, head_turn * 1) if head_turn else q
+        if not head_turn:
+            return q
+        d = fk._len((p[0] - sp["pivot"][0], p[1] - sp["pivot"][1]))
+        w = min(1.0, max(0.0, (d - 8) / (reach * 0.55))) if sp.get("bend_neck") else 1.0
+        return _rot(q, pivot, head_turn * w)
 
     def leg_pts(key):
         L = sp["fore" if key[1] == "f" else "hind"]
@@ -364,9 +370,9 @@ def quadruped(pen, name, x, y, f, o):
             e = P(pts[-1])
             for t in (-1.6, 0.6, 2.8):
                 pen.line(f"M{_pt((e[0] + f * (3 + t) * k, e[1] + 2.4 * k))} l0 {num(1.7 * k)}", w=pen.lw * 0.7)
-        if sp.get("knees") and key not in lift:       # the camel's horny knee pads
+        if sp.get("knees") and key not in lift:       # the camel's horny knee pads: a darker patch, not a knob
             j = P(pts[1])
-            pen.fill(ellipse_d(j[0], j[1], 4.2 * k, 3.6 * k), darker(colour or col, 0.12), shade=False)
+            pen.flat(ellipse_d(j[0], j[1], 3.2 * k, 3.0 * k), darker(colour or col, 0.3), op=0.55)
 
     # far legs first, in shade
     for key in ("fh", "ff"):
