@@ -428,7 +428,7 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe", "laugh", "strain", "weep", "stern")
+               "shame", "sly", "pain", "awe", "laugh", "strain", "weep", "stern", "plead")
 # The face's own shape, one of each (the first is the default): so two old men are two people
 HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square", "heart", "narrow")
 NOSES = ("small", "long", "hooked", "broad", "straight", "button")
@@ -685,6 +685,8 @@ def draw_head(pen, sk, o):
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
     prof = _head_profile(o.get("head_shape", "oval"))
+    if o.get("fem"):    # a woman's face: the jaw tapering softly to a smaller chin, the cheek kept full
+        prof = [(x * (1 - 0.2 * min(1.0, (y - 0.15) / 0.7)) if y > 0.15 else x, y * 0.94 if y > 0.6 else y) for x, y in prof]
     t = o.get("turn", 1.0)
     # turned three-quarters the far cheek falls in (the nose will stand out past it), the skull
     # swells behind; from the front the jaw comes round to the middle
@@ -822,6 +824,8 @@ def _eye(pen, p, R, kind, f, far=False, shape="dot", k=None, look=(0.0, 0.0), ol
     elif kind == "stare":       # fear: the white all round a small pupil
         pen.fill(ellipse_d(p[0], p[1], R * 0.16 * k, R * 0.21), "#fbf6ee", shade=False, outline=True)
         pen.flat(ellipse_d(p[0] + f * R * 0.02, p[1] + R * 0.01, R * 0.055 * k, R * 0.065), INK)
+    elif kind == "plead":       # wide, open eyes lifted to the one besought
+        _open_eye(pen, p, R, f, k, "large" if shape in ("dot", "hooded", "narrow") else shape, kind, look, old, lashes, not far)
     elif kind == "upward":      # awe: wide eyes lifted to what is above
         pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.2), "#fbf6ee", shade=False, outline=True)
         pen.flat(ellipse_d(p[0] + f * R * 0.04, p[1] - R * 0.06, R * 0.09 * k, R * 0.11), INK)
@@ -851,10 +855,17 @@ def _open_eye(pen, p, R, f, k, shape, kind, look=(0.0, 0.0), old=False, lashes=F
     """An open eye that reads at game size: a light almond, a large dark iris turned toward the
     look with a light catch, and the upper lid drawn over it as a dark line (heavier on the old)."""
     big = 1.2 if shape == "large" else 1.0
+    fem = getattr(pen, "fem", False)
+    if fem:             # a woman's eyes a little larger under a fuller lid
+        big *= 1.12
     tall = {"narrow": 0.72, "hooded": 0.72, "almond": 0.82}.get(shape, 1.0)
+    if fem:
+        tall = 1.0 - (1.0 - tall) * 0.5
     w, h = R * 0.17 * k * big * (1.15 if shape == "almond" else 1.0), R * 0.13 * big * tall
     if kind == "joy":           # smiling eyes: the lower lid pushed up by the cheeks
         h *= 0.8
+    elif kind == "plead":       # opened wide, the white showing over the iris
+        h *= 1.4
     white = (f"M{_pt(_add(p, (-w, 0)))} Q{_pt(_add(p, (0, -h * 1.5)))} {_pt(_add(p, (w, 0)))} "
              f"Q{_pt(_add(p, (0, h * 1.25)))} {_pt(_add(p, (-w, 0)))} Z")
     pen.flat(white, "#f7f1e6")
@@ -865,7 +876,7 @@ def _open_eye(pen, p, R, f, k, shape, kind, look=(0.0, 0.0), old=False, lashes=F
     pen.flat(ellipse_d(ix + f * ir * 0.35, iy - ir * 0.4, ir * 0.36, ir * 0.36), "#ffffff")
     drop = {"narrow": 0.25, "hooded": 0.45}.get(shape, 0.0) + (0.3 if old else 0.0)
     lid_y = -h * (0.75 - drop)
-    lw = pen.lw * (1.25 if old or shape == "hooded" else 1.05)
+    lw = pen.lw * (1.25 if old or shape == "hooded" else 1.05) * (1.2 if fem else 1.0)
     pen.line(f"M{_pt(_add(p, (-w * 1.12, h * 0.1)))} Q{_pt(_add(p, (0, lid_y * 1.9)))} {_pt(_add(p, (w * 1.12, h * 0.05)))}",
              INK, w=lw)
     if drop:        # the lid laid over the top of the iris
@@ -944,6 +955,9 @@ def _mouth(pen, m, R, face, f):
         pen.line(f"M{_pt(_add(m, (-R * 0.29, R * 0.04)))} l{num(R * 0.58)} {num(-R * 0.01)} "
                  f"M{_pt(_add(m, (-R * 0.1, -R * 0.07)))} l0 {num(R * 0.21)} M{_pt(_add(m, (R * 0.1, -R * 0.08)))} l0 {num(R * 0.21)}",
                  INK, w=pen.lw * 0.6)
+    elif face == "plead":       # lips parted to speak, the corners a little down
+        pen.fill(f"M{_pt(_add(m, (-R * 0.15, R * 0.06)))} q{num(R * 0.15)} {num(-R * 0.12)} {num(R * 0.3)} 0 "
+                 f"q{num(-R * 0.15)} {num(R * 0.1)} {num(-R * 0.3)} 0 Z", "#7a3024", shade=False)
     elif face == "awe":         # a soft open mouth, held still
         pen.fill(ellipse_d(m[0], m[1] + R * 0.04, R * 0.11, R * 0.13), "#7a3024", shade=False)
     else:       # calm: at rest, neither smiling nor sad
@@ -954,7 +968,7 @@ def _mouth(pen, m, R, face, f):
 STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise", "stern")   # faces with bolder brows
 
 
-def _nose(pen, fc, R, f, skin, kind, t=1.0):
+def _nose(pen, fc, R, f, skin, kind, t=1.0, soft=False):
     """The nose from the brow down: turned with the face, so in three-quarters it stands out past
     the far cheek's outline toward the look; from the front it is a short line down the middle."""
     if kind not in NOSES:
@@ -963,13 +977,15 @@ def _nose(pen, fc, R, f, skin, kind, t=1.0):
     edge = darker(skin, 0.38)
     if t > 0.5:
         reach = {"small": 0.22, "button": 0.2, "broad": 0.26, "straight": 0.3, "long": 0.34, "hooked": 0.34}[kind] * t
+        if soft:        # a woman's nose: shorter, its line lighter
+            reach *= 0.62
         tip = _add(n0, (f * R * reach, R * (0.26 if kind != "long" else 0.32)))
         bridge = _add(n0, (f * R * reach * 0.35, -R * 0.2))
         hump = _add(n0, (f * R * reach * (1.05 if kind == "hooked" else 0.75), -R * (0.02 if kind == "hooked" else -0.06)))
         base = _add(tip, (-f * R * (0.2 if kind in ("broad", "button") else 0.14), R * 0.08))
         d = f"M{_pt(bridge)} Q{_pt(hump)} {_pt(tip)} Q{_pt(_add(tip, (f * R * 0.04, R * 0.08)))} {_pt(base)}"
         pen.fill(d + f" L{_pt(_add(base, (-f * R * 0.1, -R * 0.2)))} Z", skin, shade=False, outline=False)
-        pen.line(d, INK if kind != "small" else edge, w=pen.lw * 0.9)
+        pen.line(d, INK if kind != "small" and not soft else edge, w=pen.lw * (0.9 if not soft else 0.8))
         pen.line(f"M{_pt(_add(base, (-f * R * 0.02, -R * 0.04)))} q{num(-f * R * 0.08)} {num(-R * 0.02)} {num(-f * R * 0.08)} {num(-R * 0.1)}",
                  edge, w=pen.lw * 0.7)
         return
@@ -1014,7 +1030,8 @@ def _face(pen, c, R, f, o, skin):
     fk = 1.0 - 0.3 * tn          # the far eye narrower as the face turns from it
     eye = {"calm": "dot", "joy": "happy", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
-           "sly": "dot", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot"}[face]
+           "sly": "dot", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot",
+           "plead": "plead"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
     eyes = o.get("eyes", "dot")
@@ -1025,6 +1042,8 @@ def _face(pen, c, R, f, o, skin):
     g = _gaze(o.get("gaze"), R, f)
     old = o["age"] == "old"
     lash = bool(o.get("lashes"))
+    fem = bool(o.get("fem"))
+    pen.fem = fem
     _eye(pen, near, R, eye, f, shape=eyes, k=1.0, look=g, old=old, lashes=lash)
     _eye(pen, _add(far, (-f * g[0] * 0.3, 0)), R, eye, f, far=True, shape=eyes, k=fk, look=g, old=old, lashes=lash)
     # brows
@@ -1033,20 +1052,26 @@ def _face(pen, c, R, f, o, skin):
         raise KeyError(f"unknown brow {brow!r}; brows: {', '.join(BROWS)}")
     bw = pen.lw * {"plain": 1.1, "heavy": 1.9, "arched": 1.1, "thin": 0.8, "knit": 1.4}[brow]
     if face in STRONG:
-        bw *= 1.3
+        bw *= 1.3 if not fem else 1.05
+    if fem and face not in STRONG + ("plead",):     # a woman's brows at rest: finer, set higher
+        bw *= 0.75
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
     if brow == "heavy" and o["age"] == "old":
         brow_c = darker(brow_c, 0.12)
     if _rgb(brow_c)[0] > 150:     # pale brows dark enough to read at game size, more so on a strong face
         brow_c = darker(brow_c, 0.4 if face in STRONG else 0.28)
     lift = {"joy": -0.08, "fear": -0.2, "surprise": -0.17, "grief": -0.04, "anger": 0.1, "worry": -0.06, "resolve": 0.04,
-            "awe": -0.2, "sly": 0.04, "pain": 0.04, "strain": 0.1, "weep": -0.05, "stern": 0.12}.get(face, 0)
+            "awe": -0.2, "sly": 0.04, "pain": 0.04, "strain": 0.1, "weep": -0.05, "stern": 0.12, "plead": -0.14}.get(face, 0)
     slope = {"anger": 0.14, "grief": -0.14, "fear": -0.12, "worry": -0.1, "resolve": 0.06, "shame": -0.07, "sly": 0.07,
-             "pain": -0.13, "strain": 0.15, "weep": -0.14, "stern": 0.04}.get(face, 0)
+             "pain": -0.13, "strain": 0.15, "weep": -0.14, "stern": 0.04, "plead": -0.15}.get(face, 0)
     if brow == "knit":
         lift += 0.03
         slope = slope or 0.04
     arch = 0.12 if brow == "arched" or face == "awe" else 0.07
+    if fem:
+        lift -= 0.05
+        slope *= 0.75 if face != "plead" else 1.0
+        arch += 0.03
     span = 0.21 if brow == "heavy" else 0.17
     for p, s, inward in ((near, 1, f), (far, fk * 0.95, -f)):
         y = p[1] - R * 0.27 + lift * R
@@ -1064,10 +1089,10 @@ def _face(pen, c, R, f, o, skin):
     if face in ("pain", "strain", "anger", "stern"):     # the furrow between the brows
         q = _add(fc, (-f * R * 0.02, -R * 0.3))
         pen.line(f"M{_pt(q)} l{num(f * R * 0.02)} {num(R * 0.12)}", darker(skin, 0.35), w=pen.lw * 0.7)
-    _nose(pen, fc, R, f, skin, o.get("nose", "small"), tn)
+    _nose(pen, fc, R, f, skin, o.get("nose", "small"), tn, soft=fem)
     # cheeks: a soft warm shade, not paint
     pen.flat(ellipse_d(near[0] - f * R * 0.05, near[1] + R * 0.3, R * 0.16, R * 0.1), "#d9785a",
-             op=0.14 if o["age"] == "old" else 0.22)
+             op=(0.14 if o["age"] == "old" else 0.22) + (0.06 if fem else 0))
     if o["age"] == "old":
         line = darker(skin, 0.38)
         pen.line(f"M{_pt(_add(far, (f * R * 0.16, R * 0.02)))} l{num(f * R * 0.1)} {num(-R * 0.05)} "
@@ -1100,21 +1125,24 @@ def _face(pen, c, R, f, o, skin):
         if lips not in LIPS:
             raise KeyError(f"unknown lips {lips!r}; lips: {', '.join(LIPS)}")
         mx = min(0.05 + 0.47 * tn, edge(0.52) - (0.36 if face in MOUTH_BIG else 0.3))
-        _turned_mouth(pen, (c[0] + f * R * mx, c[1] + R * 0.52), R, face, f, tn, lips=lips)
+        _turned_mouth(pen, (c[0] + f * R * mx, c[1] + R * 0.52), R, face, f, tn, lips=lips, soft=fem)
+    pen.fem = False
 
 
 MOUTH_BIG = ("fear", "grief", "pain", "strain", "anger", "awe", "joy", "weep", "laugh", "surprise")
 
 
-def _turned_mouth(pen, m, R, face, f, t, k=1.0, lips="plain"):
+def _turned_mouth(pen, m, R, face, f, t, k=1.0, lips="plain", soft=False):
     """The mouth drawn a little larger for a strong moment, so it reads at game size, and narrowed
     toward the far side as the face turns."""
     start = len(pen.parts)
+    if soft:            # a woman's mouth: smaller, so a strong moment does not read as a man's shout
+        k *= 0.85
     _mouth(pen, m, R * k * (1.15 if face in MOUTH_BIG else 1.0), face, f)
-    if lips != "plain" and face not in MOUTH_BIG:       # the lower lip under a closed mouth
-        d = (0.1, 0.1) if lips == "full" else (0.06, 0.05)
+    if (lips != "plain" or soft) and face not in MOUTH_BIG:       # the lower lip under a closed mouth
+        d = (0.1, 0.1) if lips == "full" else (0.06, 0.05) if lips == "thin" else (0.08, 0.07)
         pen.line(f"M{_pt(_add(m, (-R * d[0], R * d[1])))} q{num(R * d[0])} {num(R * d[1] * 0.8)} {num(R * d[0] * 2)} 0",
-                 "#a8584a", w=pen.lw * (0.9 if lips == "full" else 0.6), op=0.75)
+                 "#a8584a", w=pen.lw * (0.9 if lips == "full" else 0.6), op=0.75 if not soft else 0.55)
     sx = 1.0 - 0.14 * t
     if sx != 1.0:
         inner = "".join(pen.parts[start:])
@@ -2070,7 +2098,7 @@ def person(doc, opts, scale):
              hair_length=opts.get("hair_length", 3.6 if outfit == "eden" else 2.0),
              head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
-             lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"),
+             lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"), fem=opts.get("fem", False),
              beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
              gaze=opts.get("gaze"), locks=opts.get("locks"))
     hold = opts.get("hold", {})
