@@ -1460,6 +1460,15 @@ def prop_shape(pen, name, o):
         d = "M0 -2 Q8 -4 14 -14 Q17 -20 22 -22 L24 -18 Q18 -14 14 -6 Q8 4 0 3 Z"
         pen.fill(d, "#e8d7b0")
         return [(-1, -23), (25, 4)]
+    if name == "sceptre" and o.get("ornate"):    # a king's golden sceptre: bands down the rod, a jewelled head
+        pen.line("M0 10 L0 -32", INK, w=3.6)
+        pen.line("M0 10 L0 -32", "#e2b23a", w=2.2)
+        pen.line("M-.5 8 L-.5 -30", "#f6dc82", w=0.7)
+        for y in (6, -8, -22):
+            pen.fill(f"M-2.4 {y - 1.4} L2.4 {y - 1.4} L2.4 {y + 1.4} L-2.4 {y + 1.4} Z", "#c8922a", shade=False)
+        pen.fill("M-3.2 -31 Q0 -34 3.2 -31 L5 -38 Q3 -45 0 -47 Q-3 -45 -5 -38 Z", "#e2b23a")
+        pen.fill(ellipse_d(0, -39, 1.9, 2.3), o.get("gem", "#b8323a"), shade=False)
+        return [(-5, 10), (5, -47)]
     if name == "sceptre":
         pen.line("M0 10 L0 -34", INK, w=2.8)
         pen.line("M0 10 L0 -34", "#e2b23a", w=1.6)
