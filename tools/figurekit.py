@@ -3163,6 +3163,8 @@ def _more_prop(pen, name, o):
         return [(-11, -16), (11, 6)]
     if name == "coat":        # the long-sleeved coat of many colours, held up by its shoulders
         cols = o.get("colours", ["#c0392b", "#e2b23a", "#2f7fb0", "#4f9a4a", "#8a4fa0", "#e07a2a"])
+        if o.get("garment"):
+            return _coat_garment(pen, o, cols)
         outline = "M-9 0 L9 0 L22 8 L19 14 L11 9 L13 44 L-13 44 L-11 9 L-19 14 L-22 8 Z"
         pen.fill(outline, cols[0])
         n = len(cols)
@@ -3209,6 +3211,40 @@ def _more_prop(pen, name, o):
         pen.line(f"M0 0 Q2 {num(n * 0.5)} 0 {num(n)}", o.get("colour", "#c0392b"), w=1.9)
         return [(-2, 0), (3, n)]
     return None
+
+
+def _coat_garment(pen, o, cols):
+    """The coat of many colours held up by its shoulders as a garment: long sleeves falling at its
+    sides, the cloth widening to a curved hem, its bands of colour sagging with the cloth and folds down it."""
+    H = 40.0
+    half = lambda y: 9.5 + 6.5 * (y / H) ** 1.2
+    sag = 2.6
+    for sx in (-1, 1):      # the sleeves, behind the body, hanging from the shoulders
+        sl = (f"M{num(sx * 7)} 1 Q{num(sx * 15)} 1 {num(sx * 19)} 10 L{num(sx * 22)} 30 Q{num(sx * 18)} 33 "
+              f"{num(sx * 14)} 30 L{num(sx * 12)} 14 Z")
+        pen.fill(sl, cols[(2 if sx < 0 else 3) % len(cols)])
+        pen.flat(f"M{num(sx * 21)} 25 L{num(sx * 22)} 30 Q{num(sx * 18)} 33 {num(sx * 14)} 30 L{num(sx * 13.4)} 25 "
+                 f"Q{num(sx * 17)} 27 {num(sx * 21)} 25 Z", cols[0])
+        pen.line(sl, INK, w=1.1)
+    body = (f"M-7 0 Q0 3 7 0 Q11 1 {num(half(6))} 6 L{num(half(H))} {num(H)} Q{num(half(H) * 0.5)} {num(H + sag + 1)} 0 {num(H + 1)} "
+            f"Q{num(-half(H) * 0.5)} {num(H + sag + 1)} {num(-half(H))} {num(H)} L{num(-half(6))} 6 Q-11 1 -7 0 Z")
+    pen.fill(body, cols[0])
+    n = len(cols)
+    for i, c in enumerate(cols[1:], 1):
+        y0, y1 = 6 + (H - 6) * i / n, 6 + (H - 6) * (i + 1) / n
+        w0, w1 = half(y0), half(y1)
+        bot = f"Q{num(w1 * 0.5)} {num(y1 + sag + 1)} 0 {num(y1 + 1)} Q{num(-w1 * 0.5)} {num(y1 + sag + 1)} {num(-w1)} {num(y1)}" \
+            if i == n - 1 else f"Q0 {num(y1 + sag)} {num(-w1)} {num(y1)}"
+        pen.flat(f"M{num(-w0)} {num(y0)} Q0 {num(y0 + sag)} {num(w0)} {num(y0)} L{num(w1)} {num(y1)} {bot} Z", c)
+    for x0, x1 in ((-4, -7), (3, 6)):      # folds falling down the cloth
+        pen.line(f"M{num(x0)} 10 Q{num(x0 - 1)} 28 {num(x1)} {num(H - 1)}", INK, w=0.7, op=0.35)
+    if o.get("blood"):    # stained dark with the goat's blood the brothers dipped it in
+        for (x, y, rx, ry, a) in ((-6, 24, 5.5, 4.2, 20), (5, 34, 6, 4.5, -15), (8, 14, 3.6, 3, 0), (-9, 38, 3.2, 2.6, 0)):
+            pen.flat(ellipse_d(x, y, rx, ry, a), "#6a0e10", op=0.92)
+        pen.flat(ellipse_d(-1, 28, 2.2, 6, 8), "#6a0e10", op=0.92)
+    pen.line(body, INK, w=1.2)
+    pen.fill("M-4.5 0.6 Q0 6 4.5 0.6 Q0 2.6 -4.5 0.6 Z", "#5a3424", shade=False)      # the neck opening
+    return [(-22, -1), (22, H + 4)]
 
 
 MORE_PROPS = ("cord", "block", "shield", "bow", "tambourine", "tongs", "trowel", "purse", "basin", "stew", "coat", "hoe", "sheaf")
