@@ -1778,11 +1778,15 @@ def eden_body(pen, sk, skin):
 def hair_front(pen, sk, colour):
     """Long hair falling from behind the head over the near shoulder down to the waist in front."""
     at = lambda a, u: _add(_add(sk.neck, sk.fwd, a), sk.up, u)
-    lock = [at(-9.5, 15), at(-9.8, 2), at(-9, -13), at(-6, -22), at(-1.5, -27), at(3.5, -22), at(7.2, -11),
-            at(6, -2), at(2.5, 4), at(-2, 11)]
-    pen.fill(rounded_poly(lock, 3.2), colour)
-    for a0, a1 in ((-5.5, -3.5), (-1.5, 1.5), (2, 4.5)):
-        pen.line(f"M{_pt(at(a0, 4))} Q{_pt(at(a0 - 0.5, -10))} {_pt(at(a1, -20))}", darker(colour, 0.25), w=pen.lw * 0.7)
+    # wavy tresses, their ends parted into pointed locks, so it reads as hair and not a garment
+    lock = [at(-9.5, 15), at(-10.2, 2), at(-8.4, -6), at(-9.4, -13), at(-7.2, -19), at(-5.4, -16), at(-3.4, -22),
+            at(-1.2, -17), at(1.4, -22), at(3.2, -15.5), at(5.8, -18), at(6.2, -11), at(7.6, -5), at(6.2, 0),
+            at(2.5, 4), at(-2, 11)]
+    pen.fill(f"M{_pt(lock[0])} " + smooth(lock + [lock[0]], closed=False) + " Z", colour)
+    for a0, a1, a2 in ((-7, -9, -6.6), (-4, -5.5, -3.2), (-1, 0.2, 1.0), (2.4, 4.2, 4.8)):
+        pen.line(f"M{_pt(at(a0, 6))} C{_pt(at(a0 - 1.6, -3))} {_pt(at(a1 + 1.2, -9))} {_pt(at(a2, -16))}",
+                 darker(colour, 0.28), w=pen.lw * 0.7)
+    pen.line(f"M{_pt(at(-2.5, 2))} Q{_pt(at(-3.5, -8))} {_pt(at(-1.5, -16))}", lighter(colour, 0.2), w=pen.lw * 0.6, op=0.7)
     pen.mark(*lock)
 
 
