@@ -1124,8 +1124,11 @@ def _face(pen, c, R, f, o, skin):
         lips = o.get("lips", "plain")
         if lips not in LIPS:
             raise KeyError(f"unknown lips {lips!r}; lips: {', '.join(LIPS)}")
-        mx = min(0.05 + 0.47 * tn, edge(0.52) - (0.36 if face in MOUTH_BIG else 0.3))
-        _turned_mouth(pen, (c[0] + f * R * mx, c[1] + R * 0.52), R, face, f, tn, lips=lips, soft=fem)
+        mouth = o.get("mouth") or face      # a mouth of its own: Ana weeping with her lips moving silently
+        if mouth not in EXPRESSIONS:
+            raise KeyError(f"unknown mouth {mouth!r}; mouths: {', '.join(EXPRESSIONS)}")
+        mx = min(0.05 + 0.47 * tn, edge(0.52) - (0.36 if mouth in MOUTH_BIG else 0.3))
+        _turned_mouth(pen, (c[0] + f * R * mx, c[1] + R * 0.52), R, mouth, f, tn, lips=lips, soft=fem)
     pen.fem = False
 
 
@@ -2111,7 +2114,7 @@ def person(doc, opts, scale):
              hair_length=opts.get("hair_length", 3.6 if outfit == "eden" else 2.0),
              head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
-             lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"), fem=opts.get("fem", False),
+             lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"), fem=opts.get("fem", False), mouth=opts.get("mouth"),
              beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
              gaze=opts.get("gaze"), locks=opts.get("locks"))
     hold = opts.get("hold", {})
