@@ -1141,7 +1141,17 @@ def _turned_mouth(pen, m, R, face, f, t, k=1.0, lips="plain", soft=False):
     start = len(pen.parts)
     if soft:            # a woman's mouth: smaller, so a strong moment does not read as a man's shout
         k *= 0.85
-    _mouth(pen, m, R * k * (1.15 if face in MOUTH_BIG else 1.0), face, f)
+    if soft and face in ("fear", "anger"):      # open without bared teeth, so no woman snarls
+        r = R * k * 1.15
+        if face == "fear":      # a gasp: open and drawn down at the corners
+            pen.fill(f"M{_pt(_add(m, (-r * 0.22, r * 0.1)))} q{num(r * 0.04)} {num(-r * 0.2)} {num(r * 0.22)} {num(-r * 0.2)} "
+                     f"q{num(r * 0.18)} 0 {num(r * 0.22)} {num(r * 0.2)} q{num(-r * 0.22)} {num(r * 0.1)} {num(-r * 0.44)} 0 Z",
+                     "#7a3024", shade=False)
+        else:                   # a sharp word: the lips parted, the corners pulled down
+            pen.fill(f"M{_pt(_add(m, (-r * 0.22, r * 0.08)))} q{num(r * 0.22)} {num(-r * 0.16)} {num(r * 0.44)} 0 "
+                     f"q{num(-r * 0.22)} {num(r * 0.02)} {num(-r * 0.44)} 0 Z", "#7a3024", shade=False)
+    else:
+        _mouth(pen, m, R * k * (1.15 if face in MOUTH_BIG else 1.0), face, f)
     if (lips != "plain" or soft) and face not in MOUTH_BIG:       # the lower lip under a closed mouth
         d = (0.1, 0.1) if lips == "full" else (0.06, 0.05) if lips == "thin" else (0.08, 0.07)
         pen.line(f"M{_pt(_add(m, (-R * d[0], R * d[1])))} q{num(R * d[0])} {num(R * d[1] * 0.8)} {num(R * d[0] * 2)} 0",
