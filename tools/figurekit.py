@@ -760,6 +760,14 @@ def draw_head(pen, sk, o):
                 b2 = (a[0] * 0.35 + tip[0] * 0.65 + k * R * 0.5, a[1] * 0.25 + tip[1] * 0.75)
                 pen.line(f"M{_pt(a)} Q{_pt((a[0] + k * R * 0.3, (a[1] + b2[1]) / 2))} {_pt(b2)}", darker(bc, 0.16),
                          w=pen.lw * 0.7)
+        if o.get("beard_streaks"):     # salt and pepper: dark strands through a grey beard
+            top_y = c[1] + R * 0.62
+            tip = max(pts, key=lambda q: q[1])
+            for k in (-0.6, -0.3, 0.05, 0.35, 0.62):
+                a = _add(c, (f * R * (0.28 + k * 0.75), R * (0.7 + abs(k) * 0.15)))
+                b2 = (a[0] * 0.45 + tip[0] * 0.55 + k * R * 0.45, top_y + (tip[1] - top_y) * (0.78 - abs(k) * 0.3))
+                pen.line(f"M{_pt(a)} Q{_pt((a[0] + k * R * 0.2, (a[1] + b2[1]) / 2))} {_pt(b2)}", o["beard_streaks"],
+                         w=pen.lw * 0.85)
         # the moustache and the mouth over the beard
         mo = _add(c, (f * R * (0.06 + 0.46 * t), R * 0.43))
         pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
@@ -816,6 +824,19 @@ def _eye(pen, p, R, kind, f, far=False, shape="dot", k=None, look=(0.0, 0.0), ol
     elif kind == "happy":
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, R * 0.04)))} q{num(R * 0.16 * k)} {num(-R * 0.2)} "
                  f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
+    elif kind in ("wide", "stare", "upward") and not lashes:
+        # a man's eyes flown open: the white with a heavy upper lid and a faint lower one, never a ring
+        # round it (two rings side by side read as spectacles)
+        w, h = R * 0.155 * k, R * 0.17
+        pen.flat(ellipse_d(p[0], p[1], w, h), "#fbf6ee")
+        dx, dy, ir = {"wide": (0.03, 0.02, 0.085), "stare": (0.02, 0.01, 0.06), "upward": (0.04, -0.06, 0.09)}[kind]
+        pen.flat(ellipse_d(p[0] + f * R * dx, p[1] + R * dy, R * ir * k, R * ir * 1.15), INK)
+        if kind == "upward":
+            pen.flat(ellipse_d(p[0] + f * R * 0.07, p[1] - R * 0.1, R * 0.03, R * 0.03), "#ffffff")
+        pen.line(f"M{_pt(_add(p, (-w * 1.1, h * 0.15)))} Q{_pt(_add(p, (0, -h * 1.45)))} {_pt(_add(p, (w * 1.1, h * 0.1)))}",
+                 INK, w=pen.lw * 1.15)
+        pen.line(f"M{_pt(_add(p, (-w * 0.85, h * 0.55)))} Q{_pt(_add(p, (0, h * 1.25)))} {_pt(_add(p, (w * 0.85, h * 0.5)))}",
+                 darker(pen.skin, 0.45), w=pen.lw * 0.55)
     elif kind == "wide":
         pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.19), "#fbf6ee", shade=False, outline=True)
         pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] + R * 0.02, R * 0.08 * k, R * 0.1), INK)
@@ -1086,6 +1107,17 @@ def _face(pen, c, R, f, o, skin):
                      line, w=pen.lw * 0.75)
             pen.line(f"M{_pt(_add(fc, (-f * R * 0.25, R * 0.72)))} q{num(f * R * 0.3)} {num(R * 0.12)} {num(f * R * 0.6)} {num(R * 0.02)}",
                      line, w=pen.lw * 0.5, op=0.7)
+    if o.get("wrinkles"):       # a face worn by years: furrows across the brow, crow's feet, the cheek falling in
+        wl = darker(skin, 0.42)
+        n = int(o["wrinkles"])
+        for i in range(n + 1):
+            y = -R * (0.52 + 0.11 * i)
+            pen.line(f"M{_pt(_add(fc, (-f * R * (0.5 - 0.06 * i), y + R * 0.03)))} q{num(f * R * 0.3)} {num(-R * 0.07)} "
+                     f"{num(f * R * (0.62 - 0.1 * i))} {num(-R * 0.01)}", wl, w=pen.lw * 0.6)
+        for dy in ((-0.05, 0.05, 0.14) if n > 1 else (-0.03, 0.09)):
+            pen.line(f"M{_pt(_add(near, (-f * R * 0.2, R * dy * 0.6)))} l{num(-f * R * 0.14)} {num(R * dy)}", wl, w=pen.lw * 0.55)
+        a = _add(near, (f * R * 0.12, R * 0.24))
+        pen.line(f"M{_pt(a)} q{num(-f * R * 0.16)} {num(R * 0.12)} {num(-f * R * 0.1)} {num(R * 0.3)}", wl, w=pen.lw * 0.6)
     if face in ("grief", "weep"):       # tears down both cheeks
         for p, k in ((near, 1.0), (far, 0.8)):
             t = _add(p, (f * R * 0.02, R * 0.12))
@@ -2072,7 +2104,8 @@ def person(doc, opts, scale):
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
              lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"),
              beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
-             gaze=opts.get("gaze"), locks=opts.get("locks"))
+             gaze=opts.get("gaze"), locks=opts.get("locks"), wrinkles=opts.get("wrinkles", 0),
+             beard_streaks=HAIR.get(opts.get("beard_streaks", ""), opts.get("beard_streaks")))
     hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
