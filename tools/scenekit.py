@@ -340,7 +340,7 @@ def stars(pen, o):
     w, h = o.get("w", 280), o.get("h", 100)
     for i in range(o.get("n", 14)):
         x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
-        r = rnd.uniform(1.0, 2.2)
+        r = rnd.uniform(1.0, 2.2) * o.get("dot", 1.0)     # dot: a finer sky of smaller stars
         pen.flat(ellipse_d(x, y, r, r), "#fff6d0", op=rnd.uniform(0.6, 1.0))
     pen.mark((-w / 2, 0), (w / 2, h))
 
