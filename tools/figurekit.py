@@ -3360,16 +3360,33 @@ def bones_figure(doc, opts, scale):
         return long_, small, joints
 
     def draw_bones(side, colour):
+        # a bone as a slim shaft swelling to a double knob at each end; the forearm and the shin as
+        # two bones side by side, so a limb reads as a skeleton's and not a white tube
         long_, small, joints = bones_of(side)
-        d = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in long_)
-        dj = " ".join(f"M{_pt(j)} l0 0" for j in joints)
-        ds = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in small)
-        pen.line(d, INK, w=r * 1.5 + pen.lw * 2)
-        pen.line(dj, INK, w=r * 2.3 + pen.lw * 2)
-        pen.line(ds, INK, w=pen.lw * 2.2)
-        pen.line(d, colour, w=r * 1.5)
-        pen.line(dj, colour, w=r * 2.3)
-        pen.line(ds, colour, w=pen.lw * 1.0)
+        w = r * 0.95
+        shafts, knobs = [], []
+        for i, (a, c) in enumerate(long_[:4]):
+            u = _unit((c[0] - a[0], c[1] - a[1]))
+            n = (-u[1], u[0])
+            if i in (1, 3):         # radius and ulna, tibia and fibula
+                for k, ww in ((-0.42, 0.62), (0.5, 0.42)):
+                    shafts.append((_add(_add(a, u, w * 0.9), n, k * w), _add(_add(c, u, -w * 0.9), n, k * w), w * ww))
+            else:
+                shafts.append((_add(a, u, w * 0.8), _add(c, u, -w * 0.8), w * 0.78))
+            for end, sgn in ((a, 1), (c, -1)):
+                for k in (-0.42, 0.42):
+                    knobs.append((_add(_add(end, u, sgn * w * 0.55), n, k * w), w * 0.58))
+        d = [(f"M{_pt(a)} L{_pt(c)}", ww) for a, c, ww in shafts]
+        ds = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in small + [long_[4]])
+        dk = " ".join(ellipse_d(p[0], p[1], rr, rr) for p, rr in knobs)
+        for path_d, ww in d:
+            pen.line(path_d, INK, w=ww + pen.lw * 2)
+        pen.flat(" ".join(ellipse_d(p[0], p[1], rr + pen.lw, rr + pen.lw) for p, rr in knobs), INK)
+        pen.line(ds, INK, w=pen.lw * 2.4)
+        for path_d, ww in d:
+            pen.line(path_d, colour, w=ww)
+        pen.flat(dk, colour)
+        pen.line(ds, colour, w=pen.lw * 1.1)
 
     def arm(side, colour):
         pass
@@ -3395,16 +3412,20 @@ def bones_figure(doc, opts, scale):
     pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", INK, w=r * 1.3 + pen.lw * 2)
     pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", col, w=r * 1.3)
     # the rib cage: ribs curving forward and down from the spine, shorter toward the top and bottom
-    ribs = ""
+    ribs, tips = "", []
     for i, t in enumerate((0.5, 0.61, 0.72, 0.83)):
         root = _add(sk.pelvis, sk.up, t * b["torso"])
         ln = b["sw"] * (0.95 - abs(i - 1.4) * 0.12)
         tip = _add(_add(root, sk.fwd, ln), sk.up, -3.2)
         mid = _add(_add(root, sk.fwd, ln * 0.6), sk.up, 1.8)
         ribs += f"M{_pt(root)} Q{_pt(mid)} {_pt(tip)} "
+        tips.append(tip)
         pen.mark(tip, r=1)
-    pen.line(ribs, INK, w=r * 1.2 + pen.lw * 2)
-    pen.line(ribs, col, w=r * 1.2)
+    # the breastbone joins the ribs' front ends, closing them into a cage (loose ribs read as a comb)
+    top = _add(tips[-1], sk.up, 2.2)
+    ribs += f"M{_pt(tips[0])} L{_pt(top)} "
+    pen.line(ribs, INK, w=r * 0.95 + pen.lw * 2)
+    pen.line(ribs, col, w=r * 0.95)
     # the pelvis: a bowl at the hips
     pl = [_add(sk.pelvis, sk.fwd, -b["hw"] * 0.7), _add(_add(sk.pelvis, sk.up, 4), sk.fwd, -b["hw"] * 0.5),
           _add(_add(sk.pelvis, sk.up, 4), sk.fwd, b["hw"] * 0.8), _add(sk.pelvis, sk.fwd, b["hw"] * 0.75),
