@@ -1043,7 +1043,17 @@ def incense_altar(pen, o):
         pen.fill(f"M{_n(x - 3)} {_n(-h)} Q{_n(x)} {_n(-h - 9)} {_n(x + 3)} {_n(-h)} Z", gold)
     pen.line(f"M{_n(-w * 0.3)} {_n(-h * 0.6)} L{_n(w * 0.3)} {_n(-h * 0.6)} M{_n(-w * 0.3)} {_n(-h * 0.3)} L{_n(w * 0.3)} {_n(-h * 0.3)}", darker(gold, 0.3), w=1.0)
     fk.flame(pen, 0, -h - 1, 0.5)
-    if o.get("smoke", True):
+    if o.get("wisps"):      # incense as thin curling threads of smoke, fading as they rise (not one sheet)
+        rnd = random.Random(o.get("seed", 3))
+        for k in range(3):
+            ph, amp, hh = rnd.uniform(0, 6.3), 4 + k * 2.2, 58 + k * 12
+            pts = [(math.sin(t * 7.5 + ph) * amp * (0.3 + t) + (k - 1) * 7 * t, -h - 6 - hh * t) for t in [i / 10 for i in range(11)]]
+            for a, b, t in ((0, 5, 0.0), (4, 8, 0.4), (7, 11, 0.75)):
+                seg = pts[a:b]
+                d = f"M{_n(seg[0][0])} {_n(seg[0][1])} " + smooth(seg)
+                pen.line(d, "#8e86a8", w=(3.0 - 1.8 * t) + 1.2, op=0.3 * (1 - t * 0.7))
+                pen.line(d, "#fbf8ff", w=3.0 - 1.8 * t, op=0.9 * (1 - t * 0.6))
+    elif o.get("smoke", True):
         n0 = len(pen.parts)     # one soft curling column of incense, not a stack of rings
         smoke(pen, {"w": 40, "colour": "#f4f0f8", "drift": -0.2, "op": 0.75})
         pen.parts[n0:] = [f'<g transform="translate(0 {_n(-h - 6)})">{"".join(pen.parts[n0:])}</g>']
