@@ -1395,8 +1395,13 @@ def prop_shape(pen, name, o):
         if o.get("bloom"):   # Aaron's rod in full flower: almond blossoms, leaves and ripe almonds
             for i, (x, y) in enumerate(((3.5, top + 3), (-3.5, top + 8), (4, top + 14), (-4, top + 20), (3, top + 26), (0, top - 2))):
                 pen.fill(ellipse_d(x * 1.2, y + 2.5, 3.2, 1.6, 35 if x > 0 else -35), "#6f9a3a", shade=False)
-                if i % 3 == 2:
-                    pen.fill(ellipse_d(x * 0.8, y - 1, 1.8, 2.6, 20), "#9aa04a", shade=False)
+                if i % 3 == 2:      # a pair of ripe almonds: velvety green-grey husks, pointed, split on one
+                    for dx, rot in ((-1.4, -24), (1.6, 26)):
+                        q = (x * 0.8 + dx, y)
+                        pen.fill(f"M{num(q[0])} {num(q[1] - 3.4)} Q{num(q[0] + 2.6)} {num(q[1] - 0.6)} {num(q[0])} {num(q[1] + 2.6)} "
+                                 f"Q{num(q[0] - 2.6)} {num(q[1] - 0.6)} {num(q[0])} {num(q[1] - 3.4)} Z", "#a6ad6a", shade=False)
+                    pen.line(f"M{num(x * 0.8 + 1.6)} {num(y - 2.6)} Q{num(x * 0.8 + 2.4)} {num(y)} {num(x * 0.8 + 1.6)} {num(y + 2)}",
+                             "#6a5a34", w=0.7)
                 else:
                     for k in range(5):
                         a = math.radians(k * 72)
