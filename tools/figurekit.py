@@ -1120,10 +1120,12 @@ def _face(pen, c, R, f, o, skin):
         pen.line(f"M{_pt(a)} q{num(-f * R * 0.16)} {num(R * 0.12)} {num(-f * R * 0.1)} {num(R * 0.3)}", wl, w=pen.lw * 0.6)
     if face in ("grief", "weep"):       # tears down both cheeks
         for p, k in ((near, 1.0), (far, 0.8)):
-            t = _add(p, (f * R * 0.02, R * 0.12))
-            pen.fill(f"M{_pt(t)} q{num(R * 0.12 * k)} {num(R * 0.28)} 0 {num(R * 0.36)} "
-                     f"q{num(-R * 0.12 * k)} {num(-R * 0.08)} 0 {num(-R * 0.36)} Z", "#8fcbef", shade=False, outline=False)
-            pen.flat(ellipse_d(t[0], t[1] + R * 0.5, R * 0.06 * k, R * 0.08), "#8fcbef")
+            # a wet trail down the cheek with a bead at its end, glistening: not a blue sticker drop
+            t = _add(p, (f * R * 0.02, R * 0.1))
+            trail = f"M{_pt(t)} q{num(-f * R * 0.05 * k)} {num(R * 0.2)} {num(f * R * 0.02)} {num(R * 0.4)}"
+            pen.line(trail, "#9fd4f2", w=pen.lw * 1.1 * k, op=0.85)
+            pen.line(trail, "#ffffff", w=pen.lw * 0.35 * k, op=0.7)
+            pen.flat(ellipse_d(t[0] + f * R * 0.02, t[1] + R * 0.44, R * 0.045 * k, R * 0.06), "#9fd4f2")
     if face == "strain":        # the cheeks bunched up by the effort
         pen.line(f"M{_pt(_add(fc, (-f * R * 0.28, R * 0.36)))} q{num(-f * R * 0.06)} {num(R * 0.12)} 0 {num(R * 0.24)}",
                  darker(skin, 0.32), w=pen.lw * 0.7)
