@@ -569,6 +569,27 @@ def stairway(pen, o):
     h = o.get("h", 220)
     lean = o.get("lean", 60)
     col = o.get("colour", "#e9dcc0")
+    if o.get("solid"):      # one built stair: each step's riser under its tread, the sides joined, no gaps
+        def at(t):
+            x, w = lean * t, w0 + (w1 - w0) * t
+            return x - w / 2, x + w / 2, -h * t
+        la, ra, _ = at(0)
+        lb, rb, _ = at(1)
+        side = darker(col, 0.32)
+        pen.fill(f"M{_n(ra)} 0 L{_n(rb)} {_n(-h)} L{_n(rb + 3)} {_n(-h + 4)} L{_n(ra + 6)} 4 Z", side)    # the stair's side wall
+        for i in range(n):
+            t0, t1 = i / n, (i + 1) / n
+            l0, r0, y0 = at(t0)
+            l1, r1, y1 = at(t1)
+            tread = y0 + (y1 - y0) * 0.35
+            fade = 0.5 * t0            # the steps paler as they climb into the light
+            pen.fill(f"M{_n(l0)} {_n(y0)} L{_n(r0)} {_n(y0)} L{_n(r1 + (r0 - r1) * 0.65)} {_n(tread)} "
+                     f"L{_n(l1 + (l0 - l1) * 0.65)} {_n(tread)} Z", fk.mix(darker(col, 0.16), "#fff8e4", fade), shade=False)
+            pen.fill(f"M{_n(l1 + (l0 - l1) * 0.65)} {_n(tread)} L{_n(r1 + (r0 - r1) * 0.65)} {_n(tread)} L{_n(r1)} {_n(y1)} "
+                     f"L{_n(l1)} {_n(y1)} Z", fk.mix(lighter(col, 0.12), "#ffffff", fade), shade=False)
+        pen.line(f"M{_n(la)} 0 L{_n(lb)} {_n(-h)} M{_n(ra)} 0 L{_n(rb)} {_n(-h)}", INK, w=pen.lw)
+        pen.mark((la, -h), (ra + 6, 4))
+        return
     for i in range(n):
         t0, t1 = i / n, (i + 0.8) / n
         x0, x1 = lean * t0, lean * t1
