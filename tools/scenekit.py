@@ -387,9 +387,14 @@ def water_wall(pen, o):
         crest = [(-g * w * 0.4, -h * 0.9), (g * w * 0.05, -h - 10), (g * w * 0.46, -h * 0.96), (g * w * 0.6, -h * 0.8),
                  (g * w * 0.44, -h * 0.84), (g * w * 0.08, -h * 0.9), (-g * w * 0.3, -h * 0.82)]
         pen.fill(f"M{_n(crest[0][0])} {_n(crest[0][1])} " + smooth(crest + [crest[0]], closed=False) + " Z", "#e8f4fa", outline=False)
-        for i in range(6):      # foam where the water meets the sea bed
-            x = -g * w * 0.6 + g * i * w * 0.24
-            pen.fill(ellipse_d(x, -2, w * 0.13, 4.5), "#e8f4fa", outline=False, shade=False)
+        if o.get("wet_foot"):   # the sea bed dark and wet at the water's foot, a thin line of spray on the water itself
+            pen.flat(ellipse_d(g * w * 0.2, 1.5, w * 0.75, 5), "#6a5a3a", op=0.3)
+            pen.line(f"M{_n(g * w * 0.52)} {_n(-3)} Q{_n(g * w * 0.2)} {_n(-7)} {_n(-g * w * 0.2)} {_n(-4)} T{_n(-g * w * 0.7)} {_n(-3)}",
+                     "#e8f4fa", w=2.2, op=0.85)
+        else:
+            for i in range(6):      # foam where the water meets the sea bed
+                x = -g * w * 0.6 + g * i * w * 0.24
+                pen.fill(ellipse_d(x, -2, w * 0.13, 4.5), "#e8f4fa", outline=False, shade=False)
         for x, y, r in ((0.62, 0.86, 2.4), (0.7, 0.78, 1.8), (0.55, 0.7, 1.5)):
             pen.fill(ellipse_d(g * w * x, -h * y, r, r), "#e8f4fa", outline=False, shade=False)
         pen.mark((-w * 0.75, -h - 14), (w * 0.75, 2))
