@@ -400,12 +400,18 @@ async function touchToMovingFrame(server, rounds = 10) {
     await game.frames(30);
     await game.read(`(() => {
       const probe = (window.probe = { raf: 0, touchRaf: -1, touchShown: 0, frames: [] });
-      const tick = () => {
-        probe.raf++;
+      // Looked at once every callback of the frame has run: the game's loop, woken by the touch,
+      // asks for its frame after this probe and so runs after it in the same frame.
+      const ch = new MessageChannel();
+      ch.port1.onmessage = (e) => {
         if (probe.touchRaf >= 0 && (window.teselas.framesShown || 0) > probe.touchShown) {
-          probe.frames.push(probe.raf - probe.touchRaf);
+          probe.frames.push(e.data - probe.touchRaf);
           probe.touchRaf = -1;
         }
+      };
+      const tick = () => {
+        probe.raf++;
+        ch.port2.postMessage(probe.raf);
         requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
