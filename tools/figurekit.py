@@ -1820,6 +1820,8 @@ WING_SHAPES = {
     "folded": dict(W=(6, 8), H=(10, -2), a_tip=-76, a_root=-100, l_tip=30, l_root=20, n=6),
     "cover":  dict(W=(3, 5), H=(5, 8), a_tip=100, a_root=166, l_tip=13, l_root=17, n=6),
     "feet":   dict(W=(3, -5), H=(5, -14), a_tip=-96, a_root=-135, l_tip=28, l_root=20, n=5),
+    # a seraph's face pair raised over the head, the tips meeting above it (the face stays seen)
+    "crest":  dict(W=(12, 2), H=(23, -3), a_tip=-16, a_root=-74, l_tip=17, l_root=11, n=7),
 }
 
 
@@ -1896,6 +1898,13 @@ def wings_behind(pen, sk, opts):
     far_up = _rot(sk.up, -turn * sk.f)
     draw_wing(pen, far_root, far_out, far_up, shape, span * 0.82, darker(col, 0.1))
     draw_wing(pen, root, back, sk.up, shape, span, col)
+    if six and opts.get("face_wings") == "crest":     # behind the head, rising over it, over the flying pair
+        sh = _add(sk.neck, sk.up, -1)
+        lift = opts.get("crest_lift", 62)
+        for side, col_ in ((1, darker(col, 0.05)), (-1, lighter(col, 0.04))):
+            out = _rot(sk.up, side * (90 - lift) * sk.f)
+            draw_wing(pen, _add(sh, sk.fwd, side * 2.5), out, _rot(out, side * 90 * sk.f), "crest",
+                      span * opts.get("crest_span", 1.0), col_)
     pen.mark(root)
 
 
@@ -1908,9 +1917,10 @@ def wings_front(pen, sk, opts, where):
     back = (-sk.fwd[0], -sk.fwd[1])
     if where == "feet":
         hips = _add(sk.pelvis, sk.up, 6)
-        draw_wing(pen, _add(hips, sk.fwd, -4), back, sk.up, "feet", span, darker(col, 0.06))
-        draw_wing(pen, _add(hips, sk.fwd, 4), sk.fwd, sk.up, "feet", span * 0.95, col)
-    else:
+        fs = span * opts.get("feet_span", 1.0)
+        draw_wing(pen, _add(hips, sk.fwd, -4), back, sk.up, "feet", fs, darker(col, 0.06))
+        draw_wing(pen, _add(hips, sk.fwd, 4), sk.fwd, sk.up, "feet", fs * 0.95, col)
+    elif opts.get("face_wings") != "crest":
         sh = _add(sk.neck, sk.up, -3)
         draw_wing(pen, _add(sh, sk.fwd, -5), back, sk.up, "cover", span, darker(col, 0.04))
         draw_wing(pen, _add(sh, sk.fwd, 5), sk.fwd, sk.up, "cover", span * 0.95, col)
