@@ -1171,8 +1171,9 @@ def wall_build(pen, o):
 
 
 def town_wall(pen, o):
-    """A near stretch of the town wall with a house built into it and its window (hole) at
-    (wx, wy) from the foot's middle: whoever leans out is drawn before it and shows through."""
+    """A near stretch of the town wall of great stones on a sloping stone bank, with a house of
+    plastered mud brick built into it, its window (hole) at (wx, wy) from the foot's middle and flax
+    drying on its flat roof: whoever leans out is drawn before it and shows through."""
     w, h = o.get("w", 170), o.get("h", 200)
     col = o.get("colour", "#c9a878")
     wx, wy = o.get("wx", 0), o.get("wy", -150)
@@ -1184,23 +1185,100 @@ def town_wall(pen, o):
         pen.flat(ellipse_d(wx - ww * 0.2, wy - wh * 0.1, ww * 0.5, wh * 0.5), "#f0b050", op=0.35)
         pen.mark((x0, y0), (x1, y1))
         return
+    rnd = random.Random(o.get("seed", 7))
+    rect = lambda x0, y0, x1, y1: f"M{_n(x0)} {_n(y0)} L{_n(x1)} {_n(y0)} L{_n(x1)} {_n(y1)} L{_n(x0)} {_n(y1)} Z "
     hole = (f"M{_n(wx - ww / 2)} {_n(wy + wh / 2)} L{_n(wx - ww / 2)} {_n(wy - wh / 2 + 8)} "
             f"Q{_n(wx)} {_n(wy - wh / 2 - 6)} {_n(wx + ww / 2)} {_n(wy - wh / 2 + 8)} L{_n(wx + ww / 2)} {_n(wy + wh / 2)} Z")
-    body = f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z "
-    pen.fill(body + hole, col, extra=' fill-rule="evenodd"')
-    for i in range(1, int(h // 14)):
-        y = -i * 14
-        if wy - wh / 2 - 4 < y < wy + wh / 2 + 4:
-            continue
-        pen.line(f"M{_n(-w / 2)} {_n(y)} L{_n(w / 2)} {_n(y)}", darker(col, 0.18), w=0.8)
-    # battlements along the top and a sill under the window
+    bank = o.get("bank", 34)        # the sloping stone bank at the wall's foot
+    # the house: plastered brick from below the window up past the battlements to its flat roof
+    hx0, hx1 = wx - ww / 2 - 18, wx + ww / 2 + 18
+    hy0, hy1 = wy + wh / 2 + o.get("house_below", 30), -h - o.get("house_above", 16)
+    roofs = o.get("roofs", 0)       # the town's flat roofs rising behind the wall, pale in the night
+    if roofs:
+        far = o.get("roof_colour", "#6a6a8a")
+        x = -w / 2
+        d = ""
+        while x < w / 2 - 20:
+            bw = rnd.uniform(22, 34)
+            top = -h - rnd.uniform(10, 26)
+            d += rect(x, -h + 2, min(x + bw, w / 2 - 20), top)
+            x += bw + rnd.uniform(-6, 2)
+        pen.fill(d, far, shade=False)
+    pen.fill(rect(-w / 2, 0, w / 2, -h) + hole, col, extra=' fill-rule="evenodd"')
+    # the great stones, course by course, each a little its own tint; the light from the moon (right)
+    course = 15
+    joints = ""
+    tints = {}
+    y = -bank
+    r = 0
+    while y > -h + 1:
+        top = max(-h, y - course)
+        x = -w / 2 - rnd.uniform(0, 14)
+        while x < w / 2:
+            bw = rnd.uniform(20, 34)
+            x1 = min(w / 2, x + bw)
+            x0 = max(-w / 2, x)
+            under_house = x1 > hx0 and x0 < hx1 and top < hy0     # the house front covers it
+            if not under_house and x1 - x0 > 3:
+                k = rnd.uniform(-0.06, 0.07)
+                if abs(k) > 0.035:       # only some stones show a tint of their own (the file stays small)
+                    tints.setdefault(round(k, 2) > 0, []).append(rect(x0 + 0.8, y - 0.8, x1 - 0.8, top + 0.8))
+                joints += f"M{_n(x1)} {_n(y)} L{_n(x1)} {_n(top)} "
+            x = x1
+        if top < hy0:       # the course line stops at the house
+            joints += f"M{_n(-w / 2)} {_n(top)} L{_n(hx0)} {_n(top)} M{_n(hx1)} {_n(top)} L{_n(w / 2)} {_n(top)} "
+        else:
+            joints += f"M{_n(-w / 2)} {_n(top)} L{_n(w / 2)} {_n(top)} "
+        y = top
+        r += 1
+    for dark, ds in sorted(tints.items()):
+        pen.flat("".join(ds), darker(col, 0.06) if dark else lighter(col, 0.06))
+    pen.line(joints, darker(col, 0.3), w=0.9)
+    # the battlements along the top
     for i in range(int(w // 20) + 1):
         x = -w / 2 + i * 20
-        if x + 10 <= w / 2:
-            pen.fill(f"M{_n(x)} {_n(-h)} L{_n(x)} {_n(-h - 9)} L{_n(x + 10)} {_n(-h - 9)} L{_n(x + 10)} {_n(-h)} Z", col)
-    pen.fill(f"M{_n(wx - ww / 2 - 4)} {_n(wy + wh / 2)} L{_n(wx + ww / 2 + 4)} {_n(wy + wh / 2)} L{_n(wx + ww / 2 + 4)} {_n(wy + wh / 2 + 4)} L{_n(wx - ww / 2 - 4)} {_n(wy + wh / 2 + 4)} Z",
-             darker(col, 0.2))
-    pen.mark((-w / 2, -h - 9), (w / 2, 0))
+        if x + 10 <= w / 2 and not (hx0 - 10 < x < hx1):
+            pen.fill(rect(x, -h, x + 10, -h - 9), col)
+    # the bank: bigger rough stones sloping out at the foot
+    pen.fill(f"M{_n(-w / 2)} {_n(-bank)} L{_n(w / 2)} {_n(-bank)} L{_n(w / 2 + bank * 0.5)} 0 L{_n(-w / 2)} 0 Z",
+             darker(col, 0.12))
+    for i in range(1, 3):
+        yy = -bank * i / 3
+        pen.line(f"M{_n(-w / 2)} {_n(yy)} L{_n(w / 2 + (bank + yy) * 0.5)} {_n(yy)}", darker(col, 0.32), w=0.8)
+    tw = o.get("tower", 0)      # a tower closing the wall's right end, its side turned from the moon in shade
+    if tw:
+        tx0, tx1, th = w / 2 - tw, w / 2 + 4, h + 26
+        side = tw * 0.32
+        pen.fill(f"M{_n(tx1)} {_n(-bank * 0.4)} L{_n(tx1)} {_n(-th)} L{_n(tx1 + side)} {_n(-th - side * 0.35)} "
+                 f"L{_n(tx1 + side)} {_n(-bank * 0.4 - side * 0.35)} Z", darker(col, 0.3))
+        pen.fill(rect(tx0, -bank * 0.4, tx1, -th), lighter(col, 0.04))
+        tj = ""
+        for i, yy in enumerate(range(-int(bank * 0.4) - course, -int(th), -course)):
+            tj += f"M{_n(tx0)} {_n(yy)} L{_n(tx1)} {_n(yy)} "
+            xx = tx0 + (tw * 0.5 if i % 2 else tw * 0.25)
+            tj += f"M{_n(xx)} {_n(yy)} L{_n(xx)} {_n(yy + course)} "
+        pen.line(tj, darker(col, 0.3), w=0.9)
+        for i in range(3):
+            x = tx0 + i * (tx1 - tx0 - 9) / 2
+            pen.fill(rect(x, -th, x + 9, -th - 9), lighter(col, 0.04))
+        pen.fill(f"M{_n(tx1)} {_n(-th)} L{_n(tx1 + side)} {_n(-th - side * 0.35)} L{_n(tx1 + side)} {_n(-th - side * 0.35 - 9)} "
+                 f"L{_n(tx1)} {_n(-th - 9)} Z", darker(col, 0.3))
+        pen.mark((tx1 + side, -th - 9 - side * 0.35))
+    # the house front, the window cut through it, its wooden frame and lintel
+    hcol = o.get("house_colour", "#c8905c")
+    pen.fill(rect(hx0, hy0, hx1, hy1) + hole, hcol, extra=' fill-rule="evenodd"')
+    for yy in range(int(hy0) - 12, int(hy1), -12):       # the brick courses showing through the plaster
+        if wy - wh / 2 - 8 < yy < wy + wh / 2 + 6:
+            continue
+        pen.line(f"M{_n(hx0 + 3)} {_n(yy)} L{_n(hx0 + 3 + rnd.uniform(8, 20))} {_n(yy)}", darker(hcol, 0.18), w=0.7)
+    pen.fill(rect(hx0 - 3, hy1, hx1 + 3, hy1 - 5), darker(hcol, 0.15))      # the roof's edge
+    for i in range(5):       # the stalks of flax laid out to dry on the roof
+        fx = hx0 + 6 + i * (hx1 - hx0 - 12) / 4
+        pen.fill(f"M{_n(fx - 6)} {_n(hy1 - 5)} Q{_n(fx)} {_n(hy1 - 15)} {_n(fx + 6)} {_n(hy1 - 5)} Z", "#d8c070")
+    wood = "#6a4424"
+    pen.fill(rect(wx - ww / 2 - 5, wy - wh / 2 - 2, wx + ww / 2 + 5, wy - wh / 2 - 7), wood)     # the lintel
+    pen.fill(rect(wx - ww / 2 - 5, wy + wh / 2, wx + ww / 2 + 5, wy + wh / 2 + 5), wood)        # the sill
+    pen.mark((-w / 2, hy1 - 16), (w / 2 + bank * 0.5, 0))
 
 
 PIECES.update({"sycomore": sycomore, "sheaves": sheaves, "wall_build": wall_build, "town_wall": town_wall})
