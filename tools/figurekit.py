@@ -3112,10 +3112,12 @@ def _more_prop(pen, name, o):
         pen.fill(ellipse_d(0.2, -33, 4.2, 3.4), "#e0502a")
         pen.flat(ellipse_d(0.2, -33.6, 2.2, 1.8), "#fbd54a")
         return [(-5, -37), (5, 3)]
-    if name == "trowel":      # a builder's trowel: a short wooden handle and a flat iron blade
-        pen.fill("M-1.3 -8 L1.3 -8 L1.3 3 L-1.3 3 Z", "#7a4a22")
-        pen.fill("M0 -8 L0 -12 L-5 -13 L0 -27 L5 -13 L0 -12 Z", "#9aa2a8")
-        return [(-5, -27), (5, 3)]
+    if name == "trowel":      # a mason's trowel: a wooden handle, the iron shank cranked down to a flat blade, mortar on it
+        pen.fill("M-1.5 -6 L1.5 -6 L1.5 3 L-1.5 3 Z", "#7a4a22")
+        pen.line("M0 -6 L0 -9 L3 -10", "#5a5e62", w=1.4)
+        pen.fill("M2.5 -15 L2.5 -4 L23 -9 Z", "#b4bcc2")
+        pen.fill("M6 -11 Q10 -14 15 -10 Q11 -8 6 -11 Z", "#d8d0bc", shade=False)
+        return [(-2, -15), (23, 3)]
     if name == "purse":       # a leather money bag tied at its neck, hanging from the hand
         col = o.get("colour", "#8a5a2a")
         pen.fill("M-2 2 L2 2 Q10 8 8 16 Q6 22 0 22 Q-6 22 -8 16 Q-10 8 -2 2 Z", col)

@@ -686,7 +686,16 @@ def city(pen, o):
                  mix_(col, i))
         pen.fill(f"M{_n(bx - 5)} {_n(-h * 0.5 - 24 * hh + 6)} L{_n(bx + 1)} {_n(-h * 0.5 - 24 * hh + 6)} L{_n(bx + 1)} {_n(-h * 0.5 - 24 * hh + 13)} L{_n(bx - 5)} {_n(-h * 0.5 - 24 * hh + 13)} Z",
                  "#4a3424", shade=False, outline=False)
-    walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
+    if o.get("walls", True):       # false: the houses alone, their wall still lying in ruins
+        walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
+    else:       # the houses' feet on their hill, the rubble of the old wall heaped along it
+        pen.fill(f"M{_n(-w / 2 - 8)} 0 Q{_n(-w * 0.3)} {_n(-h * 0.62)} {_n(0)} {_n(-h * 0.6)} Q{_n(w * 0.3)} {_n(-h * 0.62)} {_n(w / 2 + 8)} 0 Z",
+                 darker(o.get("hill", "#d9c08a"), 0.0))
+        d = ""
+        for i in range(9):
+            x = -w * 0.42 + i * w * 0.105
+            d += ellipse_d(x, -h * 0.5 + (i % 3) * 1.5, 6 + (i % 2) * 2, 3.2) + " "
+        pen.silhouette(d, darker(col, 0.1))
     if o.get("fire"):
         # smoke rolling up behind the roofs, and fire breaking out of the houses, each blaze its own
         for x, k, dr in ((-0.22, 0.9, 0.6), (0.26, 0.75, 0.8)):
