@@ -3159,8 +3159,14 @@ def _more_prop(pen, name, o):
         L = o.get("length", 1.0)
         pen.line(f"M0 {num(-40 * L)} L0 {num(30 * L)}", INK, w=3.4)
         pen.line(f"M0 {num(-40 * L)} L0 {num(30 * L)}", wood, w=2.0)
-        pen.fill(f"M-1 {num(30 * L)} L9 {num(30 * L + 2)} L9 {num(30 * L + 8)} L-1 {num(30 * L + 4)} Z", "#8a8f94")
-        return [(-2, -40 * L), (10, 30 * L + 8)]
+        f = 30 * L
+        # the blade hafted square to the handle in a socket, flaring to a wide edge, earth on it
+        pen.fill(f"M-2.2 {num(f - 2)} L2.2 {num(f - 2)} L2.2 {num(f + 4)} L-2.2 {num(f + 4)} Z", "#5a4a3a")
+        # the blade bent back toward the grip, as a hoe's is, so it reads as no axe or spade
+        k = -1 if o.get("blade_back") else 1      # which side of the handle the blade stands on
+        pen.fill(f"M{num(1.5 * k)} {num(f + 3)} L{num(1.5 * k)} {num(f - 2)} L{num(12 * k)} {num(f - 11)} L{num(17 * k)} {num(f - 4)} Z", "#8a8f94")
+        pen.line(f"M{num(12.4 * k)} {num(f - 10)} L{num(16.4 * k)} {num(f - 4.4)}", "#6a5034", w=1.6)
+        return [(min(-2.2, 17 * k), -40 * L), (max(2.2, 17 * k), f + 4)]
     if name == "sheaf":       # a sheaf of grain carried in the arms
         col = o.get("colour", "#d9b24a")
         for a in (-16, -8, 0, 8, 16):
