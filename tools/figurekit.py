@@ -425,6 +425,12 @@ POSES = {
     "throwing":   dict(lean=-4, an=[-150, -170], af=[60, 80], ln=[20, 2], lf=[-18, -30]),
     "sling":      dict(lean=-2, af=[165, 200], an=[72, 84], ln=[16, 2], lf=[-14, -20]),
     "welcoming":  dict(lean=4, an=[40, 80], af=[60, 110], ln=[3, 0], lf=[-3, -1]),
+    # weight and action: the weight on one leg, a lean into a step or a heave, a start back
+    "at_ease":    dict(lean=-2, an=[-28, 64], af=[-4, 8], ln=[16, -8], lf=[-2, 0], head=2),
+    "striding":   dict(lean=10, an=[-38, -18], af=[42, 84], ln=[38, 8], lf=[-30, -56], head=-2),
+    "heaving":    dict(lean=32, hn=[24, 12], hf=[27, 6], ln=[32, -4], lf=[-34, -40], head=-8, face="strain"),
+    "recoil":     dict(lean=-14, an=[50, 130], af=[70, 150], ln=[22, 2], lf=[-18, -14], head=8, face="fear"),
+    "toppling":   dict(lean=62, an=[70, 40], af=[110, 90], ln=[-20, -40], lf=[10, -10], head=-20, face="pain"),
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
@@ -1387,6 +1393,12 @@ def prop_shape(pen, name, o):
         pen.fill("M-1.2 -3 L-1.2 -18 L1.6 -14 L1.4 -3 Z", "#c9d0d4")
         pen.fill("M-1.4 -3 L1.6 -3 L1.4 4 L-1.2 4 Z", "#6b3d22")
         return [(-2, 4), (2, -18)]
+    if name == "sling" and o.get("empty"):      # the stone gone: the cords swing loose, the pouch hangs open
+        cord = "#6a4a2a"
+        pen.line("M0 0 Q-5 9 -3 20", cord, w=1.5)
+        pen.line("M0 0 Q5 12 4 21", cord, w=1.5)
+        pen.fill("M-4.5 19 Q0.5 27 5.5 20 Q0.5 23 -4.5 19 Z", "#6b4226")
+        return [(-5, 0), (6, 26)]
     if name == "sling":
         cord = "#7a5a34"
         pen.line("M0 0 Q-3 10 -1 22", cord, w=1.0)
