@@ -1338,18 +1338,29 @@ PIECES.update({"low_smoke": low_smoke})
 
 
 def shards(pen, o):
-    """Pieces of a broken clay jar lying on the ground (Gedeón's men smashed theirs)."""
+    """A clay jar smashed on the ground (Gedeón's men broke theirs): its jagged lower half still
+    upright, its neck with the rim, and curved pieces showing the dark inside of the pot."""
     rnd = random.Random(o.get("seed", 5))
     col = o.get("colour", "#b5643a")
-    for i in range(o.get("n", 5)):
-        x = rnd.uniform(-12, 12)
-        a = rnd.uniform(-40, 40)
-        r = rnd.uniform(2.5, 4.5)
+    inner = darker(col, 0.38)
+    # the lower half of the jar, broken off in a jagged edge, its dark inside seen over it
+    bx = rnd.uniform(-4, 4)
+    top = [(bx - 6.5, -6.5), (bx - 4, -4.6), (bx - 2.2, -8), (bx, -5.4), (bx + 2, -8.6), (bx + 4.2, -5.2), (bx + 6.5, -6.8)]
+    pen.fill(f"M{_n(bx - 5)} 0 Q{_n(bx - 8.5)} -3 {_n(top[0][0])} {_n(top[0][1])} " + " ".join(f"L{_n(x)} {_n(y)}" for x, y in top[1:])
+             + f" Q{_n(bx + 8.5)} -3 {_n(bx + 5)} 0 Z", col)
+    pen.fill(f"M{_n(top[0][0] + 0.8)} {_n(top[0][1] + 0.4)} Q{_n(bx)} {_n(-3.2)} {_n(top[-1][0] - 0.8)} {_n(top[-1][1] + 0.4)} "
+             + " ".join(f"L{_n(x)} {_n(y + 0.6)}" for x, y in reversed(top[1:-1])) + " Z", inner, outline=False, shade=False)
+    # curved pieces of the wall: the outer face and, along the break, the dark inside
+    for i in range(o.get("n", 5) - 1):
+        x = rnd.choice((-1, 1)) * rnd.uniform(8, 15)
+        r = rnd.uniform(2.6, 4.2)
+        a = rnd.uniform(-30, 30)
         ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
-        pts = [(x + px * ca - py * sa, -1.2 + px * sa * 0.3 + py * ca * 0.5) for px, py in ((-r, 0), (-r * 0.3, -r), (r, -r * 0.4), (r * 0.6, r * 0.3))]
-        pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + " ".join(f"L{_n(p[0])} {_n(p[1])}" for p in pts[1:]) + " Z",
-                 darker(col, 0.1) if i % 2 else col)
-    pen.mark((-17, -6), (17, 2))
+        pt = lambda px, py: f"{_n(x + px * ca - py * sa)} {_n(-0.6 + px * sa + py * ca)}"
+        pen.fill(f"M{pt(-r, 0)} Q{pt(0, -r * 1.1)} {pt(r, 0)} L{pt(r * 0.6, 0.2)} Q{pt(0, -r * 0.5)} {pt(-r * 0.6, 0.2)} Z",
+                 darker(col, 0.08) if i % 2 else col)
+        pen.fill(f"M{pt(-r * 0.6, 0.2)} Q{pt(0, -r * 0.5)} {pt(r * 0.6, 0.2)} Z", inner, outline=False, shade=False)
+    pen.mark((-19, -9), (19, 2))
 
 
 PIECES.update({"shards": shards})
