@@ -418,6 +418,36 @@ def waves(pen, o):
     pen.mark((-w / 2, -6), (w / 2, 0))
 
 
+def swell(pen, o):
+    """Storm waves: a row of crests each its own height, rising slowly and breaking steeply with
+    the wind, foam along the crest and curling over at its top; filled down to depth below y."""
+    rnd = random.Random(o.get("seed", 3))
+    w, n, h = o.get("w", 320), o.get("n", 6), o.get("h", 14)
+    depth = o.get("depth", 30)
+    col = o.get("colour", "#2f6690")
+    foam = o.get("foam", "#e8f4fa")
+    k = -1 if o.get("flip") else 1
+    step = w / n
+    pts = []
+    for i in range(n + 1):
+        x0 = -w / 2 + i * step
+        pk = h * rnd.uniform(0.6, 1.15)
+        pts.append((x0, rnd.uniform(-1.5, 1.5), x0 + step * (0.62 if k > 0 else 0.38), -pk))
+    d = f"M{_n(-w / 2)} {_n(depth)} L{_n(pts[0][0])} {_n(pts[0][1])} "
+    tops = ""
+    for (x0, y0, px, py), (x1, y1, _, _) in zip(pts, pts[1:]):
+        rise = (x0 + (px - x0) * 0.55, y0 + (py - y0) * 0.15)     # the slow rise, full and round
+        d += f"Q{_n(rise[0])} {_n(rise[1])} {_n(px)} {_n(py)} "
+        d += f"Q{_n(px + (x1 - px) * 0.2)} {_n(y1 - 2)} {_n(x1)} {_n(y1)} "    # the steep fall
+        a = (x0 + (px - x0) * 0.45, y0 + (py - y0) * 0.35)
+        tops += (f"M{_n(a[0])} {_n(a[1])} Q{_n(x0 + (px - x0) * 0.8)} {_n(py + 1)} {_n(px)} {_n(py)} "
+                 f"q{_n(k * 3)} 1 {_n(k * 3.5)} 4.5 ")
+    d += f"L{_n(w / 2)} {_n(depth)} Z"
+    pen.fill(d, col)
+    pen.line(tops, foam, w=1.9, op=0.95)
+    pen.mark((-w / 2, -h * 1.2), (w / 2, depth))
+
+
 def rainbow(pen, o):
     r = o.get("r", 120)
     for i, c in enumerate(("#e05a4a", "#f0a040", "#f4d44a", "#6ab04a", "#4a8ad0", "#7a5ab0")):
@@ -1363,7 +1393,7 @@ def shards(pen, o):
     pen.mark((-19, -9), (19, 2))
 
 
-PIECES.update({"shards": shards})
+PIECES.update({"shards": shards, "swell": swell})
 
 
 def river_parted(pen, o):
