@@ -70,6 +70,12 @@ async function fromCache(key) {
 // A site that no longer serves this worker has gone from the address: the worker leaves with its
 // caches, so that whatever is served there next is not hidden behind this one.
 async function leaveIfGone() {
+  if (leaving) {
+    // A page of the old site still open may have registered the worker again, which takes back
+    // the unregistering. The pages are sent on only once: each would bring the worker here again.
+    self.registration.unregister().catch(() => null);
+    return;
+  }
   if (self.navigator.onLine === false) return;
   let response;
   try {

@@ -456,12 +456,13 @@ test("the worker serves only this version's own bytes, and leaves when the site 
     const left = () =>
       g.read('navigator.serviceWorker.getRegistrations().then(async (r) => r.length === 0 && (await caches.keys()).length === 0)').catch(() => false);
     // The loop's own reading decides: a second read could meet the old page's late registration.
-    const gone = Date.now() + 15000;
+    // Each navigation is given a few seconds: the browser lets a registration go only between them.
+    const gone = Date.now() + 25000;
     let done = false;
     do {
       await g.page.goto(local.url).catch(() => null);
-      await new Promise((ok) => setTimeout(ok, 200));
-      done = await left();
+      const settle = Date.now() + 3000;
+      while (!(done = await left()) && Date.now() < settle) await new Promise((ok) => setTimeout(ok, 200));
     } while (!done && Date.now() < gone);
     assert.equal(done, true, 'the worker or its cache stayed');
     // The worker's last act may be to send the page on once more: the title is read once it is there.
