@@ -448,6 +448,33 @@ def swell(pen, o):
     pen.mark((-w / 2, -h * 1.2), (w / 2, depth))
 
 
+def rug(pen, o):
+    """A woven rug laid on the floor, seen from above at a slant: its near edge wider, a border
+    and bands of pattern, a fringe at the near end; (0, 0) the middle of its near edge."""
+    w, d = o.get("w", 120), o.get("d", 26)
+    col, border = o.get("colour", "#8a2a2a"), o.get("border", "#d8a840")
+    far = w * 0.8
+    quad = lambda a, b: (f"M{_n(-w / 2 * a)} {_n(-d * (1 - a) / 0.2 if False else 0)} ")
+    def at(u, v):       # u across (-1..1), v from the near edge (0) to the far edge (1)
+        half = (w / 2) * (1 - v) + (far / 2) * v
+        return (u * half, -d * v)
+    def poly(u0, u1, v0, v1):
+        pts = [at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)]
+        return "M" + " L".join(f"{_n(x)} {_n(y)}" for x, y in pts) + " Z"
+    pen.fill(poly(-1, 1, 0, 1), border)
+    pen.fill(poly(-0.9, 0.9, 0.12, 0.88), col, outline=False, shade=False)
+    for u in (-0.5, 0, 0.5):        # diamonds down the middle band
+        c = at(u, 0.5)
+        pen.fill(f"M{_n(c[0] - 6)} {_n(c[1])} L{_n(c[0])} {_n(c[1] - d * 0.22)} L{_n(c[0] + 6)} {_n(c[1])} "
+                 f"L{_n(c[0])} {_n(c[1] + d * 0.22)} Z", border, outline=False, shade=False)
+    fringe = ""
+    for i in range(13):
+        x = -w / 2 + 4 + i * (w - 8) / 12
+        fringe += f"M{_n(x)} 0 l0 3 "
+    pen.line(fringe, darker(border, 0.2), w=0.9)
+    pen.mark((-w / 2, -d), (w / 2, 3))
+
+
 def rainbow(pen, o):
     r = o.get("r", 120)
     for i, c in enumerate(("#e05a4a", "#f0a040", "#f4d44a", "#6ab04a", "#4a8ad0", "#7a5ab0")):
@@ -1393,7 +1420,7 @@ def shards(pen, o):
     pen.mark((-19, -9), (19, 2))
 
 
-PIECES.update({"shards": shards, "swell": swell})
+PIECES.update({"shards": shards, "swell": swell, "rug": rug})
 
 
 def river_parted(pen, o):
