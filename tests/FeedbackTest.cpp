@@ -25,11 +25,13 @@ using teselas::Feedback;
 using teselas::slotType;
 using teselas::SoundSwitch;
 using teselas::tileType;
+using teselas::testing::kKnownLevels;
 using teselas::testing::realAssets;
 using teselas::testing::TestGame;
 using Kind = rt::DrawnItem::Kind;
 
-// Level 1 is DAVID over K X D P Q V T A D I D Z: tiles 3 8 6 10 9 spell it, 1 2 4 5 7 do not.
+// The tests' own level 1 is DAVID over K X D P Q V T A D I D Z: tiles 3 8 6 10 9 spell it, 1 2 4 5 7
+// do not.
 constexpr int kDavid[] = {3, 8, 6, 10, 9};
 constexpr int kWrong[] = {1, 2, 4, 5, 7};
 
@@ -64,12 +66,22 @@ bool silent(const rt::PlatformEvent& e) {
   return std::any_of(e.fields.begin(), e.fields.end(), [](const auto& f) { return f.first == "silent"; });
 }
 
-TEST(Feedback, APlacedLetterFliesFromTheNextFrameAndLandsWhereTheRulesPutIt) {
+// The check on level 1's game screen twice, a new game each time: with motion, then with less motion
+// as the player's setting (reduced).
+template <class Check>
+void withAndWithoutMotion(Check check) {
   for (const bool reduced : {false, true}) {
     SCOPED_TRACE(reduced ? "less motion" : "motion");
-    TestGame g;
+    TestGame g(std::nullopt, kKnownLevels);
     g.platform.setReducedMotion(reduced);
     g.play();
+    check(g, reduced);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(Feedback, APlacedLetterFliesFromTheNextFrameAndLandsWhereTheRulesPutIt) {
+  withAndWithoutMotion([](TestGame& g, bool reduced) {
     g.frames();
     const rt::Widget tile = *g.world.first(tileType(3));
     const rt::Widget slot = *g.world.first(slotType(1));
@@ -79,7 +91,7 @@ TEST(Feedback, APlacedLetterFliesFromTheNextFrameAndLandsWhereTheRulesPutIt) {
     EXPECT_EQ(g.platform.smokes().back().x, tile.x);
     if (reduced) {
       EXPECT_EQ(g.world.lastShown(), g.world.lastDrawn());
-      continue;
+      return;
     }
     // The frame of the tap already shows it on its way, the slot still without it.
     std::vector<rt::DrawnItem> flying = added(g);
@@ -114,15 +126,11 @@ TEST(Feedback, APlacedLetterFliesFromTheNextFrameAndLandsWhereTheRulesPutIt) {
     EXPECT_NEAR(flying[0].y, tile.y, 0.01);
     g.frames();
     EXPECT_EQ(g.world.lastShown(), g.world.lastDrawn());
-  }
+  });
 }
 
 TEST(Feedback, AWrongFullRowShakesSoundsAndBuzzesOnceAndKeepsItsLetters) {
-  for (const bool reduced : {false, true}) {
-    SCOPED_TRACE(reduced ? "less motion" : "motion");
-    TestGame g;
-    g.platform.setReducedMotion(reduced);
-    g.play();
+  withAndWithoutMotion([](TestGame& g, bool reduced) {
     for (int k : kWrong) {
       EXPECT_EQ(soundEvents(g, "Fallo"), 0) << "the row is not full yet";
       g.tap(tileType(k));
@@ -146,11 +154,11 @@ TEST(Feedback, AWrongFullRowShakesSoundsAndBuzzesOnceAndKeepsItsLetters) {
     // A tap on a tile of a full row places nothing and does not answer again.
     g.tap(tileType(11));
     EXPECT_EQ(soundEvents(g, "Fallo"), 1);
-  }
+  });
 }
 
 TEST(Feedback, ARightAnswerChimesAndThrowsConfettiWhileWhatItPaidFliesToTheCounter) {
-  TestGame g;
+  TestGame g(std::nullopt, kKnownLevels);
   g.play();
   for (int k : kDavid) g.tap(tileType(k));
   ASSERT_EQ(g.world.screenName(), "room3");
@@ -181,7 +189,7 @@ TEST(Feedback, ARightAnswerChimesAndThrowsConfettiWhileWhatItPaidFliesToTheCount
   // The counter shows what the rules give.
   EXPECT_EQ(teselas::num(g.state().Monedas), 200);
 
-  TestGame still;
+  TestGame still(std::nullopt, kKnownLevels);
   still.platform.setReducedMotion(true);
   still.play();
   for (int k : kDavid) still.tap(tileType(k));
@@ -191,7 +199,7 @@ TEST(Feedback, ARightAnswerChimesAndThrowsConfettiWhileWhatItPaidFliesToTheCount
 }
 
 TEST(SoundSwitch, TheMenuSwitchSilencesEverySoundRemembersItAndKeepsTheEvents) {
-  TestGame g;
+  TestGame g(std::nullopt, kKnownLevels);
   g.enter("room2");
   g.frames();
   auto switchImage = [&]() -> std::string {

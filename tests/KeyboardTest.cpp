@@ -154,6 +154,15 @@ struct DesktopRun : ::testing::Test {
     e.tfinger.y = static_cast<float>(p.y / 800);
     SDL_PushEvent(&e);
   }
+  static void frames(App& app, int n) {
+    for (int i = 0; i < n; ++i) app.frame();
+  }
+  // The menu's first frames, then Play by its key: level 1 is on the screen and takes input.
+  static void play(App& app) {
+    frames(app, 2);
+    key(SDLK_RETURN);
+    frames(app, 2);
+  }
 
   TempDir dir;
 };
@@ -163,23 +172,18 @@ TEST_F(DesktopRun, KeysAndQuickPressesOfOneFrameEachActOnAFrameOfTheirOwn) {
   window.recordFile = (dir.path() / "run.txt").string();
   {
     App app(window, TESELAS_BINARY);
-    auto frames = [&](int n) {
-      for (int i = 0; i < n; ++i) app.frame();
-    };
-    frames(2);
-    key(SDLK_RETURN);  // Play
-    frames(2);
+    play(app);
     text("dAví");  // five letters typed between two frames, the accent dropped
     text("d");
-    frames(6);
+    frames(app, 6);
     key(SDLK_RETURN);  // on to level 2, JONAS
-    frames(2);
+    frames(app, 2);
     finger({50, 698});  // two taps between two frames: the O, then the J
     finger({202, 622});
-    frames(3);
+    frames(app, 3);
     key(SDLK_ESCAPE);  // two quick presses between two frames: the menu, then the end
     key(SDLK_ESCAPE);
-    frames(3);
+    frames(app, 3);
     EXPECT_EQ(app.finish(), 0);
   }
   const std::vector<Json> events = jsonLines(window.eventsFile);
@@ -238,31 +242,26 @@ TEST_F(DesktopRun, ATapAndBackInOnePollActOnFramesOfTheirOwn) {
   Options window = options("window");
   {
     App app(window, TESELAS_BINARY);
-    auto frames = [&](int n) {
-      for (int i = 0; i < n; ++i) app.frame();
-    };
-    frames(2);
-    key(SDLK_RETURN);  // Play
-    frames(2);
+    play(app);
     finger(*both);
     key(SDLK_ESCAPE);
-    frames(3);
+    frames(app, 3);
     EXPECT_EQ(app.finish(), 0);
   }
   std::vector<std::string> screens;
-  std::vector<long> frames;
+  std::vector<long> screenFrames;
   bool placed = false;
   for (const Json& e : jsonLines(window.eventsFile)) {
     if (e["event"] == "screen") {
       screens.push_back(e["name"]);
-      frames.push_back(e["frame"]);
+      screenFrames.push_back(e["frame"]);
     }
     placed = placed || e["event"] == "effect";
   }
   EXPECT_EQ(screens, (std::vector<std::string>{"room2", "room1", "room2", "room1"}));
   EXPECT_FALSE(placed) << "the tap reached the level as Back left it";
-  ASSERT_EQ(frames.size(), 4u);
-  EXPECT_EQ(frames[3], frames[2] + 1);
+  ASSERT_EQ(screenFrames.size(), 4u);
+  EXPECT_EQ(screenFrames[3], screenFrames[2] + 1);
 }
 
 // A real window under a display (CI gives it a virtual one): Play, a level typed with xdotool, two

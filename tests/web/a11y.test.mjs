@@ -4,31 +4,16 @@
 //   node tests/web/a11y.test.mjs   (ctest runs it; exits 77, "skipped", when there is no site)
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { startServer } from '../../tools/web/serve.mjs';
+import { browserOrSkip, repo, site } from './needs.mjs';
 
-const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const site = resolve(process.env.TESELAS_SITE || join(repo, 'build', 'web', 'site'));
-const here = dirname(fileURLToPath(import.meta.url));
-const axeFile = join(here, 'node_modules', 'axe-core', 'axe.min.js');
-
-const missing = [
-  [existsSync(join(site, 'index.html')) && existsSync(join(site, 'a11y.js')), `no site at ${site} (make web)`],
-  [existsSync(join(here, 'node_modules', 'playwright-core')), 'no playwright-core (tools/install-deps.sh web)'],
+const axeFile = join(repo, 'tests', 'web', 'node_modules', 'axe-core', 'axe.min.js');
+const { chromiumPath, launch, openGame, storeSave } = await browserOrSkip([
+  [existsSync(join(site, 'a11y.js')), `no a11y.js in ${site} (make web)`],
   [existsSync(axeFile), 'no axe-core (tools/install-deps.sh web)'],
-].filter(([ok]) => !ok);
-if (missing.length) {
-  console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
-  process.exit(77);
-}
-const { findChromium, launch, openGame, storeSave } = await import('./browser.mjs');
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
-  process.exit(77);
-}
+]);
 
 // An INI file's sections as objects of their keys.
 function iniSections(file) {

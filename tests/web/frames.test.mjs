@@ -3,24 +3,11 @@
 // under the hint popup) yet the same as drawn whole,
 // and the kept images bounded over many levels.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { startServer } from '../../tools/web/serve.mjs';
+import { browserOrSkip, site } from './needs.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const site = resolve(process.env.TESELAS_SITE || join(here, '..', '..', 'build', 'web', 'site'));
-if (!existsSync(join(site, 'index.html')) || !existsSync(join(here, 'node_modules', 'playwright-core'))) {
-  console.log('skipped: no finished site or no playwright-core (make web)');
-  process.exit(77);
-}
-const { findChromium, launch, openGame } = await import('./browser.mjs');
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
-  process.exit(77);
-}
+const { chromiumPath, launch, openGame } = await browserOrSkip();
 
 let server;
 let phone;

@@ -7,33 +7,18 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { serviceWorker } from '../../tools/web/finish-site.mjs';
 import { startServer } from '../../tools/web/serve.mjs';
+import { browserOrSkip, repo, site } from './needs.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, '..', '..');
-const site = resolve(process.env.TESELAS_SITE || join(repo, 'build', 'web', 'site'));
 const desktop = resolve(process.env.TESELAS_DESKTOP || join(repo, 'build', 'release', 'teselas'));
-
-const missing = [
-  [existsSync(join(site, 'index.html')) && existsSync(join(site, 'sw.js')), `no finished site at ${site} (make web)`],
-  [existsSync(join(here, 'node_modules', 'playwright-core')), 'no playwright-core (tools/install-deps.sh web)'],
+const { chromiumPath, launch, openGame, storeSave, tileSprite } = await browserOrSkip([
+  [existsSync(join(site, 'sw.js')), `no sw.js in ${site} (make web)`],
   [existsSync(desktop), `no desktop program at ${desktop}`],
-].filter(([ok]) => !ok);
-if (missing.length) {
-  console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
-  process.exit(77);
-}
-const { findChromium, launch, openGame, storeSave, tileSprite } = await import('./browser.mjs');
+]);
 const { imageDifference } = await import('./compare.mjs');
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
-  process.exit(77);
-}
 
 let server;
 let phone; // one phone for the whole visit: storage and the service worker carry over

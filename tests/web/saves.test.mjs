@@ -7,32 +7,15 @@
 // Exits 77, "skipped", when there is no site.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { startServer } from '../../tools/web/serve.mjs';
+import { browserOrSkip, repo, site } from './needs.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, '..', '..');
-const site = resolve(process.env.TESELAS_SITE || join(repo, 'build', 'web', 'site'));
-
-const missing = [
-  [existsSync(join(site, 'index.html')), `no finished site at ${site} (make web)`],
-  [existsSync(join(here, 'node_modules', 'playwright-core')), 'no playwright-core (tools/install-deps.sh web)'],
-].filter(([ok]) => !ok);
-if (missing.length) {
-  console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
-  process.exit(77);
-}
+const { chromiumPath, launch, openGame, storeSave, storedSave } = await browserOrSkip();
 const { chromium } = await import('playwright-core');
-const { findChromium, launch, openGame, storeSave, storedSave } = await import('./browser.mjs');
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
-  process.exit(77);
-}
 
 // Seconds from the last solving tap to the kill, and how each round plays up to it.
 const full = process.env.TESELAS_KILLS === 'full';

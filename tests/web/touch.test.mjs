@@ -4,28 +4,13 @@
 // filled edge to edge, a phone held sideways asking to be turned.
 //   node tests/web/touch.test.mjs   (ctest runs it; exits 77, "skipped", when there is no site)
 import assert from 'node:assert/strict';
-import { existsSync, writeFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { startServer } from '../../tools/web/serve.mjs';
+import { browserOrSkip, site } from './needs.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const site = resolve(process.env.TESELAS_SITE || join(here, '..', '..', 'build', 'web', 'site'));
-const missing = [
-  [existsSync(join(site, 'index.html')), `no finished site at ${site} (make web)`],
-  [existsSync(join(here, 'node_modules', 'playwright-core')), 'no playwright-core (tools/install-deps.sh web)'],
-].filter(([ok]) => !ok);
-if (missing.length) {
-  console.log(`skipped: ${missing.map(([, why]) => why).join('; ')}`);
-  process.exit(77);
-}
-const { findChromium, launch, openGame, phone, tileSprite } = await import('./browser.mjs');
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.log('skipped: no chromium on PATH (tools/install-deps.sh web)');
-  process.exit(77);
-}
+const { chromiumPath, launch, openGame, phone, tileSprite } = await browserOrSkip();
 
 let server;
 before(async () => {
