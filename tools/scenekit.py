@@ -475,6 +475,28 @@ def rug(pen, o):
     pen.mark((-w / 2, -d), (w / 2, 3))
 
 
+def train(pen, o):
+    """The train of a robe flowing from a throne's seat down its steps and out across the floor,
+    folds running along it and a gold hem (the Lord's, who is not drawn); (0, 0) the seat's front,
+    the floor at h below, the train spreading toward -x for w."""
+    w, h = o.get("w", 120), o.get("h", 60)
+    col, hem = o.get("colour", "#fbf4e2"), o.get("hem", "#e2b23a")
+    k = -1 if o.get("flip") else 1
+    x = lambda v: _n(k * v)
+    top = f"M{x(6)} -4 C{x(-4)} {_n(h * 0.3)} {x(-10)} {_n(h * 0.7)} {x(-w * 0.45)} {_n(h - 4)} "
+    body = (top + f"C{x(-w * 0.7)} {_n(h - 8)} {x(-w * 0.9)} {_n(h - 10)} {x(-w)} {_n(h - 6)} "
+            f"L{x(-w + 4)} {_n(h + 2)} C{x(-w * 0.6)} {_n(h + 4)} {x(-w * 0.2)} {_n(h + 4)} {x(14)} {_n(h + 1)} "
+            f"C{x(16)} {_n(h * 0.6)} {x(16)} {_n(h * 0.3)} {x(14)} -4 Z")
+    pen.fill(body, col)
+    folds = ""
+    for t in (0.25, 0.5, 0.75):
+        folds += (f"M{x(8 - t * 14)} {_n(h * t * 0.6)} C{x(-w * 0.2 * t)} {_n(h * (0.55 + t * 0.3))} "
+                  f"{x(-w * 0.5 * t)} {_n(h - 2)} {x(-w * 0.85 * t)} {_n(h + 1)} ")
+    pen.line(folds, darker(col, 0.16), w=0.9)
+    pen.line(f"M{x(-w + 4)} {_n(h + 2)} C{x(-w * 0.6)} {_n(h + 4)} {x(-w * 0.2)} {_n(h + 4)} {x(14)} {_n(h + 1)}", hem, w=2.2)
+    pen.mark((min(k * -w, k * 16), -4), (max(k * -w, k * 16), h + 4))
+
+
 def rainbow(pen, o):
     r = o.get("r", 120)
     for i, c in enumerate(("#e05a4a", "#f0a040", "#f4d44a", "#6ab04a", "#4a8ad0", "#7a5ab0")):
@@ -1420,7 +1442,7 @@ def shards(pen, o):
     pen.mark((-19, -9), (19, 2))
 
 
-PIECES.update({"shards": shards, "swell": swell, "rug": rug})
+PIECES.update({"shards": shards, "swell": swell, "rug": rug, "train": train})
 
 
 def river_parted(pen, o):
