@@ -434,7 +434,7 @@ POSES = {
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
-               "shame", "sly", "pain", "awe", "laugh", "strain", "weep", "stern")
+               "shame", "sly", "pain", "awe", "laugh", "strain", "weep", "stern", "plead")
 # The face's own shape, one of each (the first is the default): so two old men are two people
 HEAD_SHAPES = ("oval", "long", "broad", "round", "thin", "square", "heart", "narrow")
 NOSES = ("small", "long", "hooked", "broad", "straight", "button")
@@ -691,6 +691,8 @@ def draw_head(pen, sk, o):
     g0 = len(pen.parts)
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
     prof = _head_profile(o.get("head_shape", "oval"))
+    if o.get("fem"):    # a woman's face: the jaw tapering softly to a smaller chin, the cheek kept full
+        prof = [(x * (1 - 0.2 * min(1.0, (y - 0.15) / 0.7)) if y > 0.15 else x, y * 0.94 if y > 0.6 else y) for x, y in prof]
     t = o.get("turn", 1.0)
     # turned three-quarters the far cheek falls in (the nose will stand out past it), the skull
     # swells behind; from the front the jaw comes round to the middle
@@ -828,6 +830,8 @@ def _eye(pen, p, R, kind, f, far=False, shape="dot", k=None, look=(0.0, 0.0), ol
     elif kind == "stare":       # fear: the white all round a small pupil
         pen.fill(ellipse_d(p[0], p[1], R * 0.16 * k, R * 0.21), "#fbf6ee", shade=False, outline=True)
         pen.flat(ellipse_d(p[0] + f * R * 0.02, p[1] + R * 0.01, R * 0.055 * k, R * 0.065), INK)
+    elif kind == "plead":       # wide, open eyes lifted to the one besought
+        _open_eye(pen, p, R, f, k, "large" if shape in ("dot", "hooded", "narrow") else shape, kind, look, old, lashes, not far)
     elif kind == "upward":      # awe: wide eyes lifted to what is above
         pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.2), "#fbf6ee", shade=False, outline=True)
         pen.flat(ellipse_d(p[0] + f * R * 0.04, p[1] - R * 0.06, R * 0.09 * k, R * 0.11), INK)
@@ -857,10 +861,17 @@ def _open_eye(pen, p, R, f, k, shape, kind, look=(0.0, 0.0), old=False, lashes=F
     """An open eye that reads at game size: a light almond, a large dark iris turned toward the
     look with a light catch, and the upper lid drawn over it as a dark line (heavier on the old)."""
     big = 1.2 if shape == "large" else 1.0
+    fem = getattr(pen, "fem", False)
+    if fem:             # a woman's eyes a little larger under a fuller lid
+        big *= 1.12
     tall = {"narrow": 0.72, "hooded": 0.72, "almond": 0.82}.get(shape, 1.0)
+    if fem:
+        tall = 1.0 - (1.0 - tall) * 0.5
     w, h = R * 0.17 * k * big * (1.15 if shape == "almond" else 1.0), R * 0.13 * big * tall
     if kind == "joy":           # smiling eyes: the lower lid pushed up by the cheeks
         h *= 0.8
+    elif kind == "plead":       # opened wide, the white showing over the iris
+        h *= 1.4
     white = (f"M{_pt(_add(p, (-w, 0)))} Q{_pt(_add(p, (0, -h * 1.5)))} {_pt(_add(p, (w, 0)))} "
              f"Q{_pt(_add(p, (0, h * 1.25)))} {_pt(_add(p, (-w, 0)))} Z")
     pen.flat(white, "#f7f1e6")
@@ -871,7 +882,7 @@ def _open_eye(pen, p, R, f, k, shape, kind, look=(0.0, 0.0), old=False, lashes=F
     pen.flat(ellipse_d(ix + f * ir * 0.35, iy - ir * 0.4, ir * 0.36, ir * 0.36), "#ffffff")
     drop = {"narrow": 0.25, "hooded": 0.45}.get(shape, 0.0) + (0.3 if old else 0.0)
     lid_y = -h * (0.75 - drop)
-    lw = pen.lw * (1.25 if old or shape == "hooded" else 1.05)
+    lw = pen.lw * (1.25 if old or shape == "hooded" else 1.05) * (1.2 if fem else 1.0)
     pen.line(f"M{_pt(_add(p, (-w * 1.12, h * 0.1)))} Q{_pt(_add(p, (0, lid_y * 1.9)))} {_pt(_add(p, (w * 1.12, h * 0.05)))}",
              INK, w=lw)
     if drop:        # the lid laid over the top of the iris
@@ -950,6 +961,9 @@ def _mouth(pen, m, R, face, f):
         pen.line(f"M{_pt(_add(m, (-R * 0.29, R * 0.04)))} l{num(R * 0.58)} {num(-R * 0.01)} "
                  f"M{_pt(_add(m, (-R * 0.1, -R * 0.07)))} l0 {num(R * 0.21)} M{_pt(_add(m, (R * 0.1, -R * 0.08)))} l0 {num(R * 0.21)}",
                  INK, w=pen.lw * 0.6)
+    elif face == "plead":       # lips parted to speak, the corners a little down
+        pen.fill(f"M{_pt(_add(m, (-R * 0.15, R * 0.06)))} q{num(R * 0.15)} {num(-R * 0.12)} {num(R * 0.3)} 0 "
+                 f"q{num(-R * 0.15)} {num(R * 0.1)} {num(-R * 0.3)} 0 Z", "#7a3024", shade=False)
     elif face == "awe":         # a soft open mouth, held still
         pen.fill(ellipse_d(m[0], m[1] + R * 0.04, R * 0.11, R * 0.13), "#7a3024", shade=False)
     else:       # calm: at rest, neither smiling nor sad
@@ -960,7 +974,7 @@ def _mouth(pen, m, R, face, f):
 STRONG = ("fear", "grief", "pain", "strain", "awe", "anger", "weep", "surprise", "stern")   # faces with bolder brows
 
 
-def _nose(pen, fc, R, f, skin, kind, t=1.0):
+def _nose(pen, fc, R, f, skin, kind, t=1.0, soft=False):
     """The nose from the brow down: turned with the face, so in three-quarters it stands out past
     the far cheek's outline toward the look; from the front it is a short line down the middle."""
     if kind not in NOSES:
@@ -969,13 +983,15 @@ def _nose(pen, fc, R, f, skin, kind, t=1.0):
     edge = darker(skin, 0.38)
     if t > 0.5:
         reach = {"small": 0.22, "button": 0.2, "broad": 0.26, "straight": 0.3, "long": 0.34, "hooked": 0.34}[kind] * t
+        if soft:        # a woman's nose: shorter, its line lighter
+            reach *= 0.62
         tip = _add(n0, (f * R * reach, R * (0.26 if kind != "long" else 0.32)))
         bridge = _add(n0, (f * R * reach * 0.35, -R * 0.2))
         hump = _add(n0, (f * R * reach * (1.05 if kind == "hooked" else 0.75), -R * (0.02 if kind == "hooked" else -0.06)))
         base = _add(tip, (-f * R * (0.2 if kind in ("broad", "button") else 0.14), R * 0.08))
         d = f"M{_pt(bridge)} Q{_pt(hump)} {_pt(tip)} Q{_pt(_add(tip, (f * R * 0.04, R * 0.08)))} {_pt(base)}"
         pen.fill(d + f" L{_pt(_add(base, (-f * R * 0.1, -R * 0.2)))} Z", skin, shade=False, outline=False)
-        pen.line(d, INK if kind != "small" else edge, w=pen.lw * 0.9)
+        pen.line(d, INK if kind != "small" and not soft else edge, w=pen.lw * (0.9 if not soft else 0.8))
         pen.line(f"M{_pt(_add(base, (-f * R * 0.02, -R * 0.04)))} q{num(-f * R * 0.08)} {num(-R * 0.02)} {num(-f * R * 0.08)} {num(-R * 0.1)}",
                  edge, w=pen.lw * 0.7)
         return
@@ -1020,7 +1036,8 @@ def _face(pen, c, R, f, o, skin):
     fk = 1.0 - 0.3 * tn          # the far eye narrower as the face turns from it
     eye = {"calm": "dot", "joy": "happy", "laugh": "happy", "fear": "stare", "grief": "weep", "anger": "dot", "sleep": "sleep",
            "prayer": "prayer", "surprise": "wide", "smile": "dot", "worry": "dot", "resolve": "dot", "shame": "sad",
-           "sly": "dot", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot"}[face]
+           "sly": "dot", "pain": "squeeze", "awe": "upward", "strain": "squint", "weep": "weep", "stern": "dot",
+           "plead": "plead"}[face]
     if o["age"] == "baby" and face == "calm":
         eye = "dot"
     eyes = o.get("eyes", "dot")
@@ -1031,6 +1048,8 @@ def _face(pen, c, R, f, o, skin):
     g = _gaze(o.get("gaze"), R, f)
     old = o["age"] == "old"
     lash = bool(o.get("lashes"))
+    fem = bool(o.get("fem"))
+    pen.fem = fem
     _eye(pen, near, R, eye, f, shape=eyes, k=1.0, look=g, old=old, lashes=lash)
     _eye(pen, _add(far, (-f * g[0] * 0.3, 0)), R, eye, f, far=True, shape=eyes, k=fk, look=g, old=old, lashes=lash)
     # brows
@@ -1039,20 +1058,26 @@ def _face(pen, c, R, f, o, skin):
         raise KeyError(f"unknown brow {brow!r}; brows: {', '.join(BROWS)}")
     bw = pen.lw * {"plain": 1.1, "heavy": 1.9, "arched": 1.1, "thin": 0.8, "knit": 1.4}[brow]
     if face in STRONG:
-        bw *= 1.3
+        bw *= 1.3 if not fem else 1.05
+    if fem and face not in STRONG + ("plead",):     # a woman's brows at rest: finer, set higher
+        bw *= 0.75
     brow_c = darker(o["hair_colour"] if o["hair"] not in ("none", "bald") else o["beard_colour"], 0.1)
     if brow == "heavy" and o["age"] == "old":
         brow_c = darker(brow_c, 0.12)
     if _rgb(brow_c)[0] > 150:     # pale brows dark enough to read at game size, more so on a strong face
         brow_c = darker(brow_c, 0.4 if face in STRONG else 0.28)
     lift = {"joy": -0.08, "fear": -0.2, "surprise": -0.17, "grief": -0.04, "anger": 0.1, "worry": -0.06, "resolve": 0.04,
-            "awe": -0.2, "sly": 0.04, "pain": 0.04, "strain": 0.1, "weep": -0.05, "stern": 0.12}.get(face, 0)
+            "awe": -0.2, "sly": 0.04, "pain": 0.04, "strain": 0.1, "weep": -0.05, "stern": 0.12, "plead": -0.14}.get(face, 0)
     slope = {"anger": 0.14, "grief": -0.14, "fear": -0.12, "worry": -0.1, "resolve": 0.06, "shame": -0.07, "sly": 0.07,
-             "pain": -0.13, "strain": 0.15, "weep": -0.14, "stern": 0.04}.get(face, 0)
+             "pain": -0.13, "strain": 0.15, "weep": -0.14, "stern": 0.04, "plead": -0.15}.get(face, 0)
     if brow == "knit":
         lift += 0.03
         slope = slope or 0.04
     arch = 0.12 if brow == "arched" or face == "awe" else 0.07
+    if fem:
+        lift -= 0.05
+        slope *= 0.75 if face != "plead" else 1.0
+        arch += 0.03
     span = 0.21 if brow == "heavy" else 0.17
     for p, s, inward in ((near, 1, f), (far, fk * 0.95, -f)):
         y = p[1] - R * 0.27 + lift * R
@@ -1070,10 +1095,10 @@ def _face(pen, c, R, f, o, skin):
     if face in ("pain", "strain", "anger", "stern"):     # the furrow between the brows
         q = _add(fc, (-f * R * 0.02, -R * 0.3))
         pen.line(f"M{_pt(q)} l{num(f * R * 0.02)} {num(R * 0.12)}", darker(skin, 0.35), w=pen.lw * 0.7)
-    _nose(pen, fc, R, f, skin, o.get("nose", "small"), tn)
+    _nose(pen, fc, R, f, skin, o.get("nose", "small"), tn, soft=fem)
     # cheeks: a soft warm shade, not paint
     pen.flat(ellipse_d(near[0] - f * R * 0.05, near[1] + R * 0.3, R * 0.16, R * 0.1), "#d9785a",
-             op=0.14 if o["age"] == "old" else 0.22)
+             op=(0.14 if o["age"] == "old" else 0.22) + (0.06 if fem else 0))
     if o["age"] == "old":
         line = darker(skin, 0.38)
         pen.line(f"M{_pt(_add(far, (f * R * 0.16, R * 0.02)))} l{num(f * R * 0.1)} {num(-R * 0.05)} "
@@ -1105,22 +1130,38 @@ def _face(pen, c, R, f, o, skin):
         lips = o.get("lips", "plain")
         if lips not in LIPS:
             raise KeyError(f"unknown lips {lips!r}; lips: {', '.join(LIPS)}")
-        mx = min(0.05 + 0.47 * tn, edge(0.52) - (0.36 if face in MOUTH_BIG else 0.3))
-        _turned_mouth(pen, (c[0] + f * R * mx, c[1] + R * 0.52), R, face, f, tn, lips=lips)
+        mouth = o.get("mouth") or face      # a mouth of its own: Ana weeping with her lips moving silently
+        if mouth not in EXPRESSIONS:
+            raise KeyError(f"unknown mouth {mouth!r}; mouths: {', '.join(EXPRESSIONS)}")
+        mx = min(0.05 + 0.47 * tn, edge(0.52) - (0.36 if mouth in MOUTH_BIG else 0.3))
+        _turned_mouth(pen, (c[0] + f * R * mx, c[1] + R * 0.52), R, mouth, f, tn, lips=lips, soft=fem)
+    pen.fem = False
 
 
 MOUTH_BIG = ("fear", "grief", "pain", "strain", "anger", "awe", "joy", "weep", "laugh", "surprise")
 
 
-def _turned_mouth(pen, m, R, face, f, t, k=1.0, lips="plain"):
+def _turned_mouth(pen, m, R, face, f, t, k=1.0, lips="plain", soft=False):
     """The mouth drawn a little larger for a strong moment, so it reads at game size, and narrowed
     toward the far side as the face turns."""
     start = len(pen.parts)
-    _mouth(pen, m, R * k * (1.15 if face in MOUTH_BIG else 1.0), face, f)
-    if lips != "plain" and face not in MOUTH_BIG:       # the lower lip under a closed mouth
-        d = (0.1, 0.1) if lips == "full" else (0.06, 0.05)
+    if soft:            # a woman's mouth: smaller, so a strong moment does not read as a man's shout
+        k *= 0.85
+    if soft and face in ("fear", "anger"):      # open without bared teeth, so no woman snarls
+        r = R * k * 1.15
+        if face == "fear":      # a gasp: open and drawn down at the corners
+            pen.fill(f"M{_pt(_add(m, (-r * 0.22, r * 0.1)))} q{num(r * 0.04)} {num(-r * 0.2)} {num(r * 0.22)} {num(-r * 0.2)} "
+                     f"q{num(r * 0.18)} 0 {num(r * 0.22)} {num(r * 0.2)} q{num(-r * 0.22)} {num(r * 0.1)} {num(-r * 0.44)} 0 Z",
+                     "#7a3024", shade=False)
+        else:                   # a sharp word: the lips parted, the corners pulled down
+            pen.fill(f"M{_pt(_add(m, (-r * 0.22, r * 0.08)))} q{num(r * 0.22)} {num(-r * 0.16)} {num(r * 0.44)} 0 "
+                     f"q{num(-r * 0.22)} {num(r * 0.02)} {num(-r * 0.44)} 0 Z", "#7a3024", shade=False)
+    else:
+        _mouth(pen, m, R * k * (1.15 if face in MOUTH_BIG else 1.0), face, f)
+    if (lips != "plain" or soft) and face not in MOUTH_BIG:       # the lower lip under a closed mouth
+        d = (0.1, 0.1) if lips == "full" else (0.06, 0.05) if lips == "thin" else (0.08, 0.07)
         pen.line(f"M{_pt(_add(m, (-R * d[0], R * d[1])))} q{num(R * d[0])} {num(R * d[1] * 0.8)} {num(R * d[0] * 2)} 0",
-                 "#a8584a", w=pen.lw * (0.9 if lips == "full" else 0.6), op=0.75)
+                 "#a8584a", w=pen.lw * (0.9 if lips == "full" else 0.6), op=0.75 if not soft else 0.55)
     sx = 1.0 - 0.14 * t
     if sx != 1.0:
         inner = "".join(pen.parts[start:])
@@ -1444,6 +1485,15 @@ def prop_shape(pen, name, o):
         d = "M0 -2 Q8 -4 14 -14 Q17 -20 22 -22 L24 -18 Q18 -14 14 -6 Q8 4 0 3 Z"
         pen.fill(d, "#e8d7b0")
         return [(-1, -23), (25, 4)]
+    if name == "sceptre" and o.get("ornate"):    # a king's golden sceptre: bands down the rod, a jewelled head
+        pen.line("M0 10 L0 -32", INK, w=3.6)
+        pen.line("M0 10 L0 -32", "#e2b23a", w=2.2)
+        pen.line("M-.5 8 L-.5 -30", "#f6dc82", w=0.7)
+        for y in (6, -8, -22):
+            pen.fill(f"M-2.4 {y - 1.4} L2.4 {y - 1.4} L2.4 {y + 1.4} L-2.4 {y + 1.4} Z", "#c8922a", shade=False)
+        pen.fill("M-3.2 -31 Q0 -34 3.2 -31 L5 -38 Q3 -45 0 -47 Q-3 -45 -5 -38 Z", "#e2b23a")
+        pen.fill(ellipse_d(0, -39, 1.9, 2.3), o.get("gem", "#b8323a"), shade=False)
+        return [(-5, 10), (5, -47)]
     if name == "sceptre":
         pen.line("M0 10 L0 -34", INK, w=2.8)
         pen.line("M0 10 L0 -34", "#e2b23a", w=1.6)
@@ -1753,11 +1803,15 @@ def eden_body(pen, sk, skin):
 def hair_front(pen, sk, colour):
     """Long hair falling from behind the head over the near shoulder down to the waist in front."""
     at = lambda a, u: _add(_add(sk.neck, sk.fwd, a), sk.up, u)
-    lock = [at(-9.5, 15), at(-9.8, 2), at(-9, -13), at(-6, -22), at(-1.5, -27), at(3.5, -22), at(7.2, -11),
-            at(6, -2), at(2.5, 4), at(-2, 11)]
-    pen.fill(rounded_poly(lock, 3.2), colour)
-    for a0, a1 in ((-5.5, -3.5), (-1.5, 1.5), (2, 4.5)):
-        pen.line(f"M{_pt(at(a0, 4))} Q{_pt(at(a0 - 0.5, -10))} {_pt(at(a1, -20))}", darker(colour, 0.25), w=pen.lw * 0.7)
+    # wavy tresses, their ends parted into pointed locks, so it reads as hair and not a garment
+    lock = [at(-9.5, 15), at(-10.2, 2), at(-8.4, -6), at(-9.4, -13), at(-7.2, -19), at(-5.4, -16), at(-3.4, -22),
+            at(-1.2, -17), at(1.4, -22), at(3.2, -15.5), at(5.8, -18), at(6.2, -11), at(7.6, -5), at(6.2, 0),
+            at(2.5, 4), at(-2, 11)]
+    pen.fill(f"M{_pt(lock[0])} " + smooth(lock + [lock[0]], closed=False) + " Z", colour)
+    for a0, a1, a2 in ((-7, -9, -6.6), (-4, -5.5, -3.2), (-1, 0.2, 1.0), (2.4, 4.2, 4.8)):
+        pen.line(f"M{_pt(at(a0, 6))} C{_pt(at(a0 - 1.6, -3))} {_pt(at(a1 + 1.2, -9))} {_pt(at(a2, -16))}",
+                 darker(colour, 0.28), w=pen.lw * 0.7)
+    pen.line(f"M{_pt(at(-2.5, 2))} Q{_pt(at(-3.5, -8))} {_pt(at(-1.5, -16))}", lighter(colour, 0.2), w=pen.lw * 0.6, op=0.7)
     pen.mark(*lock)
 
 
@@ -2092,7 +2146,7 @@ def person(doc, opts, scale):
              hair_length=opts.get("hair_length", 3.6 if outfit == "eden" else 2.0),
              head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
-             lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"),
+             lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"), fem=opts.get("fem", False), mouth=opts.get("mouth"),
              beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
              gaze=opts.get("gaze"), locks=opts.get("locks"))
     hold = opts.get("hold", {})
@@ -3150,6 +3204,8 @@ def _more_prop(pen, name, o):
         return [(-11, -16), (11, 6)]
     if name == "coat":        # the long-sleeved coat of many colours, held up by its shoulders
         cols = o.get("colours", ["#c0392b", "#e2b23a", "#2f7fb0", "#4f9a4a", "#8a4fa0", "#e07a2a"])
+        if o.get("garment"):
+            return _coat_garment(pen, o, cols)
         outline = "M-9 0 L9 0 L22 8 L19 14 L11 9 L13 44 L-13 44 L-11 9 L-19 14 L-22 8 Z"
         pen.fill(outline, cols[0])
         n = len(cols)
@@ -3202,6 +3258,40 @@ def _more_prop(pen, name, o):
         pen.line(f"M0 0 Q2 {num(n * 0.5)} 0 {num(n)}", o.get("colour", "#c0392b"), w=1.9)
         return [(-2, 0), (3, n)]
     return None
+
+
+def _coat_garment(pen, o, cols):
+    """The coat of many colours held up by its shoulders as a garment: long sleeves falling at its
+    sides, the cloth widening to a curved hem, its bands of colour sagging with the cloth and folds down it."""
+    H = 40.0
+    half = lambda y: 9.5 + 6.5 * (y / H) ** 1.2
+    sag = 2.6
+    for sx in (-1, 1):      # the sleeves, behind the body, hanging from the shoulders
+        sl = (f"M{num(sx * 7)} 1 Q{num(sx * 15)} 1 {num(sx * 19)} 10 L{num(sx * 22)} 30 Q{num(sx * 18)} 33 "
+              f"{num(sx * 14)} 30 L{num(sx * 12)} 14 Z")
+        pen.fill(sl, cols[(2 if sx < 0 else 3) % len(cols)])
+        pen.flat(f"M{num(sx * 21)} 25 L{num(sx * 22)} 30 Q{num(sx * 18)} 33 {num(sx * 14)} 30 L{num(sx * 13.4)} 25 "
+                 f"Q{num(sx * 17)} 27 {num(sx * 21)} 25 Z", cols[0])
+        pen.line(sl, INK, w=1.1)
+    body = (f"M-7 0 Q0 3 7 0 Q11 1 {num(half(6))} 6 L{num(half(H))} {num(H)} Q{num(half(H) * 0.5)} {num(H + sag + 1)} 0 {num(H + 1)} "
+            f"Q{num(-half(H) * 0.5)} {num(H + sag + 1)} {num(-half(H))} {num(H)} L{num(-half(6))} 6 Q-11 1 -7 0 Z")
+    pen.fill(body, cols[0])
+    n = len(cols)
+    for i, c in enumerate(cols[1:], 1):
+        y0, y1 = 6 + (H - 6) * i / n, 6 + (H - 6) * (i + 1) / n
+        w0, w1 = half(y0), half(y1)
+        bot = f"Q{num(w1 * 0.5)} {num(y1 + sag + 1)} 0 {num(y1 + 1)} Q{num(-w1 * 0.5)} {num(y1 + sag + 1)} {num(-w1)} {num(y1)}" \
+            if i == n - 1 else f"Q0 {num(y1 + sag)} {num(-w1)} {num(y1)}"
+        pen.flat(f"M{num(-w0)} {num(y0)} Q0 {num(y0 + sag)} {num(w0)} {num(y0)} L{num(w1)} {num(y1)} {bot} Z", c)
+    for x0, x1 in ((-4, -7), (3, 6)):      # folds falling down the cloth
+        pen.line(f"M{num(x0)} 10 Q{num(x0 - 1)} 28 {num(x1)} {num(H - 1)}", INK, w=0.7, op=0.35)
+    if o.get("blood"):    # stained dark with the goat's blood the brothers dipped it in
+        for (x, y, rx, ry, a) in ((-6, 24, 5.5, 4.2, 20), (5, 34, 6, 4.5, -15), (8, 14, 3.6, 3, 0), (-9, 38, 3.2, 2.6, 0)):
+            pen.flat(ellipse_d(x, y, rx, ry, a), "#6a0e10", op=0.92)
+        pen.flat(ellipse_d(-1, 28, 2.2, 6, 8), "#6a0e10", op=0.92)
+    pen.line(body, INK, w=1.2)
+    pen.fill("M-4.5 0.6 Q0 6 4.5 0.6 Q0 2.6 -4.5 0.6 Z", "#5a3424", shade=False)      # the neck opening
+    return [(-22, -1), (22, H + 4)]
 
 
 MORE_PROPS = ("cord", "block", "shield", "bow", "tambourine", "tongs", "trowel", "purse", "basin", "stew", "coat", "hoe", "sheaf")

@@ -48,14 +48,25 @@ class FigureKit(unittest.TestCase):
             for hair in fk.HAIRS:
                 svg, rec = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, face=face, hair=hair), 1.0)
                 sane(self, svg, rec["box"], f"{face} {hair}")
+            # a woman's face (and a mouth of its own) draws for every expression, and is her own
+            woman = dict(who="x", x=160, y=280, face=face, headwear="veil", lashes=True)
+            plain, _ = fk.person(Doc(320, 320), woman, 1.0)
+            svg, rec = fk.person(Doc(320, 320), dict(woman, fem=True), 1.0)
+            sane(self, svg, rec["box"], f"{face} fem")
+            self.assertNotEqual(svg, plain, face)
+            svg, rec = fk.person(Doc(320, 320), dict(woman, fem=True, mouth="worry"), 1.0)
+            sane(self, svg, rec["box"], f"{face} fem, her own mouth")
 
     def test_every_prop_sits_in_the_hand_that_holds_it(self):
-        for prop in fk.PROPS:
+        # each prop, and the props drawn another way by an option of their own
+        props = [{"prop": p} for p in fk.PROPS] + [{"prop": "sceptre", "ornate": True}, {"prop": "coat", "garment": True},
+                                                   {"prop": "coat", "garment": True, "blood": True}]
+        for prop in props:
             for side, pose in (("near", "holding_one"), ("far", "pointing")):
                 for facing in (1, -1):
                     with self.subTest(prop=prop, side=side, facing=facing):
                         svg, rec = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose=pose, facing=facing,
-                                                                 hold={side: {"prop": prop, "angle": 30}}), 1.2)
+                                                                 hold={side: dict(prop, angle=30)}), 1.2)
                         sane(self, svg, rec["box"], prop)
                         (held,) = rec["props"]
                         self.assertLess(math.dist(held["grip"], held["hand"]), 0.5)
@@ -79,7 +90,7 @@ class FigureKit(unittest.TestCase):
     def test_unknown_names_say_what_there_is(self):
         for opts, word in ((dict(pose="flying"), "poses"), (dict(clothes="suit"), "clothes"),
                            (dict(headwear="cap"), "headwear"), (dict(face="wink"), "expressions"),
-                           (dict(hold={"near": {"prop": "phone"}}), "props")):
+                           (dict(hold={"near": {"prop": "phone"}}), "props"), (dict(mouth="wink"), "mouths")):
             with self.subTest(opts=opts):
                 with self.assertRaisesRegex(KeyError, word):
                     fk.person(Doc(320, 320), dict(who="x", x=160, y=280, **opts), 1.0)
