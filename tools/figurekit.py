@@ -768,6 +768,14 @@ def draw_head(pen, sk, o):
                 b2 = (a[0] * 0.35 + tip[0] * 0.65 + k * R * 0.5, a[1] * 0.25 + tip[1] * 0.75)
                 pen.line(f"M{_pt(a)} Q{_pt((a[0] + k * R * 0.3, (a[1] + b2[1]) / 2))} {_pt(b2)}", darker(bc, 0.16),
                          w=pen.lw * 0.7)
+        if o.get("beard_streaks"):     # salt and pepper: dark strands through a grey beard
+            top_y = c[1] + R * 0.62
+            tip = max(pts, key=lambda q: q[1])
+            for k in (-0.6, -0.3, 0.05, 0.35, 0.62):
+                a = _add(c, (f * R * (0.28 + k * 0.75), R * (0.7 + abs(k) * 0.15)))
+                b2 = (a[0] * 0.45 + tip[0] * 0.55 + k * R * 0.45, top_y + (tip[1] - top_y) * (0.78 - abs(k) * 0.3))
+                pen.line(f"M{_pt(a)} Q{_pt((a[0] + k * R * 0.2, (a[1] + b2[1]) / 2))} {_pt(b2)}", o["beard_streaks"],
+                         w=pen.lw * 0.85)
         # the moustache and the mouth over the beard
         mo = _add(c, (f * R * (0.06 + 0.46 * t), R * 0.43))
         pen.fill(f"M{_pt(_add(mo, (-f * R * 0.42, R * 0.08)))} Q{_pt(_add(mo, (0, -R * 0.16)))} {_pt(_add(mo, (f * R * 0.44, R * 0.1)))} "
@@ -824,6 +832,19 @@ def _eye(pen, p, R, kind, f, far=False, shape="dot", k=None, look=(0.0, 0.0), ol
     elif kind == "happy":
         pen.line(f"M{_pt(_add(p, (-R * 0.16 * k, R * 0.04)))} q{num(R * 0.16 * k)} {num(-R * 0.2)} "
                  f"{num(R * 0.32 * k)} 0", INK, w=pen.lw * 0.9)
+    elif kind in ("wide", "stare", "upward") and not lashes:
+        # a man's eyes flown open: the white with a heavy upper lid and a faint lower one, never a ring
+        # round it (two rings side by side read as spectacles)
+        w, h = R * 0.155 * k, R * 0.17
+        pen.flat(ellipse_d(p[0], p[1], w, h), "#fbf6ee")
+        dx, dy, ir = {"wide": (0.03, 0.02, 0.085), "stare": (0.02, 0.01, 0.06), "upward": (0.04, -0.06, 0.09)}[kind]
+        pen.flat(ellipse_d(p[0] + f * R * dx, p[1] + R * dy, R * ir * k, R * ir * 1.15), INK)
+        if kind == "upward":
+            pen.flat(ellipse_d(p[0] + f * R * 0.07, p[1] - R * 0.1, R * 0.03, R * 0.03), "#ffffff")
+        pen.line(f"M{_pt(_add(p, (-w * 1.1, h * 0.15)))} Q{_pt(_add(p, (0, -h * 1.45)))} {_pt(_add(p, (w * 1.1, h * 0.1)))}",
+                 INK, w=pen.lw * 1.15)
+        pen.line(f"M{_pt(_add(p, (-w * 0.85, h * 0.55)))} Q{_pt(_add(p, (0, h * 1.25)))} {_pt(_add(p, (w * 0.85, h * 0.5)))}",
+                 darker(pen.skin, 0.45), w=pen.lw * 0.55)
     elif kind == "wide":
         pen.fill(ellipse_d(p[0], p[1], R * 0.15 * k, R * 0.19), "#fbf6ee", shade=False, outline=True)
         pen.flat(ellipse_d(p[0] + f * R * 0.03, p[1] + R * 0.02, R * 0.08 * k, R * 0.1), INK)
@@ -1117,12 +1138,25 @@ def _face(pen, c, R, f, o, skin):
                      line, w=pen.lw * 0.75)
             pen.line(f"M{_pt(_add(fc, (-f * R * 0.25, R * 0.72)))} q{num(f * R * 0.3)} {num(R * 0.12)} {num(f * R * 0.6)} {num(R * 0.02)}",
                      line, w=pen.lw * 0.5, op=0.7)
+    if o.get("wrinkles"):       # a face worn by years: furrows across the brow, crow's feet, the cheek falling in
+        wl = darker(skin, 0.42)
+        n = int(o["wrinkles"])
+        for i in range(n + 1):
+            y = -R * (0.52 + 0.11 * i)
+            pen.line(f"M{_pt(_add(fc, (-f * R * (0.5 - 0.06 * i), y + R * 0.03)))} q{num(f * R * 0.3)} {num(-R * 0.07)} "
+                     f"{num(f * R * (0.62 - 0.1 * i))} {num(-R * 0.01)}", wl, w=pen.lw * 0.6)
+        for dy in ((-0.05, 0.05, 0.14) if n > 1 else (-0.03, 0.09)):
+            pen.line(f"M{_pt(_add(near, (-f * R * 0.2, R * dy * 0.6)))} l{num(-f * R * 0.14)} {num(R * dy)}", wl, w=pen.lw * 0.55)
+        a = _add(near, (f * R * 0.12, R * 0.24))
+        pen.line(f"M{_pt(a)} q{num(-f * R * 0.16)} {num(R * 0.12)} {num(-f * R * 0.1)} {num(R * 0.3)}", wl, w=pen.lw * 0.6)
     if face in ("grief", "weep"):       # tears down both cheeks
         for p, k in ((near, 1.0), (far, 0.8)):
-            t = _add(p, (f * R * 0.02, R * 0.12))
-            pen.fill(f"M{_pt(t)} q{num(R * 0.12 * k)} {num(R * 0.28)} 0 {num(R * 0.36)} "
-                     f"q{num(-R * 0.12 * k)} {num(-R * 0.08)} 0 {num(-R * 0.36)} Z", "#8fcbef", shade=False, outline=False)
-            pen.flat(ellipse_d(t[0], t[1] + R * 0.5, R * 0.06 * k, R * 0.08), "#8fcbef")
+            # a wet trail down the cheek with a bead at its end, glistening: not a blue sticker drop
+            t = _add(p, (f * R * 0.02, R * 0.1))
+            trail = f"M{_pt(t)} q{num(-f * R * 0.05 * k)} {num(R * 0.2)} {num(f * R * 0.02)} {num(R * 0.4)}"
+            pen.line(trail, "#9fd4f2", w=pen.lw * 1.1 * k, op=0.85)
+            pen.line(trail, "#ffffff", w=pen.lw * 0.35 * k, op=0.7)
+            pen.flat(ellipse_d(t[0] + f * R * 0.02, t[1] + R * 0.44, R * 0.045 * k, R * 0.06), "#9fd4f2")
     if face == "strain":        # the cheeks bunched up by the effort
         pen.line(f"M{_pt(_add(fc, (-f * R * 0.28, R * 0.36)))} q{num(-f * R * 0.06)} {num(R * 0.12)} 0 {num(R * 0.24)}",
                  darker(skin, 0.32), w=pen.lw * 0.7)
@@ -1410,8 +1444,13 @@ def prop_shape(pen, name, o):
         if o.get("bloom"):   # Aaron's rod in full flower: almond blossoms, leaves and ripe almonds
             for i, (x, y) in enumerate(((3.5, top + 3), (-3.5, top + 8), (4, top + 14), (-4, top + 20), (3, top + 26), (0, top - 2))):
                 pen.fill(ellipse_d(x * 1.2, y + 2.5, 3.2, 1.6, 35 if x > 0 else -35), "#6f9a3a", shade=False)
-                if i % 3 == 2:
-                    pen.fill(ellipse_d(x * 0.8, y - 1, 1.8, 2.6, 20), "#9aa04a", shade=False)
+                if i % 3 == 2:      # a pair of ripe almonds: velvety green-grey husks, pointed, split on one
+                    for dx, rot in ((-1.4, -24), (1.6, 26)):
+                        q = (x * 0.8 + dx, y)
+                        pen.fill(f"M{num(q[0])} {num(q[1] - 3.4)} Q{num(q[0] + 2.6)} {num(q[1] - 0.6)} {num(q[0])} {num(q[1] + 2.6)} "
+                                 f"Q{num(q[0] - 2.6)} {num(q[1] - 0.6)} {num(q[0])} {num(q[1] - 3.4)} Z", "#a6ad6a", shade=False)
+                    pen.line(f"M{num(x * 0.8 + 1.6)} {num(y - 2.6)} Q{num(x * 0.8 + 2.4)} {num(y)} {num(x * 0.8 + 1.6)} {num(y + 2)}",
+                             "#6a5a34", w=0.7)
                 else:
                     for k in range(5):
                         a = math.radians(k * 72)
@@ -2148,7 +2187,8 @@ def person(doc, opts, scale):
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
              lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"), fem=opts.get("fem", False), mouth=opts.get("mouth"),
              beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
-             gaze=opts.get("gaze"), locks=opts.get("locks"))
+             gaze=opts.get("gaze"), locks=opts.get("locks"), wrinkles=opts.get("wrinkles", 0),
+             beard_streaks=HAIR.get(opts.get("beard_streaks", ""), opts.get("beard_streaks")))
     hold = opts.get("hold", {})
     if hold.get("both"):
         hold = dict(hold)
@@ -3447,16 +3487,33 @@ def bones_figure(doc, opts, scale):
         return long_, small, joints
 
     def draw_bones(side, colour):
+        # a bone as a slim shaft swelling to a double knob at each end; the forearm and the shin as
+        # two bones side by side, so a limb reads as a skeleton's and not a white tube
         long_, small, joints = bones_of(side)
-        d = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in long_)
-        dj = " ".join(f"M{_pt(j)} l0 0" for j in joints)
-        ds = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in small)
-        pen.line(d, INK, w=r * 1.5 + pen.lw * 2)
-        pen.line(dj, INK, w=r * 2.3 + pen.lw * 2)
-        pen.line(ds, INK, w=pen.lw * 2.2)
-        pen.line(d, colour, w=r * 1.5)
-        pen.line(dj, colour, w=r * 2.3)
-        pen.line(ds, colour, w=pen.lw * 1.0)
+        w = r * 0.95
+        shafts, knobs = [], []
+        for i, (a, c) in enumerate(long_[:4]):
+            u = _unit((c[0] - a[0], c[1] - a[1]))
+            n = (-u[1], u[0])
+            if i in (1, 3):         # radius and ulna, tibia and fibula
+                for k, ww in ((-0.42, 0.62), (0.5, 0.42)):
+                    shafts.append((_add(_add(a, u, w * 0.9), n, k * w), _add(_add(c, u, -w * 0.9), n, k * w), w * ww))
+            else:
+                shafts.append((_add(a, u, w * 0.8), _add(c, u, -w * 0.8), w * 0.78))
+            for end, sgn in ((a, 1), (c, -1)):
+                for k in (-0.42, 0.42):
+                    knobs.append((_add(_add(end, u, sgn * w * 0.55), n, k * w), w * 0.58))
+        d = [(f"M{_pt(a)} L{_pt(c)}", ww) for a, c, ww in shafts]
+        ds = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in small + [long_[4]])
+        dk = " ".join(ellipse_d(p[0], p[1], rr, rr) for p, rr in knobs)
+        for path_d, ww in d:
+            pen.line(path_d, INK, w=ww + pen.lw * 2)
+        pen.flat(" ".join(ellipse_d(p[0], p[1], rr + pen.lw, rr + pen.lw) for p, rr in knobs), INK)
+        pen.line(ds, INK, w=pen.lw * 2.4)
+        for path_d, ww in d:
+            pen.line(path_d, colour, w=ww)
+        pen.flat(dk, colour)
+        pen.line(ds, colour, w=pen.lw * 1.1)
 
     def arm(side, colour):
         pass
@@ -3482,16 +3539,20 @@ def bones_figure(doc, opts, scale):
     pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", INK, w=r * 1.3 + pen.lw * 2)
     pen.line(f"M{_pt(sk.sh_n)} L{_pt(sk.sh_f)}", col, w=r * 1.3)
     # the rib cage: ribs curving forward and down from the spine, shorter toward the top and bottom
-    ribs = ""
+    ribs, tips = "", []
     for i, t in enumerate((0.5, 0.61, 0.72, 0.83)):
         root = _add(sk.pelvis, sk.up, t * b["torso"])
         ln = b["sw"] * (0.95 - abs(i - 1.4) * 0.12)
         tip = _add(_add(root, sk.fwd, ln), sk.up, -3.2)
         mid = _add(_add(root, sk.fwd, ln * 0.6), sk.up, 1.8)
         ribs += f"M{_pt(root)} Q{_pt(mid)} {_pt(tip)} "
+        tips.append(tip)
         pen.mark(tip, r=1)
-    pen.line(ribs, INK, w=r * 1.2 + pen.lw * 2)
-    pen.line(ribs, col, w=r * 1.2)
+    # the breastbone joins the ribs' front ends, closing them into a cage (loose ribs read as a comb)
+    top = _add(tips[-1], sk.up, 2.2)
+    ribs += f"M{_pt(tips[0])} L{_pt(top)} "
+    pen.line(ribs, INK, w=r * 0.95 + pen.lw * 2)
+    pen.line(ribs, col, w=r * 0.95)
     # the pelvis: a bowl at the hips
     pl = [_add(sk.pelvis, sk.fwd, -b["hw"] * 0.7), _add(_add(sk.pelvis, sk.up, 4), sk.fwd, -b["hw"] * 0.5),
           _add(_add(sk.pelvis, sk.up, 4), sk.fwd, b["hw"] * 0.8), _add(sk.pelvis, sk.fwd, b["hw"] * 0.75),

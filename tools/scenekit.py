@@ -340,7 +340,7 @@ def stars(pen, o):
     w, h = o.get("w", 280), o.get("h", 100)
     for i in range(o.get("n", 14)):
         x, y = rnd.uniform(-w / 2, w / 2), rnd.uniform(0, h)
-        r = rnd.uniform(1.0, 2.2)
+        r = rnd.uniform(1.0, 2.2) * o.get("dot", 1.0)     # dot: a finer sky of smaller stars
         pen.flat(ellipse_d(x, y, r, r), "#fff6d0", op=rnd.uniform(0.6, 1.0))
     pen.mark((-w / 2, 0), (w / 2, h))
 
@@ -387,9 +387,14 @@ def water_wall(pen, o):
         crest = [(-g * w * 0.4, -h * 0.9), (g * w * 0.05, -h - 10), (g * w * 0.46, -h * 0.96), (g * w * 0.6, -h * 0.8),
                  (g * w * 0.44, -h * 0.84), (g * w * 0.08, -h * 0.9), (-g * w * 0.3, -h * 0.82)]
         pen.fill(f"M{_n(crest[0][0])} {_n(crest[0][1])} " + smooth(crest + [crest[0]], closed=False) + " Z", "#e8f4fa", outline=False)
-        for i in range(6):      # foam where the water meets the sea bed
-            x = -g * w * 0.6 + g * i * w * 0.24
-            pen.fill(ellipse_d(x, -2, w * 0.13, 4.5), "#e8f4fa", outline=False, shade=False)
+        if o.get("wet_foot"):   # the sea bed dark and wet at the water's foot, a thin line of spray on the water itself
+            pen.flat(ellipse_d(g * w * 0.2, 1.5, w * 0.75, 5), "#6a5a3a", op=0.3)
+            pen.line(f"M{_n(g * w * 0.52)} {_n(-3)} Q{_n(g * w * 0.2)} {_n(-7)} {_n(-g * w * 0.2)} {_n(-4)} T{_n(-g * w * 0.7)} {_n(-3)}",
+                     "#e8f4fa", w=2.2, op=0.85)
+        else:
+            for i in range(6):      # foam where the water meets the sea bed
+                x = -g * w * 0.6 + g * i * w * 0.24
+                pen.fill(ellipse_d(x, -2, w * 0.13, 4.5), "#e8f4fa", outline=False, shade=False)
         for x, y, r in ((0.62, 0.86, 2.4), (0.7, 0.78, 1.8), (0.55, 0.7, 1.5)):
             pen.fill(ellipse_d(g * w * x, -h * y, r, r), "#e8f4fa", outline=False, shade=False)
         pen.mark((-w * 0.75, -h - 14), (w * 0.75, 2))
@@ -648,6 +653,27 @@ def stairway(pen, o):
     h = o.get("h", 220)
     lean = o.get("lean", 60)
     col = o.get("colour", "#e9dcc0")
+    if o.get("solid"):      # one built stair: each step's riser under its tread, the sides joined, no gaps
+        def at(t):
+            x, w = lean * t, w0 + (w1 - w0) * t
+            return x - w / 2, x + w / 2, -h * t
+        la, ra, _ = at(0)
+        lb, rb, _ = at(1)
+        side = darker(col, 0.32)
+        pen.fill(f"M{_n(ra)} 0 L{_n(rb)} {_n(-h)} L{_n(rb + 3)} {_n(-h + 4)} L{_n(ra + 6)} 4 Z", side)    # the stair's side wall
+        for i in range(n):
+            t0, t1 = i / n, (i + 1) / n
+            l0, r0, y0 = at(t0)
+            l1, r1, y1 = at(t1)
+            tread = y0 + (y1 - y0) * 0.35
+            fade = 0.5 * t0            # the steps paler as they climb into the light
+            pen.fill(f"M{_n(l0)} {_n(y0)} L{_n(r0)} {_n(y0)} L{_n(r1 + (r0 - r1) * 0.65)} {_n(tread)} "
+                     f"L{_n(l1 + (l0 - l1) * 0.65)} {_n(tread)} Z", fk.mix(darker(col, 0.16), "#fff8e4", fade), shade=False)
+            pen.fill(f"M{_n(l1 + (l0 - l1) * 0.65)} {_n(tread)} L{_n(r1 + (r0 - r1) * 0.65)} {_n(tread)} L{_n(r1)} {_n(y1)} "
+                     f"L{_n(l1)} {_n(y1)} Z", fk.mix(lighter(col, 0.12), "#ffffff", fade), shade=False)
+        pen.line(f"M{_n(la)} 0 L{_n(lb)} {_n(-h)} M{_n(ra)} 0 L{_n(rb)} {_n(-h)}", INK, w=pen.lw)
+        pen.mark((la, -h), (ra + 6, 4))
+        return
     for i in range(n):
         t0, t1 = i / n, (i + 0.8) / n
         x0, x1 = lean * t0, lean * t1
@@ -1131,7 +1157,17 @@ def incense_altar(pen, o):
         pen.fill(f"M{_n(x - 3)} {_n(-h)} Q{_n(x)} {_n(-h - 9)} {_n(x + 3)} {_n(-h)} Z", gold)
     pen.line(f"M{_n(-w * 0.3)} {_n(-h * 0.6)} L{_n(w * 0.3)} {_n(-h * 0.6)} M{_n(-w * 0.3)} {_n(-h * 0.3)} L{_n(w * 0.3)} {_n(-h * 0.3)}", darker(gold, 0.3), w=1.0)
     fk.flame(pen, 0, -h - 1, 0.5)
-    if o.get("smoke", True):
+    if o.get("wisps"):      # incense as thin curling threads of smoke, fading as they rise (not one sheet)
+        rnd = random.Random(o.get("seed", 3))
+        for k in range(3):
+            ph, amp, hh = rnd.uniform(0, 6.3), 4 + k * 2.2, 58 + k * 12
+            pts = [(math.sin(t * 7.5 + ph) * amp * (0.3 + t) + (k - 1) * 7 * t, -h - 6 - hh * t) for t in [i / 10 for i in range(11)]]
+            for a, b, t in ((0, 5, 0.0), (4, 8, 0.4), (7, 11, 0.75)):
+                seg = pts[a:b]
+                d = f"M{_n(seg[0][0])} {_n(seg[0][1])} " + smooth(seg)
+                pen.line(d, "#8e86a8", w=(3.0 - 1.8 * t) + 1.2, op=0.3 * (1 - t * 0.7))
+                pen.line(d, "#fbf8ff", w=3.0 - 1.8 * t, op=0.9 * (1 - t * 0.6))
+    elif o.get("smoke", True):
         n0 = len(pen.parts)     # one soft curling column of incense, not a stack of rings
         smoke(pen, {"w": 40, "colour": "#f4f0f8", "drift": -0.2, "op": 0.75})
         pen.parts[n0:] = [f'<g transform="translate(0 {_n(-h - 6)})">{"".join(pen.parts[n0:])}</g>']

@@ -253,8 +253,11 @@ def temple_burning(pen, o):
     stone = o.get("colour", "#e2cc9c")
     hill = o.get("hill", "#b89a6a")
     # the smoke of the Temple, one dark column leaning with the wind, behind everything
-    for sx, sy, sk, col in ((w * 0.1, -h * 0.98, 0.46, "#4a4040"), (w * 0.3, -h * 0.5, 0.28, "#5a5050"),
-                            (-w * 0.22, -h * 0.5, 0.24, "#5a5050")):
+    columns = ((w * 0.1, -h * 0.98, 0.46, "#4a4040"), (w * 0.3, -h * 0.5, 0.28, "#5a5050"), (-w * 0.22, -h * 0.5, 0.24, "#5a5050"))
+    if o.get("fire_smoke"):     # each column rising out of its own fire (the fires' places below), not from behind the hill
+        columns = ((w * 0.06 + 12, -h * 0.64 - 42, 0.42, "#4a4040"), (w * 0.32, -h * 0.36 - 12, 0.22, "#5a5050"),
+                   (-w * 0.12, -h * 0.5 - 12, 0.2, "#5a5050"))
+    for sx, sy, sk, col in columns:
         n0 = len(pen.parts)
         scenekit.smoke(pen, {"w": w * sk, "colour": col, "drift": o.get("drift", 0.9), "op": 0.7})
         pen.parts[n0:] = [f'<g transform="translate({_p(sx, sy)})">{"".join(pen.parts[n0:])}</g>']
@@ -296,6 +299,8 @@ def temple_burning(pen, o):
              "#f39a2a")
     for i, (x, y, k) in enumerate(((tx + 12, ty - 8 - sh, 1.5), (tx - 13, ty - 8 - ph, 1.0), (tx + 32, ty - 8 - sh, 0.9),
                                    (-w * 0.12, -h * 0.5 - 12, 0.7), (w * 0.32, -h * 0.36 - 12, 0.75))):
+        if o.get("fire_smoke"):     # the fire's light on the walls round it, so it burns in the house and not on it
+            pen.flat(ellipse_d(x, y - 2, 13 * k, 9 * k), "#ffb050", op=0.4)
         scenekit.blaze(pen, x, y + 2, k, 21 + i)
     # the wall round the foot of the hill, broken down at a breach with its stones tumbled out
     wh = h * 0.16
