@@ -1642,10 +1642,16 @@ def prop_shape(pen, name, o):
         return [(-5, -L - 4), (11, 5)]
     if name == "mantle":      # a prophet's cloak blowing loose as it falls: collar up, hem rippling
         col = o.get("colour", "#6a4a2e")
-        pen.fill("M-6 -16 Q0 -18 6 -16 Q12 -4 16 12 Q12 10 8 14 Q4 10 0 15 Q-4 10 -8 14 Q-12 10 -16 12 Q-12 -4 -6 -16 Z", col)
-        pen.line("M-3 -13 Q-6 0 -8 12 M3 -13 Q6 0 8 12 M0 -14 L0 13", darker(col, 0.3), w=0.9)
-        pen.fill("M-7 -16 Q0 -20 7 -16 L6 -12 Q0 -15 -6 -12 Z", lighter(col, 0.2), shade=False)
-        return [(-17, -19), (17, 16)]
+        # one loose cloth tumbling in the air, not a fan: its top dipping open between two lifted
+        # corners to show the darker inside, its sides and hem rippling in uneven waves, folds running
+        # down from the dip to the hem
+        pen.fill("M-17 -15 C-10 -10 -4 -8 0 -9 C5 -10 11 -14 17 -19 C18 -8 15 2 19 14 C14 11 11 17 6 13 "
+                 "C2 18 -3 12 -7 16 C-11 11 -16 15 -20 10 C-16 0 -20 -7 -17 -15 Z", col)
+        pen.fill("M-17 -15 C-10 -10 -4 -8 0 -9 C5 -10 11 -14 17 -19 C12 -12 5 -5 0 -4 C-5 -4 -12 -8 -17 -15 Z",
+                 darker(col, 0.32), outline=False, shade=False)
+        pen.line("M-8 -5 C-10 2 -8 8 -9 13 M1 -3 C0 3 2 8 1 14 M9 -8 C11 -1 10 6 12 12", darker(col, 0.3), w=0.8)
+        pen.line("M-15 -8 C-16 -2 -15 4 -17 9", lighter(col, 0.25), w=0.9)
+        return [(-21, -20), (21, 18)]
     if name == "lamp":        # a small clay oil lamp carried in the palm, its wick burning
         clay = o.get("colour", "#b5743a")
         pen.fill("M-8 -3 Q0 -6 8 -3 L11 -4 L10 -1 Q6 3 0 3 Q-7 3 -8 -3 Z", clay)

@@ -990,6 +990,25 @@ def well(pen, o):
     pen.mark((-w / 2, top), (w / 2, 2))
 
 
+def tongue(pen, x, y, h, w, lean=0.0):
+    """One tongue of fire from a base 2w wide at (x, y), its tip h up and lean back (-x): an outlined
+    red flame, an orange body and a yellow heart, each narrower and shorter than the last."""
+    for col, sc in (("#d8501e", 1.0), ("#f39a2a", 0.68), ("#fde07a", 0.36)):
+        ww, hh, ll = w * sc, h * (0.35 + 0.65 * sc), lean * (0.35 + 0.65 * sc)
+        tx, ty = x - ll, y - hh
+        d = (f"M{_n(x - ww)} {_n(y)} C{_n(x - ww * 1.3)} {_n(y - hh * 0.45)} {_n(tx - ww * 0.1 + ll * 0.2)} {_n(ty + hh * 0.35)} "
+             f"{_n(tx)} {_n(ty)} C{_n(tx + ww * 0.9)} {_n(ty + hh * 0.45)} {_n(x + ww * 1.2)} {_n(y - hh * 0.4)} {_n(x + ww)} {_n(y)} "
+             f"Q{_n(x)} {_n(y + ww * 0.6)} {_n(x - ww)} {_n(y)} Z")
+        pen.fill(d, col, outline=sc == 1.0, shade=False)
+
+
+CHARIOT_FLAMES = (  # (x, y, h, w, lean): tongues rising from the car and streaming back as it races up
+    (-30, -24, 28, 10, 32), (-28, -38, 36, 11, 28), (-18, -46, 46, 12, 20), (-4, -48, 40, 11, 14),
+    (8, -46, 30, 9, 10), (-32, -8, 24, 9, 30), (18, -30, 18, 7, 10))
+CHARIOT_FRONT_FLAMES = ((-20, -48, 14, 6, 6), (-5, -49, 18, 6.5, 7), (9, -47, 12, 5, 5), (-22, -2, 12, 6, 10),
+                        (8, -3, 10, 5, 8))
+
+
 def chariot(pen, o):
     """A two-wheeled chariot seen from the side, its pole forward; "fire": true wraps it in flames,
     "blaze": true sets it in one streaming fire instead; "front_only": the car and wheel again, drawn
@@ -1003,6 +1022,9 @@ def chariot(pen, o):
                    (-96 * k, -22 * k), (-62 * k, -12 * k), (-80 * k, 10 * k), (-40 * k, 2), (-20, 0), (10, -14)]
             pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + smooth(pts + [pts[0]]) + " Z", col, outline=k == 1.0, shade=False)
         blaze(pen, -10, -44, 1.8, 5)
+    if o.get("flames") and not o.get("front_only"):
+        for t in CHARIOT_FLAMES:
+            tongue(pen, *t)
     pen.fill("M-26 -22 L14 -22 Q20 -40 8 -50 L-22 -50 Q-28 -36 -26 -22 Z", wood)
     pen.line("M-22 -44 L6 -44 M-24 -34 L12 -34", darker(wood, 0.3), w=1.0)
     pen.line("M12 -26 Q34 -28 52 -36", INK, w=3.4)
@@ -1014,6 +1036,11 @@ def chariot(pen, o):
         pen.line(f"M{_n(-6 - 13 * math.cos(a))} {_n(-17 - 13 * math.sin(a))} L{_n(-6 + 13 * math.cos(a))} {_n(-17 + 13 * math.sin(a))}",
                  darker(wood, 0.25), w=1.6)
     pen.fill(ellipse_d(-6, -17, 3, 3), darker(wood, 0.3))
+    if o.get("flames"):       # a car of fire: the few tongues licking over its front and wheel
+        if o.get("front_only"):
+            for t in CHARIOT_FRONT_FLAMES:
+                tongue(pen, *t)
+        pen.mark((-70, -92), (52, 4))
     if o.get("fire") and not o.get("blaze"):
         for x, y, k in ((-30, -44, 1.7), (-36, -26, 1.5), (-32, -8, 1.3), (-20, -2, 1.2), (10, -2, 1.2), (16, -44, 1.4), (40, -30, 1.1)):
             fk.flame(pen, x, y, k)
