@@ -2230,6 +2230,10 @@ def person(doc, opts, scale):
         if pr["prop"] in BORNE and not pr.get("both"):
             # borne on the hand: the thing rests on the palm and fingers, its lower part in the hand
             at = _add(grip, (0, -1), pts[1][1] * k * BORNE[pr["prop"]])
+        if pr.get("grip"):    # the point of the prop (its own units) that lies in the hand: a jar held by its neck
+            gx, gy = pr["grip"][0] * sx * k, pr["grip"][1] * k
+            ra = math.radians(ang)
+            at = (at[0] - (gx * math.cos(ra) - gy * math.sin(ra)), at[1] - (gx * math.sin(ra) + gy * math.cos(ra)))
         pen.parts.append(f'<g transform="translate({_pt(at)}) rotate({num(ang)}) scale({num(sx * k)} {num(k)})">{inner}</g>')
         ca, sa = math.cos(math.radians(ang)), math.sin(math.radians(ang))
         world = []
