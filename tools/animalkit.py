@@ -125,9 +125,27 @@ CAMEL = dict(
     seat=(-8, -134), tail="rope", knees=True, bend_neck=True,
 )
 
-SPECIES = {"horse": HORSE, "donkey": DONKEY, "lion": LION, "lioness": LIONESS, "sheep": SHEEP, "camel": CAMEL,
+OX = dict(      # heavy and deep in the chest, short thick legs, the head carried low with a dewlap under it
+    body=[(-48, -76), (-36, -84), (-10, -80), (14, -86), (30, -88), (44, -78), (47, -58), (42, -42), (28, -34),
+          (4, -36), (-18, -36), (-34, -40), (-48, -48), (-52, -62)],
+    neck=[(26, -86), (40, -90), (52, -88), (60, -82), (66, -70), (71, -57), (70, -50), (62, -47), (56, -52),
+          (50, -60), (45, -56), (41, -44), (30, -40)],
+    pivot=(34, -70), eye=(57, -74), nostril=(68, -54), mouth=((62, -48.5), (68, -50)),
+    jaw=[(50, -72), (52, -63), (58, -58)],
+    ears=[((51, -82), (41, -80))], ox_horns=[((49, -87), (42, -93), (45, -100)), ((53, -86), (62, -90), (64, -99))],
+    fore=dict(top=(30, -44), L=[20, 17, 6], foot="hoof",
+              w=[(0, 0, 10, 9.5), (0, 0.35, 7, 6.5), (0, 0.85, 4.6, 4.4), (1, 0, 4.8, 4.6), (1, 0.3, 3.6, 3.7),
+                 (1, 0.8, 3.4, 3.6), (2, 0, 3.6, 4.2), (2, 0.6, 3.2, 3.2), (2, 1, 3.8, 3.8)]),
+    hind=dict(top=(-36, -50), L=[23, 21, 6], foot="hoof",
+              w=[(0, 0, 14, 14), (0, 0.4, 6.4, 7.8), (0, 0.85, 4.6, 5.2), (1, 0, 4.4, 6.2), (1, 0.3, 3.8, 4.0),
+                 (1, 0.8, 3.5, 3.7), (2, 0, 3.6, 4.2), (2, 0.6, 3.2, 3.2), (2, 1, 3.8, 3.8)]),
+    stand=dict(fore=(32, 24), hind=(-38, -31)),
+    seat=None, tail="tuft", muzzle="#d8b89a", belly=None,
+)
+
+SPECIES = {"horse": HORSE, "ox": OX, "donkey": DONKEY, "lion": LION, "lioness": LIONESS, "sheep": SHEEP, "camel": CAMEL,
            "ram": dict(SHEEP, horns=True), "lamb": SHEEP}
-SIZE = {"horse": 1.0, "donkey": 1.0, "lion": 1.0, "lioness": 0.95, "sheep": 1.0, "ram": 1.1, "lamb": 0.72,
+SIZE = {"horse": 1.0, "ox": 1.0, "donkey": 1.0, "lion": 1.0, "lioness": 0.95, "sheep": 1.0, "ram": 1.1, "lamb": 0.72,
         "camel": 0.92}
 HOOF = "#3a2a22"
 
@@ -536,6 +554,11 @@ def _head(pen, sp, P, N, f, k, col, name, o):
     if ears:
         base, tip = ears[-1]
         _ear(pen, [P(N(base)), P(N(tip))], f, k, col, name)
+    for i, (base, mid, tip) in enumerate(sp.get("ox_horns", [])):   # an ox's two horns, the far one in shade
+        a, b, c = (P(N(q)) for q in (base, mid, tip))
+        hd = f"M{_pt(a)} Q{_pt(b)} {_pt(c)}"
+        pen.line(hd, INK, w=4.0 * k)
+        pen.line(hd, "#e8dcc0" if i else "#c8b898", w=2.4 * k)
     mane = o.get("mane") or darker(col, 0.45)
     if sp.get("mane") == "crest" and not o.get("fire"):       # the mane along the crest, its lower edge in locks, and the forelock
         crest = [(46, -128), (38, -120), (28, -106), (16, -92), (6, -86), (12, -84), (17, -88), (20, -84), (25, -95),
