@@ -36,8 +36,13 @@ export async function launchPiped(executablePath, device = phone) {
     waiting.set(n, { ok, fail, method });
     toBrowser.write(`${JSON.stringify({ id: n, method, params, ...(sessionId ? { sessionId } : {}) })}\0`);
   });
-  const { targetInfos } = await send('Target.getTargets');
-  const target = targetInfos.find((t) => t.type === 'page');
+  // The first page may not be there yet as the pipe opens.
+  let target;
+  for (let tries = 0; !target; tries++) {
+    if (tries === 100) throw new Error('Chromium opened no page');
+    if (tries) await new Promise((ok) => setTimeout(ok, 50));
+    target = (await send('Target.getTargets')).targetInfos.find((t) => t.type === 'page');
+  }
   const { sessionId } = await send('Target.attachToTarget', { targetId: target.targetId, flatten: true });
   const page = (method, params) => send(method, params, sessionId);
   await page('Emulation.setDeviceMetricsOverride', { width: device.viewport.width, height: device.viewport.height, deviceScaleFactor: device.deviceScaleFactor, mobile: !!device.isMobile });
