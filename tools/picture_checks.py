@@ -301,6 +301,31 @@ def depth_notes(label, records):
     return out
 
 
+LINEUP_BAND = 4.0     # pixels of ground height within which people stand on one line
+LINEUP_EVEN = 0.3     # how much the gaps between them may differ and still read as a row
+
+
+def lineup_notes(label, records):
+    """Three or more people side by side on one ground line, none overlapping another and evenly
+    spaced, read as a line-up of cut-outs: a note to overlap some and set one back."""
+    people = sorted((r for r in records if r["kind"] == "person" and not r.get("far") and not r.get("airborne")
+                     and "ground" in r and r.get("box")), key=lambda r: r["box"][0])
+    out = []
+    for i in range(len(people) - 2):
+        row = [people[i]]
+        for r in people[i + 1:]:
+            if abs(r["ground"][1] - row[0]["ground"][1]) <= LINEUP_BAND and r["box"][0] >= row[-1]["box"][2]:
+                row.append(r)
+        if len(row) < 3:
+            continue
+        gaps = [b["ground"][0] - a["ground"][0] for a, b in zip(row, row[1:])]
+        if max(gaps) - min(gaps) <= LINEUP_EVEN * (sum(gaps) / len(gaps)):
+            out.append(f"{label}: {', '.join(_name(r) for r in row)} stand in a row like a line-up: "
+                       "let some overlap, set one back, vary the spacing")
+            break
+    return out
+
+
 def check(drawn):
     """(problems, notes) over every picture."""
     problems, notes = [], []
@@ -310,6 +335,7 @@ def check(drawn):
     for label, paint, records in drawn:
         problems.extend(check_picture(label, paint, records))
         notes.extend(depth_notes(label, records))
+        notes.extend(lineup_notes(label, records))
         problems.extend(whole_cuts(label, records))
         for r in records:
             if r["kind"] == "person" and r.get("who"):

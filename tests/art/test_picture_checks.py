@@ -179,6 +179,22 @@ class PictureChecks(unittest.TestCase):
         self.assertLess(min(r["box"][0] for r in recs if r.get("name") == "tomb"), picture_checks.INNER[0] - 20)
         self.assertNotIn("is cut by the frame", "\n".join(checked("level 4", tomb)))
 
+    def test_people_stood_in_an_even_row_get_a_note_and_a_grouped_three_do_not(self):
+        def notes(*xy):
+            people = [dict(SAUL, person=f"Hombre {i}", main=c, x=x, y=y)
+                      for i, ((x, y), c) in enumerate(zip(xy, ("#7a3a2a", "#2a5a7a", "#5a7a2a")))]
+            recs = []
+            paint = picture(*people, scale=1.0)
+            build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
+            return "\n".join(picture_checks.check([("level 9", paint, recs)])[1])
+        self.assertIn("level 9: person 'Hombre 0', person 'Hombre 1', person 'Hombre 2' stand in a row like a line-up",
+                      notes((70, 280), (160, 280), (250, 280)))
+        for grouped in (((70, 280), (120, 280), (250, 280)),      # two close together, one apart
+                        ((70, 280), (160, 266), (250, 280)),      # the middle one set back
+                        ((130, 280), (146, 280), (162, 280))):    # overlapping
+            with self.subTest(grouped=grouped):
+                self.assertNotIn("line-up", notes(*grouped))
+
     def test_a_giant_may_tower_over_a_boy(self):
         self.assertEqual(faults(picture(dict(SAUL, person="Goliat", size=2.0, giant=True, y=290, x=230),
                                         dict(DAVID, size=0.85))), [])
