@@ -3477,14 +3477,16 @@ def bones_figure(doc, opts, scale):
                     knobs.append((_add(_add(end, u, sgn * w * 0.55), n, k * w), w * 0.58))
         d = [(f"M{_pt(a)} L{_pt(c)}", ww) for a, c, ww in shafts]
         ds = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in small + [long_[4]])
-        dk = " ".join(ellipse_d(p[0], p[1], rr, rr) for p, rr in knobs)
+        # the knobs as dots: a stroke's round caps on a tiny segment (all knobs of a limb one size)
+        dk = " ".join(f"M{_pt(p)}h.1" for p, rr in knobs)
+        rk = knobs[0][1]
         for path_d, ww in d:
             pen.line(path_d, INK, w=ww + pen.lw * 2)
-        pen.flat(" ".join(ellipse_d(p[0], p[1], rr + pen.lw, rr + pen.lw) for p, rr in knobs), INK)
+        pen.line(dk, INK, w=2 * (rk + pen.lw))
         pen.line(ds, INK, w=pen.lw * 2.4)
         for path_d, ww in d:
             pen.line(path_d, colour, w=ww)
-        pen.flat(dk, colour)
+        pen.line(dk, colour, w=2 * rk)
         pen.line(ds, colour, w=pen.lw * 1.1)
 
     def arm(side, colour):
