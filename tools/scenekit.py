@@ -1393,7 +1393,7 @@ def pour(pen, o):
          f"Q{_n(drift * 0.6 + 1.6)} {_n(h * 0.5)} 1.2 0 Z")
     pen.flat(d, col, op=0.9)
     pen.line(f"M0 1 Q{_n(drift * 0.6)} {_n(h * 0.5)} {_n(drift)} {_n(h - 1)}", "#ffffff", w=0.6, op=0.8)
-    for dx, dy in ((-4, 2), (4, 1), (-7, -1), (6, -2), (0, 3)):
+    for dx, dy in ((-4, 2), (4, 1), (-7, -1), (6, -2), (0, 3)) if o.get("splash", True) else ():   # none on a head: a ring of drops reads as a crown
         pen.flat(ellipse_d(drift + dx, h + dy, 1.1, 1.5), col, op=0.85)
     pen.mark((min(0, drift) - 8, 0), (max(0, drift) + 8, h + 4))
 
