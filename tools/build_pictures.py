@@ -3,18 +3,16 @@
 
   art/pictures/NN.json  what level NN's picture shows, one file per picture: a scene, then items in
                         drawing order: people, animals and props of the figure kit, its scenery,
-                        and (in pictures not yet redrawn) Twemoji graphics and our older shapes.
-  art/scenes.json       what the pictures share: scenes (sky, ground bands), palettes, shapes.
+                        bands of ground and our older shapes.
+  art/scenes.json       what the pictures share: scenes (sky, ground bands) and the older shapes.
+  art/cast.json         the usual look of the people who appear in several pictures.
   art/hints.json        the book and chapter written on each level's hint card.
 
-Use: /usr/bin/python3 tools/build_pictures.py [--levels A-B[,C...]] [--hints] [--check]
-                                              [--copy-twemoji DIR]
+Use: /usr/bin/python3 tools/build_pictures.py [--levels A-B[,C...]] [--hints] [--check] [--out DIR]
   --levels A-B        builds only those levels' pictures (and no hint card unless --hints)
   --hints             builds the hint cards too when --levels is given
   --check             runs the picture checks and writes nothing
   --out DIR           writes the images into DIR instead of assets/images/ (to look before keeping)
-  --copy-twemoji DIR  first copies every Twemoji graphic the compositions name from DIR (the svg/
-                      folder of the @twemoji/svg package) into art/twemoji/, and removes unused ones.
 The picture checks (tools/picture_checks.py) run over every picture before anything is written;
 a fault stops the build. Needs Debian's python3-fonttools for the hint cards' words.
 
@@ -24,7 +22,6 @@ import glob
 import json
 import math
 import os
-import shutil
 import sys
 
 import figurekit
@@ -34,7 +31,7 @@ import scenekit
 import storykit  # noqa: F401  (registers its scenery with scenekit)
 import svgkit
 from level_table import LevelTable
-from svgkit import (CARTER, FREDOKA, Doc, circle, el, ellipse, emoji, num, path, rrect, rrect_d, smooth,
+from svgkit import (CARTER, FREDOKA, Doc, circle, el, ellipse, num, path, rrect, rrect_d, smooth,
                     text_path, text_width)
 
 ART = os.path.join(svgkit.ROOT, "art")
@@ -53,7 +50,7 @@ def load(name):
 
 
 def load_compositions(art=None):
-    """The shared scenes, palettes and shapes with every art/pictures/NN.json under "pictures"."""
+    """The shared scenes and shapes with every art/pictures/NN.json under "pictures"."""
     art = art or ART
     with open(os.path.join(art, "scenes.json"), encoding="utf-8") as f:
         comp = json.load(f)
@@ -111,30 +108,6 @@ def shape_item(shapes, item):
     return f'<g transform="{t}"{op}>{body}</g>'
 
 
-def colours(palettes, paint):
-    """A recolour map from a palette name, a {from: to} map, or a list of those."""
-    if paint is None:
-        return None
-    if isinstance(paint, str):
-        return palettes[paint]
-    if isinstance(paint, dict):
-        return paint
-    out = {}
-    for part in paint:
-        out.update(colours(palettes, part))
-    return out
-
-
-def figure(it):
-    """A person: a Twemoji head over one of our robes; the robe is sized to the head."""
-    s = it["s"]
-    robe = {"shape": "robe", "x": it["x"], "y": it["y"] + 0.40 * s, "s": s / 80,
-            "recolor": {"#ROBE": it.get("robe", "#b07a4a"), "#BELT": it.get("belt", "#6b4424")}}
-    head = {k: v for k, v in it.items() if k not in ("figure", "robe", "belt")}
-    head["e"] = it["figure"]
-    return [robe, head]
-
-
 def later_seats(items, scale):
     """The seats of every piece of scenery of the items (drawn on a scratch document), for a sitter
     drawn before the seat it sits in (a boat's hull in front of the people in it)."""
@@ -150,17 +123,14 @@ def later_seats(items, scale):
 
 def draw_items(doc, comp, items, scale=1.5, records=None):
     """SVG of the items in drawing order; what each item drew is appended to records."""
-    shapes, palettes = comp["shapes"], comp["palettes"]
+    shapes = comp["shapes"]
     records = [] if records is None else records
     out = []
-    expanded = []
-    for it in items:
-        expanded.extend(figure(it) if "figure" in it else [it])
     people = {}
     # where each person's head will be, so that people look at each other (figurekit.gaze)
     heads = {it["person"]: figurekit.head_at(dict(it, who=it["person"]), scale * it.get("size", 1.0))
-             for it in expanded if "person" in it and "on" not in it and not it.get("far")}
-    for it in expanded:
+             for it in items if "person" in it and "on" not in it and not it.get("far")}
+    for it in items:
         rec = None
         if "person" in it:
             opts = dict(it, who=it["person"], _people=heads)
@@ -173,7 +143,7 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
                 # settle a sitter onto the seat under the hips (drawn before), the feet on the floor
                 under = lambda rs: [r for r in rs if r.get("seat") and r["kind"] == "scenery"
                                     and r["seat"][0] - 3 <= opts["x"] <= r["seat"][1] + 3]
-                seats = under(records) or under(later_seats(expanded, scale))
+                seats = under(records) or under(later_seats(items, scale))
                 if seats and seats[-1].get("name") in picture_checks.FLOORED:    # the feet go into the hull
                     opts["y"] += seats[-1]["seat"][2] - figurekit.person(doc, dict(opts, _people={}), scale * it.get("size", 1.0))[1]["seat"][1]
                 elif seats:
@@ -230,13 +200,6 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
                 rec["grip"] = (opts["x"], opts["y"])
                 rec["hand"] = people[it["in"].rsplit(".", 1)[0]]["hands"][it["in"].rsplit(".", 1)[1]]
                 rec["held_by"] = it["in"]
-        elif "e" in it:
-            out.append(emoji(it["e"], it["x"], it["y"], it["s"], rot=it.get("rot", 0),
-                             flip=it.get("flip", False), opacity=it.get("op"),
-                             recolor=colours(palettes, it.get("recolor"))))
-            h = it["s"] / 2
-            rec = dict(kind=it.get("role", "graphic"), name="twemoji:" + it["e"],
-                       box=(it["x"] - h, it["y"] - h, it["x"] + h, it["y"] + h))
         elif "shape" in it:
             out.append(shape_item(shapes, it))
             rec = dict(kind=it.get("role", "graphic"), name="shape:" + it["shape"], box=None)
@@ -244,7 +207,7 @@ def draw_items(doc, comp, items, scale=1.5, records=None):
             out.append(path(band(it["band"]), fill=fill_of(doc, it["fill"]), opacity=it.get("op")))
             rec = dict(kind="ground", heights=list(it["band"]), box=None)
         else:
-            raise ValueError(f"item without person, animal, prop, scenery, e, shape or band: {it}")
+            raise ValueError(f"item without person, animal, prop, scenery, shape or band: {it}")
         if rec is not None and rec["kind"] in ("person", "animal", "scenery"):
             if not frameclip.well_inside(rec.get("box")):
                 out[-1] = frameclip.clip(out[-1])    # a shadow, a glow or a hill cut at the frame's edge
@@ -434,29 +397,6 @@ def image_names(level):
     return RULE.files(level)
 
 
-def emoji_codes(comp):
-    codes = set()
-    drawings = list(comp["scenes"].values())
-    for paint in comp["pictures"].values():
-        drawings.extend(paint.get("frames", [paint]))
-    for paint in drawings:
-        for it in paint.get("items", []):
-            if "e" in it or "figure" in it:
-                codes.add(it.get("e") or it.get("figure"))
-    return codes
-
-
-def copy_twemoji(src, comp):
-    codes = emoji_codes(comp)
-    os.makedirs(svgkit.TWEMOJI, exist_ok=True)
-    for code in sorted(codes):
-        shutil.copyfile(os.path.join(src, code + ".svg"), os.path.join(svgkit.TWEMOJI, code + ".svg"))
-    for f in os.listdir(svgkit.TWEMOJI):
-        if f.endswith(".svg") and f[:-4] not in codes:
-            os.remove(os.path.join(svgkit.TWEMOJI, f))
-    print(f"{len(codes)} Twemoji graphics in art/twemoji/")
-
-
 def draw_level(comp, level):
     """[(file name, doc)] of a level's pictures and the records of what each picture drew:
     [(picture label, paint, records)]."""
@@ -467,7 +407,7 @@ def draw_level(comp, level):
         for k, (name, frame) in enumerate(zip(pictures, paint["frames"])):
             recs = []
             files.append((name, build_quadrant(comp, frame, k, recs)))
-            drawn.append((f"level {level} picture {k + 1}", dict(frame, legacy=paint.get("legacy", False)), recs))
+            drawn.append((f"level {level} picture {k + 1}", frame, recs))
     else:
         recs = []
         doc = build_picture(comp, pictures[0], paint, recs)
@@ -495,9 +435,7 @@ def main(argv=None):
     levels, with_hints, check_only = None, True, False
     while args:
         a = args.pop(0)
-        if a == "--copy-twemoji" and args:
-            copy_twemoji(args.pop(0), comp)
-        elif a == "--levels" and args:
+        if a == "--levels" and args:
             levels = parse_levels(args.pop(0))
             with_hints = False
         elif a == "--hints":

@@ -12,7 +12,8 @@ What it checks:
   - fonts.ini has the five fonts, each a TrueType/OpenType file; the sounds are WAV files
     of about the right length;
   - every hint card's book is one of levels.ini's [books], written in full; a book bearing the
-    level's answer only where no other book tells the story; every Twemoji graphic in art/ is credited;
+    level's answer only where no other book tells the story;
+  - CREDITS.md accounts for every shipped file and names none that is not there;
   - the whole folder stays under 3 MB;
   - the picture checks of tools/picture_checks.py over the compositions in art/ (people and props
     inside the frame, props in hands, one scale, no look-alikes, no graphic out of its time).
@@ -268,11 +269,26 @@ class Checker:
             return
         with open(credits, encoding="utf-8") as fh:
             text = fh.read()
-        tw = os.path.join(ROOT, "art", "twemoji")
-        if os.path.isdir(tw):
-            for f in sorted(os.listdir(tw)):
-                if f.endswith(".svg") and f[:-4] not in text:
-                    self.fail(f"CREDITS.md does not list Twemoji graphic {f[:-4]}")
+        named = set(re.findall(r"`([^`<>\s]+)`", text))
+        # every shipped file is accounted for: the images by who draws them, the rest by name
+        for base, _, files in os.walk(self.assets):
+            for f in files:
+                rel = os.path.relpath(os.path.join(base, f), self.assets).replace(os.sep, "/")
+                if rel.startswith("images/"):
+                    if not (f[:-4] in UI or re.fullmatch(r"spr_N\d+(_\d|\.\d)\.svg", f)):
+                        self.fail(f"{rel} is neither a level's image nor an interface image CREDITS.md accounts for")
+                elif rel != "CREDITS.md" and rel not in named:
+                    self.fail(f"CREDITS.md does not name {rel}")
+        # and nothing is listed that is not there: shipped files in assets/, their sources in the repository
+        for n in sorted(named):
+            if n.startswith(("art/", "tools/")):
+                where = ROOT
+            elif n.startswith(("fonts/", "sounds/", "images/")) or n.endswith(".ini"):
+                where = self.assets
+            else:
+                continue
+            if not os.path.exists(os.path.join(where, n)):
+                self.fail(f"CREDITS.md names {n}, which does not exist")
 
     def check_size(self):
         total = 0

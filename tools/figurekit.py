@@ -425,6 +425,12 @@ POSES = {
     "throwing":   dict(lean=-4, an=[-150, -170], af=[60, 80], ln=[20, 2], lf=[-18, -30]),
     "sling":      dict(lean=-2, af=[165, 200], an=[72, 84], ln=[16, 2], lf=[-14, -20]),
     "welcoming":  dict(lean=4, an=[40, 80], af=[60, 110], ln=[3, 0], lf=[-3, -1]),
+    # weight and action: the weight on one leg, a lean into a step or a heave, a start back
+    "at_ease":    dict(lean=-2, an=[-28, 64], af=[-4, 8], ln=[16, -8], lf=[-2, 0], head=2),
+    "striding":   dict(lean=10, an=[-38, -18], af=[42, 84], ln=[38, 8], lf=[-30, -56], head=-2),
+    "heaving":    dict(lean=32, hn=[24, 12], hf=[27, 6], ln=[32, -4], lf=[-34, -40], head=-8, face="strain"),
+    "recoil":     dict(lean=-14, an=[50, 130], af=[70, 150], ln=[22, 2], lf=[-18, -14], head=8, face="fear"),
+    "toppling":   dict(lean=62, an=[70, 40], af=[110, 90], ln=[-20, -40], lf=[10, -10], head=-20, face="pain"),
 }
 
 EXPRESSIONS = ("calm", "joy", "fear", "grief", "anger", "sleep", "prayer", "surprise", "smile", "worry", "resolve",
@@ -1470,6 +1476,12 @@ def prop_shape(pen, name, o):
         pen.fill("M-1.2 -3 L-1.2 -18 L1.6 -14 L1.4 -3 Z", "#c9d0d4")
         pen.fill("M-1.4 -3 L1.6 -3 L1.4 4 L-1.2 4 Z", "#6b3d22")
         return [(-2, 4), (2, -18)]
+    if name == "sling" and o.get("empty"):      # the stone gone: the cords swing loose, the pouch hangs open
+        cord = "#6a4a2a"
+        pen.line("M0 0 Q-5 9 -3 20", cord, w=1.5)
+        pen.line("M0 0 Q5 12 4 21", cord, w=1.5)
+        pen.fill("M-4.5 19 Q0.5 27 5.5 20 Q0.5 23 -4.5 19 Z", "#6b4226")
+        return [(-5, 0), (6, 26)]
     if name == "sling":
         cord = "#7a5a34"
         pen.line("M0 0 Q-3 10 -1 22", cord, w=1.0)
@@ -1596,8 +1608,11 @@ def prop_shape(pen, name, o):
         flame(pen, 0, -2, 0.9)
         return [(-8, -17), (8, 12)]
     if name == "lamb" and o.get("cradled"):   # held in the arms, its legs folded under it
-        animal_body(pen, "lamb", 0, 6, 1, {"lying": True, "colour": o.get("colour", "#f4efe4")})
-        return [(-16, -10), (16, 8)]
+        import animalkit
+        n0 = len(pen.points)
+        animalkit.quadruped(pen, "lamb", -2, 8, 1, {"pose": "lying", "colour": o.get("colour", "#f4efe4"), "k": 0.72})
+        del pen.points[n0:]
+        return [(-18, -12), (20, 8)]
     if name == "lamb":        # carried on the shoulders: drawn by the animal kit
         animal_body(pen, "lamb", 0, 6, 1, {})
         return [(-16, -14), (16, 10)]
@@ -1916,6 +1931,8 @@ WING_SHAPES = {
     "folded": dict(W=(6, 8), H=(10, -2), a_tip=-76, a_root=-100, l_tip=30, l_root=20, n=6),
     "cover":  dict(W=(3, 5), H=(5, 8), a_tip=100, a_root=166, l_tip=13, l_root=17, n=6),
     "feet":   dict(W=(3, -5), H=(5, -14), a_tip=-96, a_root=-135, l_tip=28, l_root=20, n=5),
+    # a seraph's face pair raised over the head, the tips meeting above it (the face stays seen)
+    "crest":  dict(W=(12, 2), H=(23, -3), a_tip=-16, a_root=-74, l_tip=17, l_root=11, n=7),
 }
 
 
@@ -1992,6 +2009,13 @@ def wings_behind(pen, sk, opts):
     far_up = _rot(sk.up, -turn * sk.f)
     draw_wing(pen, far_root, far_out, far_up, shape, span * 0.82, darker(col, 0.1))
     draw_wing(pen, root, back, sk.up, shape, span, col)
+    if six and opts.get("face_wings") == "crest":     # behind the head, rising over it, over the flying pair
+        sh = _add(sk.neck, sk.up, -1)
+        lift = opts.get("crest_lift", 62)
+        for side, col_ in ((1, darker(col, 0.05)), (-1, lighter(col, 0.04))):
+            out = _rot(sk.up, side * (90 - lift) * sk.f)
+            draw_wing(pen, _add(sh, sk.fwd, side * 2.5), out, _rot(out, side * 90 * sk.f), "crest",
+                      span * opts.get("crest_span", 1.0), col_)
     pen.mark(root)
 
 
@@ -2004,9 +2028,10 @@ def wings_front(pen, sk, opts, where):
     back = (-sk.fwd[0], -sk.fwd[1])
     if where == "feet":
         hips = _add(sk.pelvis, sk.up, 6)
-        draw_wing(pen, _add(hips, sk.fwd, -4), back, sk.up, "feet", span, darker(col, 0.06))
-        draw_wing(pen, _add(hips, sk.fwd, 4), sk.fwd, sk.up, "feet", span * 0.95, col)
-    else:
+        fs = span * opts.get("feet_span", 1.0)
+        draw_wing(pen, _add(hips, sk.fwd, -4), back, sk.up, "feet", fs, darker(col, 0.06))
+        draw_wing(pen, _add(hips, sk.fwd, 4), sk.fwd, sk.up, "feet", fs * 0.95, col)
+    elif opts.get("face_wings") != "crest":
         sh = _add(sk.neck, sk.up, -3)
         draw_wing(pen, _add(sh, sk.fwd, -5), back, sk.up, "cover", span, darker(col, 0.04))
         draw_wing(pen, _add(sh, sk.fwd, 5), sk.fwd, sk.up, "cover", span * 0.95, col)
@@ -2805,7 +2830,10 @@ def _lion_head(pen, P, k, col, mane, o, lioness=False):
     else:
         pen.fill(ellipse_d(e[0], e[1], 1.9 * k, 1.5 * k), "#f2d060", shade=False)
         pen.flat(ellipse_d(e[0] + 0.3 * k, e[1], 0.9 * k, 1.2 * k), INK)
-        pen.line(f"M{_pt(_add(e, (-2.6 * k, -2.4 * k)))} L{_pt(_add(e, (2.4 * k, -2.0 * k)))}", w=pen.lw * 1.1)
+        if roar:        # brows drawn down in anger
+            pen.line(f"M{_pt(_add(e, (-2.6 * k, -2.4 * k)))} L{_pt(_add(e, (2.4 * k, -2.0 * k)))}", w=pen.lw * 1.1)
+        else:           # at peace: the brow a soft arch over the eye
+            pen.line(f"M{_pt(P(47, -59))} Q{_pt(P(49.5, -61))} {_pt(P(52, -59.4))}", w=pen.lw * 0.9)
     if roar and o.get("fierce"):     # jaws wide, fangs bared, the brow and muzzle wrinkled in a snarl
         pen.fill(f"M{_pt(P(46, -45))} L{_pt(P(60, -48))} L{_pt(P(57, -31))} L{_pt(P(45, -37))} Z", "#5a1a1a")
         pen.flat(f"M{_pt(P(48, -36.5))} Q{_pt(P(52, -37))} {_pt(P(56, -33))} L{_pt(P(52, -33))} Z", "#c05060")
@@ -3122,7 +3150,12 @@ def animal(doc, opts, scale):
         if opts.get("shadow", True):
             half = ANIMALS[name]["L"] * 0.6
             pen.flat(ellipse_d(0, 0.5, half, 3.4), "#2a1608", op=0.16)
-        if name in BEASTS and (not opts.get("lying") or name in ("lion", "lioness")) and not opts.get("old_body"):
+        import animalkit
+        if name in animalkit.SPECIES and not opts.get("old_body"):
+            beast_seat = animalkit.quadruped(pen, name, 0, 0, f, opts)
+            if beast_seat is not None:
+                seat = (opts["x"] + beast_seat[0] * scale, opts["y"] + beast_seat[1] * scale)
+        elif name in BEASTS and (not opts.get("lying") or name in ("lion", "lioness")) and not opts.get("old_body"):
             beast_seat = beast(pen, name, 0, 0, f, opts)
             if beast_seat is not None:
                 seat = (opts["x"] + beast_seat[0] * scale, opts["y"] + beast_seat[1] * scale)
@@ -3199,10 +3232,12 @@ def _more_prop(pen, name, o):
         pen.fill(ellipse_d(0.2, -33, 4.2, 3.4), "#e0502a")
         pen.flat(ellipse_d(0.2, -33.6, 2.2, 1.8), "#fbd54a")
         return [(-5, -37), (5, 3)]
-    if name == "trowel":      # a builder's trowel: a short wooden handle and a flat iron blade
-        pen.fill("M-1.3 -8 L1.3 -8 L1.3 3 L-1.3 3 Z", "#7a4a22")
-        pen.fill("M0 -8 L0 -12 L-5 -13 L0 -27 L5 -13 L0 -12 Z", "#9aa2a8")
-        return [(-5, -27), (5, 3)]
+    if name == "trowel":      # a mason's trowel: a wooden handle, the iron shank cranked down to a flat blade, mortar on it
+        pen.fill("M-1.5 -6 L1.5 -6 L1.5 3 L-1.5 3 Z", "#7a4a22")
+        pen.line("M0 -6 L0 -9 L3 -10", "#5a5e62", w=1.4)
+        pen.fill("M2.5 -15 L2.5 -4 L23 -9 Z", "#b4bcc2")
+        pen.fill("M6 -11 Q10 -14 15 -10 Q11 -8 6 -11 Z", "#d8d0bc", shade=False)
+        return [(-2, -15), (23, 3)]
     if name == "purse":       # a leather money bag tied at its neck, hanging from the hand
         col = o.get("colour", "#8a5a2a")
         pen.fill("M-2 2 L2 2 Q10 8 8 16 Q6 22 0 22 Q-6 22 -8 16 Q-10 8 -2 2 Z", col)
@@ -3246,8 +3281,14 @@ def _more_prop(pen, name, o):
         L = o.get("length", 1.0)
         pen.line(f"M0 {num(-40 * L)} L0 {num(30 * L)}", INK, w=3.4)
         pen.line(f"M0 {num(-40 * L)} L0 {num(30 * L)}", wood, w=2.0)
-        pen.fill(f"M-1 {num(30 * L)} L9 {num(30 * L + 2)} L9 {num(30 * L + 8)} L-1 {num(30 * L + 4)} Z", "#8a8f94")
-        return [(-2, -40 * L), (10, 30 * L + 8)]
+        f = 30 * L
+        # the blade hafted square to the handle in a socket, flaring to a wide edge, earth on it
+        pen.fill(f"M-2.2 {num(f - 2)} L2.2 {num(f - 2)} L2.2 {num(f + 4)} L-2.2 {num(f + 4)} Z", "#5a4a3a")
+        # the blade bent back toward the grip, as a hoe's is, so it reads as no axe or spade
+        k = -1 if o.get("blade_back") else 1      # which side of the handle the blade stands on
+        pen.fill(f"M{num(1.5 * k)} {num(f + 3)} L{num(1.5 * k)} {num(f - 2)} L{num(12 * k)} {num(f - 11)} L{num(17 * k)} {num(f - 4)} Z", "#8a8f94")
+        pen.line(f"M{num(12.4 * k)} {num(f - 10)} L{num(16.4 * k)} {num(f - 4.4)}", "#6a5034", w=1.6)
+        return [(min(-2.2, 17 * k), -40 * L), (max(2.2, 17 * k), f + 4)]
     if name == "sheaf":       # a sheaf of grain carried in the arms
         col = o.get("colour", "#d9b24a")
         for a in (-16, -8, 0, 8, 16):

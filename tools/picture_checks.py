@@ -19,8 +19,7 @@ check_assets.py. Each fault names the picture and the element.
     on the floor below it; in the air only the winged, riders and someone thrown with hands on them;
     a tree, a rock or an altar stands on the ground itself;
   - nothing shows past the frame's rounded edge (the game's rasteriser cannot clip: scenery is
-    cut by tools/frameclip.py; anything else must stay inside);
-Pictures marked "legacy" (not yet redrawn on the figure kit) only get notes.
+    cut by tools/frameclip.py; anything else must stay inside).
 """
 import collections
 import math
@@ -32,27 +31,8 @@ MARGIN = 3            # pixels a person or prop keeps from the frame
 GRIP_TOLERANCE = 1.0  # pixels between a prop's grip point and its hand
 MAX_REUSE = 4         # pictures a graphic other than scenery may appear in
 
-# Never drawn: things of another time or place, and comic marks.
-DENYLIST = {
-    "twemoji:1f48d": "wedding ring", "twemoji:1f484": "lipstick", "twemoji:1f48b": "kiss mark",
-    "twemoji:1f444": "lipstick lips", "twemoji:1f3c6": "sports trophy", "twemoji:2696": "scales of justice",
-    "twemoji:1f3db": "Greek columns", "twemoji:1f985": "bald eagle", "twemoji:1f5dd": "old key",
-    "twemoji:1f511": "key", "twemoji:1f3e0": "house with a chimney", "twemoji:1f3e1": "house with a garden",
-    "twemoji:1f3da": "European house", "twemoji:26f5": "yacht", "twemoji:1f6e5": "motor boat",
-    "twemoji:1f6a4": "speedboat", "twemoji:1fa9c": "modern ladder", "twemoji:231b": "hourglass",
-    "twemoji:23f3": "hourglass", "twemoji:1f45c": "handbag", "twemoji:1f45b": "purse",
-    "twemoji:1f33d": "maize", "twemoji:1f955": "carrot", "twemoji:1f404": "Holstein cow",
-    "twemoji:1f426": "cardinal bird", "twemoji:1f4a2": "comic anger mark", "twemoji:1f92b": "shushing face",
-    "twemoji:1f4a5": "comic collision mark", "twemoji:1f9b4": "cartoon bone", "twemoji:1f480": "emoji skull",
-    "twemoji:2620": "skull and crossbones", "twemoji:1f3f0": "European castle", "twemoji:1f3b5": "musical notes",
-    "twemoji:1f3b6": "musical notes", "twemoji:1f4ab": "comic dizzy mark", "twemoji:1f483-1f3fd": "dancer in a modern dress",
-    "twemoji:1f460": "high heels", "twemoji:1f457": "modern dress", "twemoji:1f54d": "synagogue of today",
-    "twemoji:26ea": "church", "twemoji:1f3e6": "bank", "twemoji:1f3db-fe0f": "Greek columns",
-    "twemoji:1f9f3": "suitcase", "twemoji:1f48e": "cut gem", "twemoji:1f6a2": "steamship",
-    "twemoji:23f0": "alarm clock", "twemoji:1f570": "mantelpiece clock",
-    "shape:ladder": "modern ladder", "shape:column": "Greek column", "shape:crowd": "",
-}
-DENYLIST = {k: v for k, v in DENYLIST.items() if v}
+# Never drawn: older shapes of another time or place (the kit has a stone stairway and plain pillars).
+DENYLIST = {"shape:ladder": "modern ladder", "shape:column": "Greek column"}
 
 
 def _inside(box, margin=MARGIN):
@@ -321,21 +301,41 @@ def depth_notes(label, records):
     return out
 
 
+LINEUP_BAND = 4.0     # pixels of ground height within which people stand on one line
+LINEUP_EVEN = 0.3     # how much the gaps between them may differ and still read as a row
+
+
+def lineup_notes(label, records):
+    """Three or more people side by side on one ground line, none overlapping another and evenly
+    spaced, read as a line-up of cut-outs: a note to overlap some and set one back."""
+    people = sorted((r for r in records if r["kind"] == "person" and not r.get("far") and not r.get("airborne")
+                     and "ground" in r and r.get("box")), key=lambda r: r["box"][0])
+    out = []
+    for i in range(len(people) - 2):
+        row = [people[i]]
+        for r in people[i + 1:]:
+            if abs(r["ground"][1] - row[0]["ground"][1]) <= LINEUP_BAND and r["box"][0] >= row[-1]["box"][2]:
+                row.append(r)
+        if len(row) < 3:
+            continue
+        gaps = [b["ground"][0] - a["ground"][0] for a, b in zip(row, row[1:])]
+        if max(gaps) - min(gaps) <= LINEUP_EVEN * (sum(gaps) / len(gaps)):
+            out.append(f"{label}: {', '.join(_name(r) for r in row)} stand in a row like a line-up: "
+                       "let some overlap, set one back, vary the spacing")
+            break
+    return out
+
+
 def check(drawn):
-    """(problems, notes) over every picture: faults of kit pictures, notes on legacy ones."""
+    """(problems, notes) over every picture."""
     problems, notes = [], []
     looks = {}
     faces = {}      # the old: one face (beard, head, nose, brow, eyes, headwear) for one person
     uses = collections.defaultdict(set)
     for label, paint, records in drawn:
-        legacy = paint.get("legacy", False)
-        faults = check_picture(label, paint, records)
-        if legacy:
-            if faults:
-                notes.append(f"{label} (not yet on the figure kit): {len(faults)} faults")
-            continue
-        problems.extend(faults)
+        problems.extend(check_picture(label, paint, records))
         notes.extend(depth_notes(label, records))
+        notes.extend(lineup_notes(label, records))
         problems.extend(whole_cuts(label, records))
         for r in records:
             if r["kind"] == "person" and r.get("who"):

@@ -423,11 +423,92 @@ def waves(pen, o):
     pen.mark((-w / 2, -6), (w / 2, 0))
 
 
+def swell(pen, o):
+    """Storm waves: a row of crests each its own height, rising slowly and breaking steeply with
+    the wind, foam along the crest and curling over at its top; filled down to depth below y."""
+    rnd = random.Random(o.get("seed", 3))
+    w, n, h = o.get("w", 320), o.get("n", 6), o.get("h", 14)
+    depth = o.get("depth", 30)
+    col = o.get("colour", "#2f6690")
+    foam = o.get("foam", "#e8f4fa")
+    k = -1 if o.get("flip") else 1
+    step = w / n
+    pts = []
+    for i in range(n + 1):
+        x0 = -w / 2 + i * step
+        pk = h * rnd.uniform(0.6, 1.15)
+        pts.append((x0, rnd.uniform(-1.5, 1.5), x0 + step * (0.62 if k > 0 else 0.38), -pk))
+    d = f"M{_n(-w / 2)} {_n(depth)} L{_n(pts[0][0])} {_n(pts[0][1])} "
+    tops = ""
+    for (x0, y0, px, py), (x1, y1, _, _) in zip(pts, pts[1:]):
+        rise = (x0 + (px - x0) * 0.55, y0 + (py - y0) * 0.15)     # the slow rise, full and round
+        d += f"Q{_n(rise[0])} {_n(rise[1])} {_n(px)} {_n(py)} "
+        d += f"Q{_n(px + (x1 - px) * 0.2)} {_n(y1 - 2)} {_n(x1)} {_n(y1)} "    # the steep fall
+        a = (x0 + (px - x0) * 0.45, y0 + (py - y0) * 0.35)
+        tops += (f"M{_n(a[0])} {_n(a[1])} Q{_n(x0 + (px - x0) * 0.8)} {_n(py + 1)} {_n(px)} {_n(py)} "
+                 f"q{_n(k * 3)} 1 {_n(k * 3.5)} 4.5 ")
+    d += f"L{_n(w / 2)} {_n(depth)} Z"
+    pen.fill(d, col)
+    pen.line(tops, foam, w=1.9, op=0.95)
+    pen.mark((-w / 2, -h * 1.2), (w / 2, depth))
+
+
+def rug(pen, o):
+    """A woven rug laid on the floor, seen from above at a slant: its near edge wider, a border
+    and bands of pattern, a fringe at the near end; (0, 0) the middle of its near edge."""
+    w, d = o.get("w", 120), o.get("d", 26)
+    col, border = o.get("colour", "#8a2a2a"), o.get("border", "#d8a840")
+    far = w * 0.8
+    quad = lambda a, b: (f"M{_n(-w / 2 * a)} {_n(-d * (1 - a) / 0.2 if False else 0)} ")
+    def at(u, v):       # u across (-1..1), v from the near edge (0) to the far edge (1)
+        half = (w / 2) * (1 - v) + (far / 2) * v
+        return (u * half, -d * v)
+    def poly(u0, u1, v0, v1):
+        pts = [at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)]
+        return "M" + " L".join(f"{_n(x)} {_n(y)}" for x, y in pts) + " Z"
+    pen.fill(poly(-1, 1, 0, 1), border)
+    pen.fill(poly(-0.9, 0.9, 0.12, 0.88), col, outline=False, shade=False)
+    for u in (-0.5, 0, 0.5):        # diamonds down the middle band
+        c = at(u, 0.5)
+        pen.fill(f"M{_n(c[0] - 6)} {_n(c[1])} L{_n(c[0])} {_n(c[1] - d * 0.22)} L{_n(c[0] + 6)} {_n(c[1])} "
+                 f"L{_n(c[0])} {_n(c[1] + d * 0.22)} Z", border, outline=False, shade=False)
+    fringe = ""
+    for i in range(13):
+        x = -w / 2 + 4 + i * (w - 8) / 12
+        fringe += f"M{_n(x)} 0 l0 3 "
+    pen.line(fringe, darker(border, 0.2), w=0.9)
+    pen.mark((-w / 2, -d), (w / 2, 3))
+
+
+def train(pen, o):
+    """The train of a robe flowing from a throne's seat down its steps and out across the floor,
+    folds running along it and a gold hem (the Lord's, who is not drawn); (0, 0) the seat's front,
+    the floor at h below, the train spreading toward -x for w."""
+    w, h = o.get("w", 120), o.get("h", 60)
+    col, hem = o.get("colour", "#fbf4e2"), o.get("hem", "#e2b23a")
+    k = -1 if o.get("flip") else 1
+    x = lambda v: _n(k * v)
+    top = f"M{x(6)} -4 C{x(-4)} {_n(h * 0.3)} {x(-10)} {_n(h * 0.7)} {x(-w * 0.45)} {_n(h - 4)} "
+    body = (top + f"C{x(-w * 0.7)} {_n(h - 8)} {x(-w * 0.9)} {_n(h - 10)} {x(-w)} {_n(h - 6)} "
+            f"L{x(-w + 4)} {_n(h + 2)} C{x(-w * 0.6)} {_n(h + 4)} {x(-w * 0.2)} {_n(h + 4)} {x(14)} {_n(h + 1)} "
+            f"C{x(16)} {_n(h * 0.6)} {x(16)} {_n(h * 0.3)} {x(14)} -4 Z")
+    pen.fill(body, col)
+    folds = ""
+    for t in (0.25, 0.5, 0.75):
+        folds += (f"M{x(8 - t * 14)} {_n(h * t * 0.6)} C{x(-w * 0.2 * t)} {_n(h * (0.55 + t * 0.3))} "
+                  f"{x(-w * 0.5 * t)} {_n(h - 2)} {x(-w * 0.85 * t)} {_n(h + 1)} ")
+    pen.line(folds, darker(col, 0.16), w=0.9)
+    pen.line(f"M{x(-w + 4)} {_n(h + 2)} C{x(-w * 0.6)} {_n(h + 4)} {x(-w * 0.2)} {_n(h + 4)} {x(14)} {_n(h + 1)}", hem, w=2.2)
+    pen.mark((min(k * -w, k * 16), -4), (max(k * -w, k * 16), h + 4))
+
+
 def rainbow(pen, o):
     r = o.get("r", 120)
     for i, c in enumerate(("#e05a4a", "#f0a040", "#f4d44a", "#6ab04a", "#4a8ad0", "#7a5ab0")):
         rr = r - i * 6
         pen.line(f"M{_n(-rr)} 0 A{_n(rr)} {_n(rr)} 0 0 1 {_n(rr)} 0", c, w=6.2, op=0.85)
+        if o.get("flat_feet"):      # its feet end square on the ground, with no round dots under the horizon
+            pen.parts[-1] = pen.parts[-1].replace("/>", ' stroke-linecap="butt"/>')
     pen.mark((-r - 3, -r - 3), (r + 3, 0))
 
 
@@ -716,7 +797,16 @@ def city(pen, o):
                  mix_(col, i))
         pen.fill(f"M{_n(bx - 5)} {_n(-h * 0.5 - 24 * hh + 6)} L{_n(bx + 1)} {_n(-h * 0.5 - 24 * hh + 6)} L{_n(bx + 1)} {_n(-h * 0.5 - 24 * hh + 13)} L{_n(bx - 5)} {_n(-h * 0.5 - 24 * hh + 13)} Z",
                  "#4a3424", shade=False, outline=False)
-    walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
+    if o.get("walls", True):       # false: the houses alone, their wall still lying in ruins
+        walls(pen, {"w": w, "h": h * 0.5, "colour": darker(col, 0.06)})
+    else:       # the houses' feet on their hill, the rubble of the old wall heaped along it
+        pen.fill(f"M{_n(-w / 2 - 8)} 0 Q{_n(-w * 0.3)} {_n(-h * 0.62)} {_n(0)} {_n(-h * 0.6)} Q{_n(w * 0.3)} {_n(-h * 0.62)} {_n(w / 2 + 8)} 0 Z",
+                 darker(o.get("hill", "#d9c08a"), 0.0))
+        d = ""
+        for i in range(9):
+            x = -w * 0.42 + i * w * 0.105
+            d += ellipse_d(x, -h * 0.5 + (i % 3) * 1.5, 6 + (i % 2) * 2, 3.2) + " "
+        pen.silhouette(d, darker(col, 0.1))
     if o.get("fire"):
         # smoke rolling up behind the roofs, and fire breaking out of the houses, each blaze its own
         for x, k, dr in ((-0.22, 0.9, 0.6), (0.26, 0.75, 0.8)):
@@ -1211,8 +1301,9 @@ def wall_build(pen, o):
 
 
 def town_wall(pen, o):
-    """A near stretch of the town wall with a house built into it and its window (hole) at
-    (wx, wy) from the foot's middle: whoever leans out is drawn before it and shows through."""
+    """A near stretch of the town wall of great stones on a sloping stone bank, with a house of
+    plastered mud brick built into it, its window (hole) at (wx, wy) from the foot's middle and flax
+    drying on its flat roof: whoever leans out is drawn before it and shows through."""
     w, h = o.get("w", 170), o.get("h", 200)
     col = o.get("colour", "#c9a878")
     wx, wy = o.get("wx", 0), o.get("wy", -150)
@@ -1224,23 +1315,100 @@ def town_wall(pen, o):
         pen.flat(ellipse_d(wx - ww * 0.2, wy - wh * 0.1, ww * 0.5, wh * 0.5), "#f0b050", op=0.35)
         pen.mark((x0, y0), (x1, y1))
         return
+    rnd = random.Random(o.get("seed", 7))
+    rect = lambda x0, y0, x1, y1: f"M{_n(x0)} {_n(y0)} L{_n(x1)} {_n(y0)} L{_n(x1)} {_n(y1)} L{_n(x0)} {_n(y1)} Z "
     hole = (f"M{_n(wx - ww / 2)} {_n(wy + wh / 2)} L{_n(wx - ww / 2)} {_n(wy - wh / 2 + 8)} "
             f"Q{_n(wx)} {_n(wy - wh / 2 - 6)} {_n(wx + ww / 2)} {_n(wy - wh / 2 + 8)} L{_n(wx + ww / 2)} {_n(wy + wh / 2)} Z")
-    body = f"M{_n(-w / 2)} 0 L{_n(-w / 2)} {_n(-h)} L{_n(w / 2)} {_n(-h)} L{_n(w / 2)} 0 Z "
-    pen.fill(body + hole, col, extra=' fill-rule="evenodd"')
-    for i in range(1, int(h // 14)):
-        y = -i * 14
-        if wy - wh / 2 - 4 < y < wy + wh / 2 + 4:
-            continue
-        pen.line(f"M{_n(-w / 2)} {_n(y)} L{_n(w / 2)} {_n(y)}", darker(col, 0.18), w=0.8)
-    # battlements along the top and a sill under the window
+    bank = o.get("bank", 34)        # the sloping stone bank at the wall's foot
+    # the house: plastered brick from below the window up past the battlements to its flat roof
+    hx0, hx1 = wx - ww / 2 - 18, wx + ww / 2 + 18
+    hy0, hy1 = wy + wh / 2 + o.get("house_below", 30), -h - o.get("house_above", 16)
+    roofs = o.get("roofs", 0)       # the town's flat roofs rising behind the wall, pale in the night
+    if roofs:
+        far = o.get("roof_colour", "#6a6a8a")
+        x = -w / 2
+        d = ""
+        while x < w / 2 - 20:
+            bw = rnd.uniform(22, 34)
+            top = -h - rnd.uniform(10, 26)
+            d += rect(x, -h + 2, min(x + bw, w / 2 - 20), top)
+            x += bw + rnd.uniform(-6, 2)
+        pen.fill(d, far, shade=False)
+    pen.fill(rect(-w / 2, 0, w / 2, -h) + hole, col, extra=' fill-rule="evenodd"')
+    # the great stones, course by course, each a little its own tint; the light from the moon (right)
+    course = 15
+    joints = ""
+    tints = {}
+    y = -bank
+    r = 0
+    while y > -h + 1:
+        top = max(-h, y - course)
+        x = -w / 2 - rnd.uniform(0, 14)
+        while x < w / 2:
+            bw = rnd.uniform(20, 34)
+            x1 = min(w / 2, x + bw)
+            x0 = max(-w / 2, x)
+            under_house = x1 > hx0 and x0 < hx1 and top < hy0     # the house front covers it
+            if not under_house and x1 - x0 > 3:
+                k = rnd.uniform(-0.06, 0.07)
+                if abs(k) > 0.035:       # only some stones show a tint of their own (the file stays small)
+                    tints.setdefault(round(k, 2) > 0, []).append(rect(x0 + 0.8, y - 0.8, x1 - 0.8, top + 0.8))
+                joints += f"M{_n(x1)} {_n(y)} L{_n(x1)} {_n(top)} "
+            x = x1
+        if top < hy0:       # the course line stops at the house
+            joints += f"M{_n(-w / 2)} {_n(top)} L{_n(hx0)} {_n(top)} M{_n(hx1)} {_n(top)} L{_n(w / 2)} {_n(top)} "
+        else:
+            joints += f"M{_n(-w / 2)} {_n(top)} L{_n(w / 2)} {_n(top)} "
+        y = top
+        r += 1
+    for dark, ds in sorted(tints.items()):
+        pen.flat("".join(ds), darker(col, 0.06) if dark else lighter(col, 0.06))
+    pen.line(joints, darker(col, 0.3), w=0.9)
+    # the battlements along the top
     for i in range(int(w // 20) + 1):
         x = -w / 2 + i * 20
-        if x + 10 <= w / 2:
-            pen.fill(f"M{_n(x)} {_n(-h)} L{_n(x)} {_n(-h - 9)} L{_n(x + 10)} {_n(-h - 9)} L{_n(x + 10)} {_n(-h)} Z", col)
-    pen.fill(f"M{_n(wx - ww / 2 - 4)} {_n(wy + wh / 2)} L{_n(wx + ww / 2 + 4)} {_n(wy + wh / 2)} L{_n(wx + ww / 2 + 4)} {_n(wy + wh / 2 + 4)} L{_n(wx - ww / 2 - 4)} {_n(wy + wh / 2 + 4)} Z",
-             darker(col, 0.2))
-    pen.mark((-w / 2, -h - 9), (w / 2, 0))
+        if x + 10 <= w / 2 and not (hx0 - 10 < x < hx1):
+            pen.fill(rect(x, -h, x + 10, -h - 9), col)
+    # the bank: bigger rough stones sloping out at the foot
+    pen.fill(f"M{_n(-w / 2)} {_n(-bank)} L{_n(w / 2)} {_n(-bank)} L{_n(w / 2 + bank * 0.5)} 0 L{_n(-w / 2)} 0 Z",
+             darker(col, 0.12))
+    for i in range(1, 3):
+        yy = -bank * i / 3
+        pen.line(f"M{_n(-w / 2)} {_n(yy)} L{_n(w / 2 + (bank + yy) * 0.5)} {_n(yy)}", darker(col, 0.32), w=0.8)
+    tw = o.get("tower", 0)      # a tower closing the wall's right end, its side turned from the moon in shade
+    if tw:
+        tx0, tx1, th = w / 2 - tw, w / 2 + 4, h + 26
+        side = tw * 0.32
+        pen.fill(f"M{_n(tx1)} {_n(-bank * 0.4)} L{_n(tx1)} {_n(-th)} L{_n(tx1 + side)} {_n(-th - side * 0.35)} "
+                 f"L{_n(tx1 + side)} {_n(-bank * 0.4 - side * 0.35)} Z", darker(col, 0.3))
+        pen.fill(rect(tx0, -bank * 0.4, tx1, -th), lighter(col, 0.04))
+        tj = ""
+        for i, yy in enumerate(range(-int(bank * 0.4) - course, -int(th), -course)):
+            tj += f"M{_n(tx0)} {_n(yy)} L{_n(tx1)} {_n(yy)} "
+            xx = tx0 + (tw * 0.5 if i % 2 else tw * 0.25)
+            tj += f"M{_n(xx)} {_n(yy)} L{_n(xx)} {_n(yy + course)} "
+        pen.line(tj, darker(col, 0.3), w=0.9)
+        for i in range(3):
+            x = tx0 + i * (tx1 - tx0 - 9) / 2
+            pen.fill(rect(x, -th, x + 9, -th - 9), lighter(col, 0.04))
+        pen.fill(f"M{_n(tx1)} {_n(-th)} L{_n(tx1 + side)} {_n(-th - side * 0.35)} L{_n(tx1 + side)} {_n(-th - side * 0.35 - 9)} "
+                 f"L{_n(tx1)} {_n(-th - 9)} Z", darker(col, 0.3))
+        pen.mark((tx1 + side, -th - 9 - side * 0.35))
+    # the house front, the window cut through it, its wooden frame and lintel
+    hcol = o.get("house_colour", "#c8905c")
+    pen.fill(rect(hx0, hy0, hx1, hy1) + hole, hcol, extra=' fill-rule="evenodd"')
+    for yy in range(int(hy0) - 12, int(hy1), -12):       # the brick courses showing through the plaster
+        if wy - wh / 2 - 8 < yy < wy + wh / 2 + 6:
+            continue
+        pen.line(f"M{_n(hx0 + 3)} {_n(yy)} L{_n(hx0 + 3 + rnd.uniform(8, 20))} {_n(yy)}", darker(hcol, 0.18), w=0.7)
+    pen.fill(rect(hx0 - 3, hy1, hx1 + 3, hy1 - 5), darker(hcol, 0.15))      # the roof's edge
+    for i in range(5):       # the stalks of flax laid out to dry on the roof
+        fx = hx0 + 6 + i * (hx1 - hx0 - 12) / 4
+        pen.fill(f"M{_n(fx - 6)} {_n(hy1 - 5)} Q{_n(fx)} {_n(hy1 - 15)} {_n(fx + 6)} {_n(hy1 - 5)} Z", "#d8c070")
+    wood = "#6a4424"
+    pen.fill(rect(wx - ww / 2 - 5, wy - wh / 2 - 2, wx + ww / 2 + 5, wy - wh / 2 - 7), wood)     # the lintel
+    pen.fill(rect(wx - ww / 2 - 5, wy + wh / 2, wx + ww / 2 + 5, wy + wh / 2 + 5), wood)        # the sill
+    pen.mark((-w / 2, hy1 - 16), (w / 2 + bank * 0.5, 0))
 
 
 PIECES.update({"sycomore": sycomore, "sheaves": sheaves, "wall_build": wall_build, "town_wall": town_wall})
@@ -1291,21 +1459,32 @@ PIECES.update({"low_smoke": low_smoke})
 
 
 def shards(pen, o):
-    """Pieces of a broken clay jar lying on the ground (Gedeón's men smashed theirs)."""
+    """A clay jar smashed on the ground (Gedeón's men broke theirs): its jagged lower half still
+    upright, its neck with the rim, and curved pieces showing the dark inside of the pot."""
     rnd = random.Random(o.get("seed", 5))
     col = o.get("colour", "#b5643a")
-    for i in range(o.get("n", 5)):
-        x = rnd.uniform(-12, 12)
-        a = rnd.uniform(-40, 40)
-        r = rnd.uniform(2.5, 4.5)
+    inner = darker(col, 0.38)
+    # the lower half of the jar, broken off in a jagged edge, its dark inside seen over it
+    bx = rnd.uniform(-4, 4)
+    top = [(bx - 6.5, -6.5), (bx - 4, -4.6), (bx - 2.2, -8), (bx, -5.4), (bx + 2, -8.6), (bx + 4.2, -5.2), (bx + 6.5, -6.8)]
+    pen.fill(f"M{_n(bx - 5)} 0 Q{_n(bx - 8.5)} -3 {_n(top[0][0])} {_n(top[0][1])} " + " ".join(f"L{_n(x)} {_n(y)}" for x, y in top[1:])
+             + f" Q{_n(bx + 8.5)} -3 {_n(bx + 5)} 0 Z", col)
+    pen.fill(f"M{_n(top[0][0] + 0.8)} {_n(top[0][1] + 0.4)} Q{_n(bx)} {_n(-3.2)} {_n(top[-1][0] - 0.8)} {_n(top[-1][1] + 0.4)} "
+             + " ".join(f"L{_n(x)} {_n(y + 0.6)}" for x, y in reversed(top[1:-1])) + " Z", inner, outline=False, shade=False)
+    # curved pieces of the wall: the outer face and, along the break, the dark inside
+    for i in range(o.get("n", 5) - 1):
+        x = rnd.choice((-1, 1)) * rnd.uniform(8, 15)
+        r = rnd.uniform(2.6, 4.2)
+        a = rnd.uniform(-30, 30)
         ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
-        pts = [(x + px * ca - py * sa, -1.2 + px * sa * 0.3 + py * ca * 0.5) for px, py in ((-r, 0), (-r * 0.3, -r), (r, -r * 0.4), (r * 0.6, r * 0.3))]
-        pen.fill(f"M{_n(pts[0][0])} {_n(pts[0][1])} " + " ".join(f"L{_n(p[0])} {_n(p[1])}" for p in pts[1:]) + " Z",
-                 darker(col, 0.1) if i % 2 else col)
-    pen.mark((-17, -6), (17, 2))
+        pt = lambda px, py: f"{_n(x + px * ca - py * sa)} {_n(-0.6 + px * sa + py * ca)}"
+        pen.fill(f"M{pt(-r, 0)} Q{pt(0, -r * 1.1)} {pt(r, 0)} L{pt(r * 0.6, 0.2)} Q{pt(0, -r * 0.5)} {pt(-r * 0.6, 0.2)} Z",
+                 darker(col, 0.08) if i % 2 else col)
+        pen.fill(f"M{pt(-r * 0.6, 0.2)} Q{pt(0, -r * 0.5)} {pt(r * 0.6, 0.2)} Z", inner, outline=False, shade=False)
+    pen.mark((-19, -9), (19, 2))
 
 
-PIECES.update({"shards": shards})
+PIECES.update({"shards": shards, "swell": swell, "rug": rug, "train": train})
 
 
 def river_parted(pen, o):
@@ -1413,3 +1592,27 @@ def trough(pen, o):
 
 
 PIECES.update({"trough": trough})
+
+
+def whirlwind(pen, o):
+    """A whirlwind: a funnel of wind turning up from a narrow foot at (0, 0) to a wide mouth h above,
+    leaning by lean; its turns drawn as bands of pale air round a faint body, their fronts bright."""
+    h, w = o.get("h", 140), o.get("w", 90)
+    lean = o.get("lean", 30)
+    col = o.get("colour", "#eef2f6")
+    n = o.get("turns", 7)
+    at = lambda t: (lean * t * t, -h * t)         # the funnel's axis, curving over toward the top
+    body = [(at(t)[0] - (4 + w / 2 * t ** 1.4), at(t)[1]) for t in (0, 0.25, 0.5, 0.75, 1.0)]
+    body += [(at(t)[0] + (4 + w / 2 * t ** 1.4), at(t)[1]) for t in (1.0, 0.75, 0.5, 0.25, 0)]
+    pen.flat(f"M{_n(body[0][0])} {_n(body[0][1])} " + smooth(body + [body[0]]) + " Z", col, op=0.28)
+    for i in range(n):
+        t = (i + 0.6) / n
+        cx, cy = at(t)
+        rx, ry = 4 + w / 2 * t ** 1.4, 3 + 7 * t
+        d = f"M{_n(cx - rx)} {_n(cy)} A{_n(rx)} {_n(ry)} 0 0 0 {_n(cx + rx)} {_n(cy - ry * 0.3)}"
+        pen.line(d, darker(col, 0.35), w=2.6 * (0.6 + t * 0.5))
+        pen.line(d, col, w=1.5 * (0.6 + t * 0.5))
+    pen.mark((-w / 2 - 4, -h - 10), (lean + w / 2 + 4, 2))
+
+
+PIECES["whirlwind"] = whirlwind

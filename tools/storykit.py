@@ -160,7 +160,7 @@ def great_sycomore(pen, o):
     front = [(-44, -92, 14), (46, -96, 14), (0, -108, 14), (lx + 16, -ly - 14, 12)]
     pen.silhouette(" ".join(ellipse_d(x, y, r * 1.1, r * 0.75) for x, y, r in front), leaf)
     figs = ""
-    for x, y in ((-24, -70), (-21, -67), (-26, -66), (26, -72), (29, -70), (24, -68), (-4, -40), (-1, -37), (-6, -36)):
+    for x, y in ((-24, -70), (-21, -67), (-26, -66), (26, -72), (29, -70), (24, -68)):
         figs += ellipse_d(x, y, 2.0, 2.2) + " "
     pen.silhouette(figs, o.get("fig", "#a8884a"), shade=False)
     pen.mark((-90, -142), (92, 0))

@@ -1,16 +1,14 @@
 """Small helpers shared by the image builders: number formatting, SVG documents that the game's
-rasteriser (nanosvg) draws well, text as outline paths, smooth profiles and Twemoji inlining."""
+rasteriser (nanosvg) draws well, text as outline paths, smooth profiles and short path data."""
 import math
 import os
 import re
-import xml.etree.ElementTree as ET
 
 import svgcompact
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 IMAGES = os.path.join(ROOT, "assets", "images")
 FONTS = os.path.join(ROOT, "assets", "fonts")
-TWEMOJI = os.path.join(ROOT, "art", "twemoji")
 
 CARTER = os.path.join(FONTS, "CarterOne-Regular.ttf")
 FREDOKA = os.path.join(FONTS, "FredokaOne-Regular.ttf")
@@ -275,28 +273,9 @@ def cap_height(size, font=CARTER):
     return y1 * size / upm
 
 
-# ---------------------------------------------------------------- Twemoji
-
-_emoji_cache = {}
-_SKIP = {"defs", "clipPath", "title", "desc", "metadata"}
-
-
-def emoji_body(code, recolor=None, places=2):
-    """The drawing elements of art/twemoji/<code>.svg (a 36 x 36 view box) as SVG text,
-    with fill colours mapped through recolor (a dict, keys in lower case)."""
-    if code not in _emoji_cache:
-        tree = ET.parse(os.path.join(TWEMOJI, code + ".svg"))
-        _emoji_cache[code] = tree.getroot()
-    root = _emoji_cache[code]
-    vb = root.get("viewBox", "0 0 36 36").split()
-    if vb != ["0", "0", "36", "36"]:
-        raise ValueError(f"{code}: unexpected viewBox {vb}")
-    recolor = {k.lower(): v for k, v in (recolor or {}).items()}
-    return "".join(_emit(child, recolor, places) for child in root)
-
+# ---------------------------------------------------------------- path data
 
 _NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
-_ARGS = {"m": 2, "l": 2, "h": 1, "v": 1, "c": 6, "s": 4, "q": 4, "t": 2, "a": 7, "z": 0}
 
 
 def _fmt(v, places):
@@ -419,55 +398,3 @@ def relative_path(d, places=1):
             nums.append(v)
     flush()
     return _join(out)
-
-
-def _shorten(v, places=2):
-    """Numbers of a transform or points list rounded to places decimals."""
-    return _NUMBER.sub(lambda m: _fmt(float(m.group(0)), places), v)
-
-
-def _local(tag):
-    return tag.split("}", 1)[-1]
-
-
-def _emit(node, recolor, places):
-    tag = _local(node.tag)
-    if tag in _SKIP:
-        return ""
-    if node.get("clip-path") or node.get("mask") or node.get("filter"):
-        raise ValueError("Twemoji graphic relies on clipping; pick another")
-    a = []
-    for k, v in node.attrib.items():
-        k = _local(k)
-        if k in ("space", "id"):
-            continue
-        if k == "d":
-            v = _shorten_path(v, places)
-        elif k in ("transform", "points"):
-            v = _shorten(v, 2)
-        if k in ("fill", "stroke") and v.lower() in recolor:
-            v = recolor[v.lower()]
-        a.append(f'{k}="{v}"')
-    # An element without fill is black in SVG; recolouring may target it as "#000".
-    if tag in ("path", "circle", "ellipse", "rect", "polygon") and node.get("fill") is None and "#000" in recolor:
-        a.append(f'fill="{recolor["#000"]}"')
-    inner = "".join(_emit(c, recolor, places) for c in node)
-    if inner:
-        return f"<{tag} {' '.join(a)}>{inner}</{tag}>"
-    return f"<{tag} {' '.join(a)}/>"
-
-
-def emoji(code, x, y, size, rot=0.0, flip=False, opacity=None, recolor=None):
-    """A Twemoji graphic centred at (x, y), size pixels wide, rotated rot degrees, mirrored if flip."""
-    k = size / 36
-    t = f"translate({num(x)} {num(y)})"
-    if rot:
-        t += f" rotate({num(rot)})"
-    t += f" scale({num(-k if flip else k)} {num(k)}) translate(-18 -18)"
-    op = f' opacity="{num(opacity)}"' if opacity is not None else ""
-    places = 1 if size <= 150 else 2
-    return f'<g transform="{t}"{op}>{emoji_body(code, recolor, places)}</g>'
-
-
-def used_emoji_codes(text):
-    return sorted(set(re.findall(r"[0-9a-f]{4,5}(?:-[0-9a-f]{4,5})*", text)))

@@ -669,10 +669,12 @@ mergeInto(LibraryManager.library, {
       return op.box;
     },
 
-    // Where this frame differs from the one on the canvas: the boxes of the ops that went or came.
-    // Null when it is simplest to draw all (nothing drawn yet, the unchanged ops reordered, or most
-    // of the canvas changed).
-    dirtyBoxes: function (prev, ops) {
+    // Where this frame differs from the one on the canvas: the boxes of the ops that went or came,
+    // and top: every op from there on (and from from on) came after the last op that stayed, so it
+    // is drawn over the canvas as it is, with nothing under it cleared (a popup growing, a letter
+    // moving over the screen). Null when it is simplest to draw all: nothing drawn yet, the ops that
+    // stayed reordered, or most of the canvas changed while nothing is copied from a canvas aside.
+    dirtyBoxes: function (prev, ops, from, copied) {
       if (!prev) return null;
       var left = new Map();
       for (var i = 0; i < prev.length; i++) {
@@ -681,7 +683,7 @@ mergeInto(LibraryManager.library, {
         if (list) list.push(i);
         else left.set(key, [i]);
       }
-      var boxes = [], last = -1;
+      var boxes = [], added = [], last = -1, top = from;
       for (var j = 0; j < ops.length; j++) {
         var same = left.get(TW.opKey(ops[j]));
         if (same && same.length) {
@@ -689,10 +691,14 @@ mergeInto(LibraryManager.library, {
           if (at < last) return null;
           last = at;
           prev[at].kept = true;
+          top = Math.max(top, j + 1);
         } else {
-          boxes.push(TW.opBox(ops[j]));
+          added.push(j);
         }
       }
+      added.forEach(function (n) {
+        if (n < top) boxes.push(TW.opBox(ops[n]));
+      });
       for (var k = 0; k < prev.length; k++) {
         if (!prev[k].kept) boxes.push(TW.opBox(prev[k]));
         prev[k].kept = false;
@@ -701,7 +707,7 @@ mergeInto(LibraryManager.library, {
       // than a whole draw: one that the changes touch is drawn whole, and so is what that touches.
       for (var round = 0, grew = true; grew && round < 4; round++) {
         grew = false;
-        for (var f = 0; f < ops.length; f++) {
+        for (var f = 0; f < top; f++) {
           var op = ops[f];
           if (op.kind !== 0 || (op.rot === 0 && op.xs === 1 && op.ys === 1) || op.whole) continue;
           if (TW.touches(TW.opBox(op), boxes)) {
@@ -718,8 +724,8 @@ mergeInto(LibraryManager.library, {
         area += (c[2] - c[0]) * (c[3] - c[1]);
         clipped.push(c);
       });
-      if (area > 0.5 * w * h || clipped.length > 48) return null;
-      return clipped;
+      if ((!copied && area > 0.5 * w * h) || clipped.length > 48) return null;
+      return { boxes: clipped, top: top };
     },
 
     // Draws a frame: only where it differs from the last one drawn, when that is less than all.
@@ -731,74 +737,81 @@ mergeInto(LibraryManager.library, {
     // Draws ops over a canvas that shows prev; with under, the ops before under.at are copied from
     // its canvas, which shows them.
     paint: function (ctx, prev, ops, under) {
-      var s = TW.scale;
-      var dirty = TW.dirtyBoxes(prev, ops);
+      var from = under ? under.at : 0;
+      var dirty = TW.dirtyBoxes(prev, ops, from, !!under);
+      var top = dirty ? dirty.top : ops.length;
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.fillStyle = '#000';
-      if (dirty) {
-        if (dirty.length === 0) return;
+      if (dirty && dirty.boxes.length > 0) {
         ctx.save();
         ctx.beginPath();
-        dirty.forEach(function (d) {
+        dirty.boxes.forEach(function (d) {
           ctx.rect(d[0], d[1], d[2] - d[0], d[3] - d[1]);
         });
         ctx.clip();
-        if (!under) ctx.fill();
-      } else if (!under) {
-        ctx.fillRect(0, 0, TW.canvas.width, TW.canvas.height);
-      }
-      if (under) ctx.drawImage(under.canvas, 0, 0);
-      for (var i = under ? under.at : 0; i < ops.length; i++) {
-        var op = ops[i];
-        if (dirty && !TW.touches(TW.opBox(op), dirty)) continue;
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
-        if (op.kind === 0) {
-          var img = TW.raster(TW.files[op.file], op.w, op.h, op.r, op.g, op.b);
-          ctx.globalAlpha = op.a;
-          if (op.rot === 0 && op.xs > 0 && op.ys > 0) {
-            // Whole pixels keep an unrotated image as crisp as it was rasterised.
-            var x0 = Math.round((op.x - op.ox * op.xs) * s), y0 = Math.round((op.y - op.oy * op.ys) * s);
-            var x1 = Math.round((op.x - op.ox * op.xs + op.w * op.xs) * s);
-            var y1 = Math.round((op.y - op.oy * op.ys + op.h * op.ys) * s);
-            // At its own size it is copied pixel for pixel, with no filter.
-            if (op.xs === 1 && op.ys === 1) ctx.drawImage(img, x0, y0);
-            else if (x1 > x0 && y1 > y0) ctx.drawImage(img, x0, y0, x1 - x0, y1 - y0);
-          } else {
-            // Turned counter-clockwise about the origin, mirrored about it for a negative scale.
-            ctx.setTransform(s, 0, 0, s, 0, 0);
-            ctx.translate(op.x, op.y);
-            if (op.rot !== 0) ctx.rotate((-op.rot * Math.PI) / 180);
-            ctx.scale(op.xs, op.ys);
-            ctx.drawImage(img, -op.ox, -op.oy, op.w, op.h);
-          }
-        } else if (op.kind === 1) {
-          var font = TW.fonts[op.font];
-          var block = TW.textBlock(font, op.text);
-          ctx.globalAlpha = 1;
-          ctx.font = font.css;
-          ctx.fillStyle = op.color;
-          ctx.textBaseline = 'alphabetic';
-          ctx.textAlign = 'left';
-          var y = Math.round(op.y * s);
-          for (var k = 0; k < block.lines.length; k++) {
-            var line = block.lines[k];
-            if (line.text !== '') ctx.fillText(line.text, Math.round(op.x * s - line.width / 2), y + block.ascent);
-            y += block.skip;
-          }
-        } else {
-          var rad = op.radius * s;
-          var grad = ctx.createRadialGradient(op.x * s, op.y * s, 0, op.x * s, op.y * s, rad);
-          grad.addColorStop(0, op.color);
-          grad.addColorStop(0.45, op.color);
-          grad.addColorStop(1, 'rgba(' + op.rgb + ',0)');
-          ctx.globalAlpha = op.a;
-          ctx.fillStyle = grad;
-          ctx.fillRect(op.x * s - rad, op.y * s - rad, 2 * rad, 2 * rad);
+        if (under) ctx.drawImage(under.canvas, 0, 0);
+        else ctx.fill();
+        for (var i = from; i < top; i++) {
+          if (TW.touches(TW.opBox(ops[i]), dirty.boxes)) TW.drawOp(ctx, ops[i]);
         }
+        ctx.restore();
+      } else if (!dirty) {
+        if (under) ctx.drawImage(under.canvas, 0, 0);
+        else ctx.fillRect(0, 0, TW.canvas.width, TW.canvas.height);
+        for (var n = from; n < top; n++) TW.drawOp(ctx, ops[n]);
       }
+      for (var k = top; k < ops.length; k++) TW.drawOp(ctx, ops[k]);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
-      if (dirty) ctx.restore();
+    },
+
+    drawOp: function (ctx, op) {
+      var s = TW.scale;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      if (op.kind === 0) {
+        var img = TW.raster(TW.files[op.file], op.w, op.h, op.r, op.g, op.b);
+        ctx.globalAlpha = op.a;
+        if (op.rot === 0 && op.xs > 0 && op.ys > 0) {
+          // Whole pixels keep an unrotated image as crisp as it was rasterised.
+          var x0 = Math.round((op.x - op.ox * op.xs) * s), y0 = Math.round((op.y - op.oy * op.ys) * s);
+          var x1 = Math.round((op.x - op.ox * op.xs + op.w * op.xs) * s);
+          var y1 = Math.round((op.y - op.oy * op.ys + op.h * op.ys) * s);
+          // At its own size it is copied pixel for pixel, with no filter.
+          if (op.xs === 1 && op.ys === 1) ctx.drawImage(img, x0, y0);
+          else if (x1 > x0 && y1 > y0) ctx.drawImage(img, x0, y0, x1 - x0, y1 - y0);
+        } else {
+          // Turned counter-clockwise about the origin, mirrored about it for a negative scale.
+          ctx.setTransform(s, 0, 0, s, 0, 0);
+          ctx.translate(op.x, op.y);
+          if (op.rot !== 0) ctx.rotate((-op.rot * Math.PI) / 180);
+          ctx.scale(op.xs, op.ys);
+          ctx.drawImage(img, -op.ox, -op.oy, op.w, op.h);
+        }
+      } else if (op.kind === 1) {
+        var font = TW.fonts[op.font];
+        var block = TW.textBlock(font, op.text);
+        ctx.globalAlpha = 1;
+        ctx.font = font.css;
+        ctx.fillStyle = op.color;
+        ctx.textBaseline = 'alphabetic';
+        ctx.textAlign = 'left';
+        var y = Math.round(op.y * s);
+        for (var k = 0; k < block.lines.length; k++) {
+          var line = block.lines[k];
+          if (line.text !== '') ctx.fillText(line.text, Math.round(op.x * s - line.width / 2), y + block.ascent);
+          y += block.skip;
+        }
+      } else {
+        var rad = op.radius * s;
+        var grad = ctx.createRadialGradient(op.x * s, op.y * s, 0, op.x * s, op.y * s, rad);
+        grad.addColorStop(0, op.color);
+        grad.addColorStop(0.45, op.color);
+        grad.addColorStop(1, 'rgba(' + op.rgb + ',0)');
+        ctx.globalAlpha = op.a;
+        ctx.fillStyle = grad;
+        ctx.fillRect(op.x * s - rad, op.y * s - rad, 2 * rad, 2 * rad);
+      }
     },
 
     // Where the lifted part of a frame begins, or -1 for none: at a large image that is lifted

@@ -108,6 +108,25 @@ class FigureKit(unittest.TestCase):
                 with self.assertRaisesRegex(KeyError, word):
                     fk.person(Doc(320, 320), dict(who="x", x=160, y=280, **opts), 1.0)
 
+    def test_a_seraphs_face_pair_raised_rises_over_its_head_and_leaves_the_face_bare(self):
+        import difflib
+        parts = lambda o: re.findall(r"<[^>]*>", fk.person(Doc(320, 320), o, 1.0)[0])
+        # the elements that change with a thing's colour or look: where in the drawing order it lies
+        changed = lambda a, b: [i for op, i1, i2, _, _ in difflib.SequenceMatcher(None, a, b, autojunk=False).get_opcodes()
+                                if op != "equal" for i in range(i1, max(i2, i1 + 1))]
+        for face_wings, bare in (("crest", True), ("cover", False)):
+            for facing in (1, -1):
+                with self.subTest(face_wings=face_wings, facing=facing):
+                    seraph = dict(who="x", x=160, y=280, wings=6, face_wings=face_wings, facing=facing, shadow=False)
+                    base = parts(seraph)
+                    wings = changed(base, parts(dict(seraph, wing_colour="#123456")))
+                    face = changed(base, parts(dict(seraph, face="fear")))
+                    # bare: every feather drawn before the face, so none lies over it
+                    self.assertEqual(max(wings) < min(face), bare)
+                    if bare:
+                        _, rec = fk.person(Doc(320, 320), seraph, 1.0)
+                        self.assertLess(rec["box"][1], fk.head_at(seraph, 1.0)[1] - 25)    # the tips rise over the head
+
     def test_a_facing_left_figure_mirrors_a_facing_right_one(self):
         _, right = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose="pointing"), 1.0)
         _, left = fk.person(Doc(320, 320), dict(who="x", x=160, y=280, pose="pointing", facing=-1), 1.0)
@@ -121,6 +140,23 @@ class FigureKit(unittest.TestCase):
                 svg, _ = fk.animal(Doc(320, 320), dict(animal="horse", x=150, y=290, gallop=gallop), 1.2)
                 lowest = max(b for x in range(60, 260, 2) for _, b in frameclip.spans_at(svg, x))
                 self.assertAlmostEqual(lowest, 290, delta=3.0)
+
+    def test_every_beast_in_every_pose_stands_on_the_ground(self):
+        # legs planted by reaching for the ground, posed by their joints, or folded under a lying body:
+        # whichever, the lowest hoof, paw or belly meets the ground line and none sinks below it
+        import animalkit
+        import frameclip
+        for name in animalkit.SPECIES:
+            for pose in ("stand", "walk", "graze", "rear", "gallop", "lying", "crouch", "leap"):
+                if pose in ("crouch", "leap") and name not in ("lion", "lioness"):
+                    continue
+                for facing in ((1, -1) if pose == "walk" else (1,)):
+                    with self.subTest(name=name, pose=pose, facing=facing):
+                        svg, rec = fk.animal(Doc(320, 320), dict(animal=name, x=160, y=290, pose=pose, facing=facing), 1.0)
+                        cols = range(int(rec["box"][0]), int(rec["box"][2]) + 1, 3)
+                        lowest = max(b for x in cols for _, b in frameclip.spans_at(svg, x))
+                        self.assertAlmostEqual(lowest, 290, delta=2.5)
+                        self.assertLess(rec["box"][3], 290 + 3)
 
     def test_a_rider_sits_on_the_back_of_the_beast_it_rides(self):
         import build_pictures

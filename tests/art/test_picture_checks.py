@@ -17,7 +17,8 @@ import picture_checks  # noqa: E402
 import svgkit  # noqa: E402
 
 COMP = {"scenes": {"plain": {"sky": "#9fd8f7", "items": [{"band": [240, 240], "fill": "#8cc265"}]}},
-        "palettes": {}, "shapes": {"haze": ["<circle r='40' fill='#fff3c0' opacity='0.3'/>"]}}
+        "shapes": {"haze": ["<circle r='40' fill='#fff3c0' opacity='0.3'/>"],
+                   "column": ["<rect x='-8' y='-40' width='16' height='80' fill='#eee'/>"]}}
 DAVID = {"person": "David", "x": 110, "y": 280, "age": "young", "pose": "holding_one", "hair": "curly",
          "hair_colour": "auburn", "clothes": "tunic", "hold": {"near": {"prop": "crook"}}}
 SAUL = {"person": "Saúl", "x": 220, "y": 280, "pose": "standing", "beard": "full", "headwear": "crown",
@@ -38,23 +39,6 @@ def faults(*pictures):
 
 
 class PictureChecks(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        # a stand-in graphic so the fixtures need no file of art/twemoji/
-        cls.tmp = tempfile.TemporaryDirectory()
-        for code in ("1f3c6", "1f333"):
-            with open(os.path.join(cls.tmp.name, code + ".svg"), "w") as f:
-                f.write('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 36 36"><circle cx="18" cy="18" r="9"/></svg>')
-        cls.saved = svgkit.TWEMOJI
-        svgkit.TWEMOJI = cls.tmp.name
-        svgkit._emoji_cache.clear()
-
-    @classmethod
-    def tearDownClass(cls):
-        svgkit.TWEMOJI = cls.saved
-        svgkit._emoji_cache.clear()
-        cls.tmp.cleanup()
-
     def test_elders_with_faces_of_their_own_pass(self):
         elder = dict(SAUL, age="old", beard="long", headwear="turban", clothes="robe", main="#6a5a8a")
         self.assertEqual(faults(picture(elder), picture(dict(elder, person="Elí", nose="hooked", main="#f2ede0"))), [])
@@ -63,7 +47,7 @@ class PictureChecks(unittest.TestCase):
 
     def test_a_good_picture_passes(self):
         self.assertEqual(faults(picture(DAVID, SAUL, {"animal": "sheep", "x": 50, "y": 280},
-                                        {"e": "1f333", "x": 300, "y": 100, "s": 90, "role": "scenery"})), [])
+                                        {"shape": "haze", "x": 200, "y": 100, "role": "scenery"})), [])
         # Adán before the fall, leaves in front of his hips
         self.assertEqual(faults(picture({"person": "Adán", "x": 110, "y": 280, "age": "young", "clothes": "eden"},
                                         {"scenery": "leaves", "x": 112, "y": 282, "h": 54})), [])
@@ -80,8 +64,8 @@ class PictureChecks(unittest.TestCase):
              ["prop 'spear' held by 'Saúl' runs off the frame"]),
             ("an animal cut by the frame",
              picture({"animal": "lion", "x": 300, "y": 280}), ["level 1: animal 'lion' runs off the frame"]),
-            ("a denylisted graphic",
-             picture(DAVID, {"e": "1f3c6", "x": 200, "y": 100, "s": 40}), ["twemoji:1f3c6 (sports trophy)"]),
+            ("a denylisted shape",
+             picture(DAVID, {"shape": "column", "x": 200, "y": 150}), ["shape:column (Greek column)"]),
             ("two people drawn alike",
              picture(DAVID, dict(DAVID, person="Jonatán", x=220)), ["'Jonatán' is drawn exactly like 'David'"]),
             ("two elders with one face in other colours",
@@ -195,6 +179,22 @@ class PictureChecks(unittest.TestCase):
         self.assertLess(min(r["box"][0] for r in recs if r.get("name") == "tomb"), picture_checks.INNER[0] - 20)
         self.assertNotIn("is cut by the frame", "\n".join(checked("level 4", tomb)))
 
+    def test_people_stood_in_an_even_row_get_a_note_and_a_grouped_three_do_not(self):
+        def notes(*xy):
+            people = [dict(SAUL, person=f"Hombre {i}", main=c, x=x, y=y)
+                      for i, ((x, y), c) in enumerate(zip(xy, ("#7a3a2a", "#2a5a7a", "#5a7a2a")))]
+            recs = []
+            paint = picture(*people, scale=1.0)
+            build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
+            return "\n".join(picture_checks.check([("level 9", paint, recs)])[1])
+        self.assertIn("level 9: person 'Hombre 0', person 'Hombre 1', person 'Hombre 2' stand in a row like a line-up",
+                      notes((70, 280), (160, 280), (250, 280)))
+        for grouped in (((70, 280), (120, 280), (250, 280)),      # two close together, one apart
+                        ((70, 280), (160, 266), (250, 280)),      # the middle one set back
+                        ((130, 280), (146, 280), (162, 280))):    # overlapping
+            with self.subTest(grouped=grouped):
+                self.assertNotIn("line-up", notes(*grouped))
+
     def test_a_giant_may_tower_over_a_boy(self):
         self.assertEqual(faults(picture(dict(SAUL, person="Goliat", size=2.0, giant=True, y=290, x=230),
                                         dict(DAVID, size=0.85))), [])
@@ -215,13 +215,15 @@ class PictureChecks(unittest.TestCase):
                                hold={"near": {"prop": "crook", "colour": f"#6{i}4a2a"}})) for i in range(5)]
         self.assertEqual(faults(*varied), [])
 
-    def test_legacy_pictures_only_get_notes(self):
-        recs = []
-        paint = picture({"e": "1f3c6", "x": 200, "y": 100, "s": 40}, legacy=True)
-        build_pictures.picture_body(svgkit.Doc(320, 320), COMP, paint, recs)
-        problems, notes = picture_checks.check([("level 3", paint, recs)])
-        self.assertEqual(problems, [])
-        self.assertEqual(notes, ["level 3 (not yet on the figure kit): 1 faults"])
+    def test_an_item_naming_what_we_do_not_have_stops_the_drawing(self):
+        # a typo, or a graphic of a set we no longer carry: the build names it instead of skipping it
+        for item, word in (({"shape": "columm", "x": 200, "y": 150}, "unknown shape columm"),
+                           ({"scenery": "oak", "x": 200, "y": 240}, "unknown scenery 'oak'"),
+                           ({"animal": "cat", "x": 200, "y": 240}, "unknown animal 'cat'"),
+                           ({"prop": "phone", "x": 200, "y": 240}, "unknown prop 'phone'"),
+                           ({"e": "1f333", "x": 200, "y": 100, "s": 90}, "item without person")):
+            with self.subTest(item=item), self.assertRaisesRegex((KeyError, ValueError), word):
+                build_pictures.picture_body(svgkit.Doc(320, 320), COMP, picture(item), [])
 
     def test_the_builder_writes_nothing_while_a_fault_stands(self):
         with tempfile.TemporaryDirectory() as art, tempfile.TemporaryDirectory() as images:

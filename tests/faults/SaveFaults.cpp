@@ -63,7 +63,11 @@ bool isTemp(const char* path) {
   return !f.empty() && p.size() > f.size() + 4 && p.compare(0, f.size() + 1, f + ".") == 0 && p.ends_with(".tmp");
 }
 
-int openWith(int (*next)(const char*, int, ...), const char* path, int flags, mode_t mode) {
+using OpenFn = int (*)(const char*, int, ...);
+
+// args: what follows flags in the call; open takes a mode only with O_CREAT or O_TMPFILE.
+int openWith(OpenFn next, const char* path, int flags, va_list args) {
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(args, mode_t) : 0;
   Config& c = config();
   if (!c.folder.empty()) {
     if ((flags & O_CREAT) && isTemp(path)) {
@@ -91,28 +95,24 @@ int openWith(int (*next)(const char*, int, ...), const char* path, int flags, mo
 
 extern "C" {
 
+// open and open64 are one call under two names (which one the game links depends on how it was
+// built); each goes on to the real function of its own name.
 int open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  static auto next = real<int (*)(const char*, int, ...)>("open");
-  return openWith(next, path, flags, mode);
+  static auto next = real<OpenFn>("open");
+  va_list args;
+  va_start(args, flags);
+  const int fd = openWith(next, path, flags, args);
+  va_end(args);
+  return fd;
 }
 
 int open64(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  static auto next = real<int (*)(const char*, int, ...)>("open64");
-  return openWith(next, path, flags, mode);
+  static auto next = real<OpenFn>("open64");
+  va_list args;
+  va_start(args, flags);
+  const int fd = openWith(next, path, flags, args);
+  va_end(args);
+  return fd;
 }
 
 ssize_t write(int fd, const void* data, size_t size) {

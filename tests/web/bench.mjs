@@ -138,13 +138,23 @@ async function firstVisit(server, path = '', rate = 1) {
   }
 }
 
-async function reloads(server, path = '', rate = 1, n = runs, seen = null) {
+// A fresh phone on a page of the server, once ready says it is drawn and its service worker has
+// cached the whole site; then use(game, phone).
+async function settledPage(server, path, ready, use) {
   const phone = await launch(chromiumPath);
   try {
     const game = await openGame(phone.context, server.url + path);
-    await firstFrame(game);
+    await ready(game);
     await game.read('navigator.serviceWorker.ready.then(() => true)');
     await settled(server);
+    return await use(game, phone);
+  } finally {
+    await phone.close();
+  }
+}
+
+function reloads(server, path = '', rate = 1, n = runs, seen = null) {
+  return settledPage(server, path, firstFrame, async (game) => {
     await throttled(game, rate);
     const times = [];
     for (let i = 0; i <= n; i++) {
@@ -155,9 +165,7 @@ async function reloads(server, path = '', rate = 1, n = runs, seen = null) {
       if (i > 0 && seen) seen.push(await firstSeen(game, ms));
     }
     return times;
-  } finally {
-    await phone.close();
-  }
+  });
 }
 
 // Every animation frame's main-thread work while `during` runs: from the frame's start to the first
@@ -297,13 +305,15 @@ async function screenChanges(server) {
   }
 }
 
-// The renderer processes of one Chromium, told by its profile folder.
+// The renderer processes of one Chromium's pages, told by its profile folder. Its own interface's
+// renderer (--top-chrome-webui, there in headless Chromium too) is no page's: it gives back some
+// 10 MiB of its own over a few minutes, which once read as the game's memory falling.
 function renderers(profile) {
   return readdirSync('/proc').filter((d) => /^\d+$/.test(d)).map((pid) => {
     try {
       // Chromium rewrites a child's command line as one string, its arguments separated by spaces.
       const cmd = ` ${readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' ')} `;
-      if (!cmd.includes(' --type=renderer ') || !cmd.includes(` --user-data-dir=${profile} `)) return null;
+      if (!cmd.includes(' --type=renderer ') || cmd.includes(' --top-chrome-webui ') || !cmd.includes(` --user-data-dir=${profile} `)) return null;
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const rest = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       return { pid: +pid, cpu: +rest[11] + +rest[12] };
@@ -316,30 +326,32 @@ function renderers(profile) {
 const cpuTicks = (profile) => renderers(profile).reduce((a, p) => a + p.cpu, 0);
 
 // CPU of the renderer processes while the page sits still, in % of a core.
-async function stillCpu(server, path, ready) {
-  const phone = await launch(chromiumPath);
-  try {
-    const game = await openGame(phone.context, server.url + path);
-    await ready(game);
-    await game.read('navigator.serviceWorker.ready.then(() => true)');
-    await settled(server);
+function stillCpu(server, path, ready) {
+  return settledPage(server, path, ready, async (game, phone) => {
     await new Promise((ok) => setTimeout(ok, 2000));
     const c0 = cpuTicks(phone.profile);
     const t0 = Date.now();
     await new Promise((ok) => setTimeout(ok, stillSeconds * 1000));
     const ticks = cpuTicks(phone.profile) - c0;
     return (100 * ticks) / 100 / ((Date.now() - t0) / 1000);
-  } finally {
-    await phone.close();
-  }
+  });
 }
 
-// The renderer's private memory (after a garbage collection) and its DOM nodes.
+// The renderer's private memory (after a garbage collection), the part of it that is the kept
+// images (bounded: they fill their bound over the first levels), and its DOM nodes, all of them and
+// those outside the accessible layer's description of the screen shown (a few for each letter of
+// the answer, so they follow its length). Detached nodes not yet collected count among the outside.
 async function rendererMemory(game, profile) {
   await game.cdp.send('HeapProfiler.collectGarbage');
   await new Promise((ok) => setTimeout(ok, 300));
   await game.cdp.send('HeapProfiler.collectGarbage');
   const { nodes } = await game.cdp.send('Memory.getDOMCounters');
+  const page = await game.read(`(() => {
+    const layer = document.querySelector('.a11y-layer');
+    let described = 0;
+    if (layer) for (const w = document.createTreeWalker(layer); w.nextNode(); ) described++;
+    return { described, kept: window.teselas.rasters().bytes };
+  })()`);
   let kb = 0;
   for (const p of renderers(profile)) {
     try {
@@ -349,7 +361,7 @@ async function rendererMemory(game, profile) {
       // gone
     }
   }
-  return { mib: kb / 1024, nodes };
+  return { mib: kb / 1024, kept: page.kept / 1048576, nodes, outside: nodes - page.described };
 }
 
 async function memoryWalk(server, levels = 20) {
@@ -365,7 +377,7 @@ async function memoryWalk(server, levels = 20) {
       await game.page.keyboard.type(word.toLowerCase(), { delay: 40 });
       const answer = await game.screen('room3');
       await game.frames(60);
-      out.push(await rendererMemory(game, phone.profile));
+      out.push({ ...(await rendererMemory(game, phone.profile)), word, letters: word.length });
       if (level === levels) break;
       await game.touchWidget('Jugar', answer);
       s = await game.until('the next level', (t) => t.screen === 'room1' && t.Palabra !== word);
@@ -388,12 +400,18 @@ async function touchToMovingFrame(server, rounds = 10) {
     await game.frames(30);
     await game.read(`(() => {
       const probe = (window.probe = { raf: 0, touchRaf: -1, touchShown: 0, frames: [] });
-      const tick = () => {
-        probe.raf++;
+      // Looked at once every callback of the frame has run: the game's loop, woken by the touch,
+      // asks for its frame after this probe and so runs after it in the same frame.
+      const ch = new MessageChannel();
+      ch.port1.onmessage = (e) => {
         if (probe.touchRaf >= 0 && (window.teselas.framesShown || 0) > probe.touchShown) {
-          probe.frames.push(probe.raf - probe.touchRaf);
+          probe.frames.push(e.data - probe.touchRaf);
           probe.touchRaf = -1;
         }
+      };
+      const tick = () => {
+        probe.raf++;
+        ch.port2.postMessage(probe.raf);
         requestAnimationFrame(tick);
       };
       requestAnimationFrame(tick);
@@ -523,13 +541,19 @@ async function main() {
     row(`CPU, menu still ${stillSeconds} s (renderer processes)`, `${cpuGame.toFixed(2)} %`, `C ${cpuFloor.toFixed(2)} %`, x(cpuGame / Math.max(cpuFloor, 0.01)), '<= 1.5x', cpuGame <= 1.5 * Math.max(cpuFloor, 0.01));
     const m1 = memory[0];
     const m20 = memory[memory.length - 1];
-    row(`renderer memory after level 1 / ${memory.length} (private, after GC); DOM nodes`, `${m1.mib.toFixed(1)} / ${m20.mib.toFixed(1)} MiB (${m20.mib - m1.mib >= 0 ? '+' : ''}${(m20.mib - m1.mib).toFixed(1)}); ${m1.nodes} / ${m20.nodes} nodes`, 'flat', '-', 'within 2 MiB, nodes constant', Math.abs(m20.mib - m1.mib) <= 2 && m20.nodes === m1.nodes);
+    const signed = (d) => `${d >= 0 ? '+' : ''}${d.toFixed(1)}`;
+    const rest = (m) => m.mib - m.kept;
+    const lengths = m1.word === m20.word ? '' : ` (answers of ${m1.letters} and ${m20.letters} letters)`;
+    row(`renderer memory after level 1 / ${memory.length} (private, after GC): all, and outside the kept images; DOM nodes: all, and outside the screen's accessible description`,
+      `${m1.mib.toFixed(1)} / ${m20.mib.toFixed(1)} MiB (${signed(m20.mib - m1.mib)}; kept images ${m1.kept.toFixed(1)} / ${m20.kept.toFixed(1)}), outside them ${rest(m1).toFixed(1)} / ${rest(m20).toFixed(1)} (${signed(rest(m20) - rest(m1))}); ${m1.nodes} / ${m20.nodes} nodes${lengths}, outside ${m1.outside} / ${m20.outside}`,
+      'flat', '-', 'within 2 MiB, nodes constant', Math.abs(rest(m20) - rest(m1)) <= 2 && m20.outside === m1.outside);
     row(`a finger lifted from a tile or slot to the frame showing the letter on its way, median / worst of ${moving.length} (display frames)`, `${median(moving)} / ${Math.max(...moving)}`, '-', '-', 'the next frame', median(moving) <= 1);
     row('first visit: layout shift (CLS, worst) / largest paint (LCP, median)', `${cls.toFixed(3)} / ${ms(lcp)}`, '-', '-', 'CLS 0', cls === 0);
     const lh = (r) => `${r.score.toFixed(2)}, LCP ${(r.lcp / 1000).toFixed(2)} s, CLS ${r.cls.toFixed(3)}, TBT ${ms(r.tbt)}`;
     row('Lighthouse mobile preset: performance score, LCP, CLS, TBT', lh(lhGame), `B ${lh(lhFloor)}`, '-', '>= 0.9', lhGame.score >= 0.9);
     console.log(`  memory by level (MiB): ${memory.map((m) => m.mib.toFixed(1)).join(' ')}`);
-    console.log(`  DOM nodes by level: ${memory.map((m) => m.nodes).join(' ')}`);
+    console.log(`  of it the kept images: ${memory.map((m) => m.kept.toFixed(1)).join(' ')}`);
+    console.log(`  DOM nodes by level: ${memory.map((m) => m.nodes).join(' ')}; outside the accessible description: ${memory.map((m) => m.outside).join(' ')}`);
     console.log('');
     console.log(`first visit transfer (as served)  ${kb(transfer)}   (all files gzip ${kb(size.all.gzip)}, brotli ${kb(size.all.br)}); code (wasm + js) gzip ${kb(size.code.gzip)}`);
   } finally {
