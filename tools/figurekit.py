@@ -1934,7 +1934,8 @@ WING_SHAPES = {
 
 
 def draw_wing(pen, root, out, up, shape, span, col):
-    """One wing from root; out and up are the wing plane's unit axes in body units."""
+    """One wing from root; out and up are the wing plane's axes in body units (a shortened out
+    axis foreshortens the wing, as the far one of a pair turned away)."""
     w = WING_SHAPES[shape]
     at = lambda b, u: _add(_add(root, out, b * span), up, u * span)
     dv = lambda a: _add((out[0] * math.cos(math.radians(a)), out[1] * math.cos(math.radians(a))), up, math.sin(math.radians(a)))
@@ -1952,33 +1953,39 @@ def draw_wing(pen, root, out, up, shape, span, col):
         a = w["a_tip"] * (1 - t) + w["a_root"] * t
         length = (w["l_tip"] * (1 - t) + w["l_root"] * t) * span
         feathers.append((base, dv(a), length, t))
-    edge = darker(col, 0.16)
-    # the long flight feathers first, then the shorter ones over them
-    for base, d, length, t in feathers:
-        tip = _add(base, d, length)
-        nrm = (-d[1], d[0])
-        wd = length * 0.17
-        mid = _add(base, d, length * 0.7)
-        # a feather: straight sides and a rounded end
-        p1, p2 = _add(base, nrm, wd * 0.8), _add(mid, nrm, wd)
-        p4, p5 = _add(mid, nrm, -wd), _add(base, nrm, -wd * 0.8)
-        c1, c2 = _add(_add(tip, nrm, wd * 1.1), d, wd * 0.2), _add(_add(tip, nrm, -wd * 1.1), d, wd * 0.2)
-        pen.fill(f"M{_pt(p1)} L{_pt(p2)} C{_pt(c1)} {_pt(c2)} {_pt(p4)} L{_pt(p5)} Z",
-                 mix(col, edge, 0.4 * (1 - t)), shade=False)
-        pen.mark(tip, base)
-    # the coverts: a soft band over the feathers' roots, its lower edge scalloped
-    lower = [_add(base, d, length * 0.42) for base, d, length, t in feathers]
-    shape_pts = [_add(bone[2], up, 1.2 * span)] + [_add(p, up, 1.5 * span) for p in (bone[1], bone[0])] + lower[::-1]
-    pen.fill(f"M{_pt(bone[0])} L{_pt(_add(bone[1], out, -1.0))} L{_pt(bone[2])} " +
-             " ".join(f"L{_pt(p)}" for p in lower) + " Z", lighter(col, 0.08), shade=False)
+    edge = darker(col, 0.18)
+    tips = [_add(base, d, length) for base, d, length, t in feathers]
+    # between two feathers' ends the edge draws back toward the bone: the notch
+    notches = [_add(((a_[0] + b_[0]) / 2, (a_[1] + b_[1]) / 2), fa[1], -0.2 * (fa[2] + fb[2]) / 2)
+               for a_, b_, fa, fb in zip(tips, tips[1:], feathers, feathers[1:])]
+    # one silhouette: the leading edge along the bone out to the longest feather, then the trailing
+    # edge feather by feather, each end a curve swelling out to a point (feathers laid like shingles)
+    lead = _add(bone[1], up, 1.6 * span)
+    d = f"M{_pt(bone[0])} Q{_pt(lead)} {_pt(bone[2])} L{_pt(tips[0])}"
+    for i in range(1, n):
+        start = notches[i - 1]
+        swell = _add(_add(((start[0] + tips[i][0]) / 2, (start[1] + tips[i][1]) / 2), feathers[i][1], feathers[i][2] * 0.16),
+                     feathers[i - 1][1], feathers[i][2] * 0.06)
+        d += f" L{_pt(start)} Q{_pt(swell)} {_pt(tips[i])}"
+    d += f" Q{_pt(_add(bone[0], feathers[-1][1], feathers[-1][2] * 0.4))} {_pt(bone[0])} Z"
+    pen.fill(d, col, shade=False)
+    pen.mark(*tips, *bone)
+    # the flight feathers parted by a fine line from each notch toward the bone, darker toward the hand
+    for i, nt in enumerate(notches):
+        base, dd, length, t = feathers[i + 1]
+        pen.line(f"M{_pt(nt)} L{_pt(_add(nt, dd, -length * 0.5))}", edge, w=pen.lw * 0.5)
+    # the coverts: a lighter band over the feathers' roots, its lower edge scalloped
+    lower = [_add(base, d_, length * 0.4) for base, d_, length, t in feathers]
+    pen.fill(f"M{_pt(bone[0])} Q{_pt(lead)} {_pt(bone[2])} " +
+             " ".join(f"L{_pt(p)}" for p in lower) + " Z", lighter(col, 0.1), outline=False, shade=False)
     sc = f"M{_pt(lower[0])}"
     for a_, b_ in zip(lower, lower[1:]):
         m = ((a_[0] + b_[0]) / 2, (a_[1] + b_[1]) / 2)
-        d = _unit((b_[0] - a_[0], b_[1] - a_[1]))
-        bulge = _add(m, (d[1], -d[0]), -1.4 * span)
+        dd = _unit((b_[0] - a_[0], b_[1] - a_[1]))
+        bulge = _add(m, (dd[1], -dd[0]), -1.6 * span)
         sc += f" Q{_pt(bulge)} {_pt(b_)}"
-    pen.line(sc, edge, w=pen.lw * 0.7)
-    del shape_pts
+    pen.line(sc, edge, w=pen.lw * 0.6)
+    pen.line(f"M{_pt(bone[0])} Q{_pt(lead)} {_pt(bone[2])}", INK)
 
 
 def _rot(v, deg):
@@ -1999,12 +2006,12 @@ def wings_behind(pen, sk, opts):
         shape, span = opts.get("wing_shape", "spread"), span * 1.1
     back = (-sk.fwd[0], -sk.fwd[1])
     root = _add(_add(sk.neck, sk.up, -5), sk.fwd, -2.0)
-    # the far wing: beyond the far shoulder, turned toward the viewer's side and a little down
-    far_root = _add(_add(sk.neck, sk.up, -5), sk.fwd, 3.0)
-    turn = opts.get("wing_turn", 28)
-    far_out = _rot(sk.fwd, -turn * sk.f)
-    far_up = _rot(sk.up, -turn * sk.f)
-    draw_wing(pen, far_root, far_out, far_up, shape, span * 0.82, darker(col, 0.1))
+    # the far wing of the pair: the same wing mirrored beyond the far shoulder, turned away from the
+    # viewer and so foreshortened (its spread shortened, its height kept) and a little in shadow
+    far_root = _add(_add(sk.neck, sk.up, -4), sk.fwd, 3.0)
+    fore = opts.get("wing_fore", 0.58)
+    far_out = (sk.fwd[0] * fore, sk.fwd[1] * fore)
+    draw_wing(pen, far_root, far_out, sk.up, shape, span * 0.94, darker(col, 0.08))
     draw_wing(pen, root, back, sk.up, shape, span, col)
     if six and opts.get("face_wings") == "crest":     # behind the head, rising over it, over the flying pair
         sh = _add(sk.neck, sk.up, -1)
@@ -3516,14 +3523,16 @@ def bones_figure(doc, opts, scale):
                     knobs.append((_add(_add(end, u, sgn * w * 0.55), n, k * w), w * 0.58))
         d = [(f"M{_pt(a)} L{_pt(c)}", ww) for a, c, ww in shafts]
         ds = " ".join(f"M{_pt(a)} L{_pt(c)}" for a, c in small + [long_[4]])
-        dk = " ".join(ellipse_d(p[0], p[1], rr, rr) for p, rr in knobs)
+        # the knobs as dots: a stroke's round caps on a tiny segment (all knobs of a limb one size)
+        dk = " ".join(f"M{_pt(p)}h.1" for p, rr in knobs)
+        rk = knobs[0][1]
         for path_d, ww in d:
             pen.line(path_d, INK, w=ww + pen.lw * 2)
-        pen.flat(" ".join(ellipse_d(p[0], p[1], rr + pen.lw, rr + pen.lw) for p, rr in knobs), INK)
+        pen.line(dk, INK, w=2 * (rk + pen.lw))
         pen.line(ds, INK, w=pen.lw * 2.4)
         for path_d, ww in d:
             pen.line(path_d, colour, w=ww)
-        pen.flat(dk, colour)
+        pen.line(dk, colour, w=2 * rk)
         pen.line(ds, colour, w=pen.lw * 1.1)
 
     def arm(side, colour):

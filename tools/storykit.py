@@ -388,7 +388,7 @@ def lattice_window(pen, o):
 
 def breath(pen, o):
     """The breath coming from the four winds (Ez 37:9): long soft streams of wind sweeping in from
-    the sky on both sides and curling down over the valley, each a ribbon tapering to a curl;
+    the sky on both sides and bending down over the valley, each a ribbon thinning away to nothing;
     (0, 0) the point they blow toward, w the spread."""
     w, h = o.get("w", 220), o.get("h", 120)
     col = o.get("colour", "#fffaf0")
@@ -397,8 +397,8 @@ def breath(pen, o):
         sx, sy = side * w * 0.6, -h * (1.0 - lift * 0.5)
         c1 = (side * w * 0.45, -h * (0.3 + lift * 0.3))
         end = (side * w * (0.12 + lift * 0.2), -h * (0.45 + lift * 0.25))
-        # the ribbon as a band narrowing from the sky to its curl
-        n = 12
+        # the ribbon as a band narrowing from the sky until it fades out, a gust and not a hook
+        n = 8
         left, right = [], []
         for i in range(n + 1):
             t = i / n
@@ -407,15 +407,11 @@ def breath(pen, o):
             dx = 2 * (1 - t) * (c1[0] - sx) + 2 * t * (end[0] - c1[0])
             dy = 2 * (1 - t) * (c1[1] - sy) + 2 * t * (end[1] - c1[1])
             ln = math.hypot(dx, dy) or 1
-            half = 3.2 * (1 - t * 0.8) + 0.4
+            half = 3.4 * (1 - t) ** 0.8 + 0.15
             left.append((x - dy / ln * half, y + dx / ln * half))
             right.append((x + dy / ln * half, y - dx / ln * half))
         pen.flat("M" + _p(*left[0]) + " " + smooth(left) + " L" + _p(*right[-1]) + " " + smooth(list(reversed(right))) + " Z",
                  col, op=0.55)
-        # the curl at its end
-        ex, ey = end
-        pen.line(f"M{_p(ex, ey)} q{num(-side * 6)} 4 {num(-side * 3)} 9 q{num(side * 3)} 3 {num(side * 5)} -2",
-                 col, w=1.4, op=0.75)
     pen.mark((-w * 0.6, -h * 1.1), (w * 0.6, 0))
 
 

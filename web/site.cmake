@@ -35,6 +35,8 @@ target_link_options(teselas PRIVATE ${WEB_FLAGS}
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1
   -sDYNAMIC_EXECUTION=0
+  # Every browser that runs WebAssembly exceptions has TextDecoder: its fallback is dead code.
+  -sTEXTDECODER=2
   # Only what the page hands the runtime (web/page.js); the rest of Module is the game's own.
   "-sINCOMING_MODULE_JS_API=[print,printErr,instantiateWasm,onAbort]"
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_teselas_frame,_teselas_dump,_teselas_asleep,_teselas_skip,_teselas_stirred
@@ -44,10 +46,16 @@ target_link_options(teselas PRIVATE ${WEB_FLAGS}
   "--js-library=${WEB_STAGE_LIBRARY}"
   "--js-library=${WEB_NUMBER_LIBRARY}")
 # The code's script minified once linked, when esbuild is installed (emcc leaves its names long).
+# The module optimised once more after emcc's last passes, to a fixed point (0.7 KB less gzipped);
+# with the features emcc itself gives wasm-opt, so nothing newer is asked of the browser.
 unset(TESELAS_NODE CACHE)
 find_program(TESELAS_NODE node REQUIRED NO_CMAKE_FIND_ROOT_PATH NO_CACHE)
+unset(TESELAS_WASM_OPT CACHE)
+find_program(TESELAS_WASM_OPT wasm-opt REQUIRED NO_CMAKE_FIND_ROOT_PATH NO_CACHE)
 add_custom_command(TARGET teselas POST_BUILD
   COMMAND "${TESELAS_NODE}" "${CMAKE_SOURCE_DIR}/tools/web/minify.mjs" "${TESELAS_SITE_DIR}/teselas.js"
+  COMMAND "${TESELAS_WASM_OPT}" --mvp-features --enable-exception-handling -Oz --converge
+          "${TESELAS_SITE_DIR}/teselas.wasm" -o "${TESELAS_SITE_DIR}/teselas.wasm"
   VERBATIM)
 set_target_properties(teselas PROPERTIES
   SUFFIX ".js"

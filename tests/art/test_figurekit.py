@@ -95,6 +95,23 @@ class FigureKit(unittest.TestCase):
                 with self.assertRaisesRegex(KeyError, word):
                     fk.person(Doc(320, 320), dict(who="x", x=160, y=280, **opts), 1.0)
 
+    def test_an_angels_two_wings_are_one_pair(self):
+        # the far wing is the near one mirrored beyond the far shoulder and foreshortened: it spreads
+        # less far to its side but rises as high, so the two read as one pair
+        from types import SimpleNamespace
+        for shape in ("raised", "swept", "spread", "folded"):
+            for f in (1, -1):
+                with self.subTest(shape=shape, facing=f):
+                    sk = SimpleNamespace(neck=(160, 150), up=(0, -1), fwd=(f, 0), f=f, pelvis=(160, 200))
+                    pen = fk.Pen(Doc(320, 320), 1.0)
+                    fk.wings_behind(pen, sk, dict(wing_shape=shape))
+                    back = [p for p in pen.points if (p[0] - 160) * f < -3]
+                    front = [p for p in pen.points if (p[0] - 160) * f > 6]
+                    reach = lambda pts: max(abs(p[0] - 160) for p in pts)
+                    self.assertTrue(0.4 < reach(front) / reach(back) < 0.8, (reach(front), reach(back)))
+                    top = lambda pts: min(p[1] for p in pts)
+                    self.assertLess(abs(top(front) - top(back)), 0.2 * (150 - top(back)))
+
     def test_a_seraphs_face_pair_raised_rises_over_its_head_and_leaves_the_face_bare(self):
         import difflib
         parts = lambda o: re.findall(r"<[^>]*>", fk.person(Doc(320, 320), o, 1.0)[0])

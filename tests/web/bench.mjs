@@ -16,7 +16,8 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { listFiles } from '../../tools/web/finish-site.mjs';
 import { startServer } from '../../tools/web/serve.mjs';
 import { compressible } from '../../tools/web/site.mjs';
-import { findChromium, launch, openGame } from './browser.mjs';
+import { findChromium, Game, launch, openGame } from './browser.mjs';
+import { launchPiped } from './phone-pipe.mjs';
 
 const execFileAsync = promisify(execFile);
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -341,19 +342,19 @@ function stillCpu(server, path, ready) {
 // images (bounded: they fill their bound over the first levels), and its DOM nodes, all of them and
 // those outside the accessible layer's description of the screen shown (a few for each letter of
 // the answer, so they follow its length). Detached nodes not yet collected count among the outside.
-async function rendererMemory(game, profile) {
-  await game.cdp.send('HeapProfiler.collectGarbage');
+async function rendererMemory(phone) {
+  await phone.page('HeapProfiler.collectGarbage');
   await new Promise((ok) => setTimeout(ok, 300));
-  await game.cdp.send('HeapProfiler.collectGarbage');
-  const { nodes } = await game.cdp.send('Memory.getDOMCounters');
-  const page = await game.read(`(() => {
+  await phone.page('HeapProfiler.collectGarbage');
+  const { nodes } = await phone.page('Memory.getDOMCounters');
+  const page = await phone.read(`(() => {
     const layer = document.querySelector('.a11y-layer');
     let described = 0;
     if (layer) for (const w = document.createTreeWalker(layer); w.nextNode(); ) described++;
     return { described, kept: window.teselas.rasters().bytes };
   })()`);
   let kb = 0;
-  for (const p of renderers(profile)) {
+  for (const p of renderers(phone.profile)) {
     try {
       const rollup = readFileSync(`/proc/${p.pid}/smaps_rollup`, 'utf8');
       for (const m of rollup.matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)) kb += +m[1];
@@ -364,22 +365,31 @@ async function rendererMemory(game, profile) {
   return { mib: kb / 1024, kept: page.kept / 1048576, nodes, outside: nodes - page.described };
 }
 
+// Twenty levels played by keys (Enter is Play) on a phone driven over the bare protocol pipe: a
+// page driven by Playwright has the network agent on, which keeps a record (and the bytes) of every
+// image a level loads, some 0.25 MiB a level that no phone holds.
 async function memoryWalk(server, levels = 20) {
-  const phone = await launch(chromiumPath);
+  const phone = await launchPiped(chromiumPath);
   try {
-    const game = await openGame(phone.context, server.url);
-    await game.cdp.send('HeapProfiler.enable');
-    let s = await toLevel(game);
+    const game = new Game(null, { send: phone.page });
+    await phone.page('Page.navigate', { url: server.url });
+    await game.screen('room2');
+    await game.frames(30);
+    await phone.key('Enter');
+    let s = await game.until('the level drawn', (t) => t.screen === 'room1' && t.widgets.some((w) => w.type === 'Biblia' && w.active));
     const out = [];
     for (let level = 1; level <= levels; level++) {
       const word = s.Palabra;
       await game.frames(10);
-      await game.page.keyboard.type(word.toLowerCase(), { delay: 40 });
-      const answer = await game.screen('room3');
+      for (const letter of word.toLowerCase()) {
+        await phone.key(letter);
+        await new Promise((ok) => setTimeout(ok, 40));
+      }
+      await game.screen('room3');
       await game.frames(60);
-      out.push({ ...(await rendererMemory(game, phone.profile)), word, letters: word.length });
+      out.push({ ...(await rendererMemory(phone)), word, letters: word.length });
       if (level === levels) break;
-      await game.touchWidget('Jugar', answer);
+      await phone.key('Enter');
       s = await game.until('the next level', (t) => t.screen === 'room1' && t.Palabra !== word);
     }
     return out;

@@ -119,6 +119,9 @@ export function finishSite(site) {
   const web = join(repo, 'web');
   makeIcons(join(repo, 'assets', 'images', 'spr_Icono.svg'), join(site, 'icons'));
   const firstSave = makeFirstScreen(site);
+  // The site works without it, only slower to show its first screen: said, so a bench or a build
+  // made before the desktop program is not taken for the real thing.
+  if (firstSave === null) console.warn('teselas: the ready-made first screen is left out: it needs the desktop program (make build) and cwebp');
   writeFileSync(join(site, 'pwa.js'), minified(readFileSync(join(web, 'pwa.js'), 'utf8')));
   // As the site's layout wrote it, its words filled in.
   const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
