@@ -692,7 +692,7 @@ def draw_head(pen, sk, o):
     # the head itself, one outline with the jaw and chin toward the face, the ear over it
     prof = _head_profile(o.get("head_shape", "oval"))
     if o.get("fem"):    # a woman's face: the jaw tapering softly to a smaller chin, the cheek kept full
-        prof = [(x * (1 - 0.2 * min(1.0, (y - 0.15) / 0.7)) if y > 0.15 else x, y * 0.94 if y > 0.6 else y) for x, y in prof]
+        prof = [(x * (1 - 0.27 * min(1.0, (y - 0.15) / 0.7)) if y > 0.15 else x, y * 0.92 if y > 0.6 else y) for x, y in prof]
     t = o.get("turn", 1.0)
     # turned three-quarters the far cheek falls in (the nose will stand out past it), the skull
     # swells behind; from the front the jaw comes round to the middle
@@ -784,8 +784,10 @@ def draw_head(pen, sk, o):
         big = o["face"] in ("fear", "pain", "strain", "laugh", "joy", "awe", "surprise", "weep", "grief")
         _turned_mouth(pen, _add(c, (f * R * (0.05 + 0.43 * t), R * 0.62)), R, o["face"], f, t, 0.85 if big else 0.8)
     # hair showing under the edge of a veil or cloth: grey at the temples of an old woman
+    # and a woman's own hair framing her face under it, so she reads as a woman at game size
+    show = o.get("hair_show")
     o["fringe"] = head in ("veil", "headscarf", "hood", "headcloth", "turban") and bool(
-        o.get("hair_show") or (o["age"] == "old" and hair != "none"))
+        show if show is not None else (hair != "none" and (o["age"] == "old" or o.get("fem"))))
     if o["fringe"]:
         edge = [(-0.76, 0.72), (-0.56, 0.1), (-0.3, -0.31), (0.25, -0.4), (0.88, -0.4), (1.02, -0.62), (0.3, -0.86),
                 (-0.46, -0.62), (-0.92, 0.3)]
@@ -884,7 +886,7 @@ def _open_eye(pen, p, R, f, k, shape, kind, look=(0.0, 0.0), old=False, lashes=F
     big = 1.2 if shape == "large" else 1.0
     fem = getattr(pen, "fem", False)
     if fem:             # a woman's eyes a little larger under a fuller lid
-        big *= 1.12
+        big *= 1.18
     tall = {"narrow": 0.72, "hooded": 0.72, "almond": 0.82}.get(shape, 1.0)
     if fem:
         tall = 1.0 - (1.0 - tall) * 0.5
@@ -1195,7 +1197,8 @@ def _turned_mouth(pen, m, R, face, f, t, k=1.0, lips="plain", soft=False):
     if (lips != "plain" or soft) and face not in MOUTH_BIG:       # the lower lip under a closed mouth
         d = (0.1, 0.1) if lips == "full" else (0.06, 0.05) if lips == "thin" else (0.08, 0.07)
         pen.line(f"M{_pt(_add(m, (-R * d[0], R * d[1])))} q{num(R * d[0])} {num(R * d[1] * 0.8)} {num(R * d[0] * 2)} 0",
-                 "#a8584a", w=pen.lw * (0.9 if lips == "full" else 0.6), op=0.75 if not soft else 0.55)
+                 "#a8584a" if not soft else "#b24a4a", w=pen.lw * (0.9 if lips == "full" else 0.6) * (1.25 if soft else 1.0),
+                 op=0.75)
     sx = 1.0 - 0.14 * t
     if sx != 1.0:
         inner = "".join(pen.parts[start:])
@@ -2196,7 +2199,7 @@ def person(doc, opts, scale):
              head_shape=opts.get("head_shape", "thin" if old and beard == "none" else "oval"),
              nose=opts.get("nose", "small"), brow=opts.get("brow", "plain"), eyes=opts.get("eyes", "dot"),
              lashes=opts.get("lashes", False), lips=opts.get("lips", "plain"), fem=opts.get("fem", False), mouth=opts.get("mouth"),
-             beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show", False),
+             beard_shape=opts.get("beard_shape", "round"), hair_show=opts.get("hair_show"),
              gaze=opts.get("gaze"), locks=opts.get("locks"), wrinkles=opts.get("wrinkles", 0),
              beard_streaks=HAIR.get(opts.get("beard_streaks", ""), opts.get("beard_streaks")))
     hold = opts.get("hold", {})

@@ -723,9 +723,13 @@ def pit(pen, o):
     if o.get("front"):      # the cistern's near lip and the ground before it, drawn over whoever is down in it
         lip = o.get("lip", 6)
         sp = o.get("spread", 34)       # the heaped earth round the mouth sloping down into the ground
-        pen.fill(f"M{_n(-w / 2 - sp)} {_n(h + 10)} L{_n(-w / 2 - sp)} {_n(sp)} Q{_n(-w / 2 - sp * 0.6)} -1 {_n(-w / 2 - 6)} -1 "
-                 f"Q0 {_n(lip * 2)} {_n(w / 2 + 6)} -1 Q{_n(w / 2 + sp * 0.6)} -1 {_n(w / 2 + sp)} {_n(sp)} "
-                 f"L{_n(w / 2 + sp)} {_n(h + 10)} Z", o.get("ground", "#d9b784"))
+        if o.get("flat"):       # a hole in level ground: the near lip and the ground before it, no heap
+            pen.fill(f"M{_n(-w / 2 - sp)} -1 L{_n(-w / 2 - 6)} -1 Q0 {_n(lip * 2)} {_n(w / 2 + 6)} -1 L{_n(w / 2 + sp)} -1 "
+                     f"L{_n(w / 2 + sp)} {_n(h + 10)} L{_n(-w / 2 - sp)} {_n(h + 10)} Z", o.get("ground", "#d9b784"), outline=False, shade=False)
+        else:
+            pen.fill(f"M{_n(-w / 2 - sp)} {_n(h + 10)} L{_n(-w / 2 - sp)} {_n(sp)} Q{_n(-w / 2 - sp * 0.6)} -1 {_n(-w / 2 - 6)} -1 "
+                     f"Q0 {_n(lip * 2)} {_n(w / 2 + 6)} -1 Q{_n(w / 2 + sp * 0.6)} -1 {_n(w / 2 + sp)} {_n(sp)} "
+                     f"L{_n(w / 2 + sp)} {_n(h + 10)} Z", o.get("ground", "#d9b784"))
         pen.line(f"M{_n(-w / 2 - 2)} {_n(lip * 0.6)} Q0 {_n(lip * 2.3)} {_n(w / 2 + 2)} {_n(lip * 0.6)}", darker(rock_c, 0.2), w=1.4)
         for x in (-0.42, -0.1, 0.24, 0.46):
             pen.fill(ellipse_d(x * w, lip * 1.2 + 4, 5, 3.2), rock_c)
@@ -1568,7 +1572,7 @@ def pour(pen, o):
          f"Q{_n(drift * 0.6 + 1.6)} {_n(h * 0.5)} 1.2 0 Z")
     pen.flat(d, col, op=0.9)
     pen.line(f"M0 1 Q{_n(drift * 0.6)} {_n(h * 0.5)} {_n(drift)} {_n(h - 1)}", "#ffffff", w=0.6, op=0.8)
-    for dx, dy in ((-4, 2), (4, 1), (-7, -1), (6, -2), (0, 3)):
+    for dx, dy in ((-4, 2), (4, 1), (-7, -1), (6, -2), (0, 3)) if o.get("splash", True) else ():   # none on a head: a ring of drops reads as a crown
         pen.flat(ellipse_d(drift + dx, h + dy, 1.1, 1.5), col, op=0.85)
     pen.mark((min(0, drift) - 8, 0), (max(0, drift) + 8, h + 4))
 

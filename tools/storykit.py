@@ -487,8 +487,9 @@ def goat_tent(pen, o):
         row = [(x, y + (-eave + 5 - y) * t) for x, y in top[1:-1]]
         pen.line(f"M{_p(-hw - 2, -eave + 3 + (1 - t) * 0)} " + smooth([(-hw - 2, -eave + 3)] + row + [(hw + 2, -eave + 3)]),
                  lighter(col, 0.16), w=pen.lw * 0.8)
-    # the guy ropes from the roof's ends and peaks out to pegs in the ground
-    for s in (-1, 1):
+    # the guy ropes from the roof's ends and peaks out to pegs in the ground ("ropes": "closed" only
+    # on the closed side, so none crosses whoever stands before the open side)
+    for s in (-1, 1) if o.get("ropes", True) != "closed" else (-1,):
         for (x0, y0), x1 in (((s * (hw + 3), -eave + 4), s * (hw + w * 0.22)), ((poles[1 + s], -h * 0.86), s * (hw + w * 0.12))):
             pen.line(f"M{_p(x0, y0)} L{_p(x1, 0)}", "#8a7050", w=pen.lw * 0.9)
             pen.line(f"M{_p(x1, 1)} L{_p(x1 - s * 1.2, -3)}", INK, w=pen.lw * 1.6)

@@ -57,6 +57,19 @@ class FigureKit(unittest.TestCase):
             svg, rec = fk.person(Doc(320, 320), dict(woman, fem=True, mouth="worry"), 1.0)
             sane(self, svg, rec["box"], f"{face} fem, her own mouth")
 
+    def test_a_veiled_woman_shows_her_hair_at_the_veil_unless_told_not_to(self):
+        # her own hair framing the face is what tells a woman from a man at game size; a young man's
+        # cloth hides his, and hair_show false hides hers (a face seen deep in a hood)
+        for head in ("veil", "headscarf", "hood"):
+            for fem, shown in ((True, True), (False, False)):
+                with self.subTest(head=head, fem=fem):
+                    who = dict(who="x", x=160, y=280, age="young", hair="long", headwear=head, fem=fem)
+                    default, _ = fk.person(Doc(320, 320), who, 1.0)
+                    hidden, _ = fk.person(Doc(320, 320), dict(who, hair_show=False), 1.0)
+                    shown_svg, _ = fk.person(Doc(320, 320), dict(who, hair_show=True), 1.0)
+                    self.assertEqual(default == shown_svg, shown)
+                    self.assertEqual(default == hidden, not shown)
+
     def test_every_prop_sits_in_the_hand_that_holds_it(self):
         # each prop, and the props drawn another way by an option of their own
         props = [{"prop": p} for p in fk.PROPS] + [{"prop": "sceptre", "ornate": True}, {"prop": "coat", "garment": True},
