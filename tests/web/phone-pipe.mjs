@@ -57,10 +57,16 @@ export async function launchPiped(executablePath, device = phone) {
     await page('Input.dispatchKeyEvent', { type: 'keyDown', key: k, text, windowsVirtualKeyCode: k === 'Enter' ? 13 : k.toUpperCase().charCodeAt(0) });
     await page('Input.dispatchKeyEvent', { type: 'keyUp', key: k, windowsVirtualKeyCode: k === 'Enter' ? 13 : k.toUpperCase().charCodeAt(0) });
   };
+  // Closed the way a user closes it, so its helper processes are done with the profile before it
+  // goes; killed only if it will not close. The profile is removed with retries all the same: a
+  // helper process can still be writing in it for a moment after the browser's own exit.
   const close = async () => {
-    child.kill();
-    await new Promise((ok) => (child.exitCode !== null ? ok() : child.once('exit', ok)));
-    rmSync(profile, { recursive: true, force: true });
+    const exited = new Promise((ok) => (child.exitCode !== null ? ok() : child.once('exit', ok)));
+    send('Browser.close').catch(() => null);
+    const timer = setTimeout(() => child.kill(), 5000);
+    await exited;
+    clearTimeout(timer);
+    rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   };
   return { page, read, key, close, profile };
 }
