@@ -38,7 +38,7 @@ export function makeFirstScreen(site) {
       env: { ...process.env, TESELAS_HEADLESS_SCALE: '2.5' },
       stdio: ['ignore', 'ignore', 'inherit'],
     });
-    execFileSync('cwebp', ['-quiet', '-q', '40', '-m', '6', '-sharp_yuv', png, '-o', out]);
+    execFileSync('cwebp', ['-quiet', '-q', '30', '-m', '6', '-sharp_yuv', png, '-o', out]);
     return readFileSync(join(work, 'niveles.ini'), 'utf8');
   } finally {
     rmSync(work, { recursive: true, force: true });

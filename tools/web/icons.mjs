@@ -34,6 +34,8 @@ export function maskableSvg(svg) {
 function rasterise(svgText, size, out) {
   const png = execFileSync('rsvg-convert', ['--width', String(size), '--height', String(size)], { input: svgText });
   writeFileSync(out, execFileSync('pngquant', ['--nofs', '--speed', '1', '--strip', '256', '-'], { input: png }));
+  // The same pixels, packed tighter (some 7 %: the worker fetches the icons on every first visit).
+  execFileSync('zopflipng', ['-y', '-m', out, out], { stdio: 'ignore' });
 }
 
 export function makeIcons(iconSvg, outDir) {
