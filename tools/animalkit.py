@@ -244,11 +244,9 @@ def _pose_of(o):
 def legs_for(sp, name, pose):
     """Each leg's joints (near fore, far fore, near hind, far hind) for the pose, and the torso's
     turn (degrees about the hind hip) and drop."""
-    F, H = sp["fore"], sp["hind"]
     sf, sh = sp["stand"]["fore"], sp["stand"]["hind"]
     tilt, drop = 0.0, 0.0
     cat = sp.get("paws")
-    pa = 0 if cat else 35
     lift = {}        # legs posed by angles
     plant = {"nf": sf[0], "ff": sf[1], "nh": sh[0], "fh": sh[1]}
     if pose == "walk":
@@ -361,7 +359,6 @@ def quadruped(pen, name, x, y, f, o):
             low = max(low, belly)
         legs = {kk: [(p[0], p[1] - low) for p in v] for kk, v in legs.items()}
         drop -= low
-    far = darker(col, 0.2)
     leg_col = o.get("leg_colour", sp.get("legs_col") or (fk.ANIMALS[name]["face"] if woolly else col))
 
     def leg_shape(key):

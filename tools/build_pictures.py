@@ -31,7 +31,7 @@ import scenekit
 import storykit  # noqa: F401  (registers its scenery with scenekit)
 import svgkit
 from level_table import LevelTable
-from svgkit import (CARTER, FREDOKA, Doc, circle, el, ellipse, num, path, rrect, rrect_d, smooth,
+from svgkit import (CARTER, FREDOKA, Doc, num, path, rrect, rrect_d, smooth,
                     text_path, text_width)
 
 ART = os.path.join(svgkit.ROOT, "art")

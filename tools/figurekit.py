@@ -2570,7 +2570,6 @@ def animal_body(pen, name, x, y, f, o):
         legh = H * 0.12
         by = y - bry
     legs = [(-brx * 0.62, 1, "hind"), (brx * 0.55, 1, "fore"), (-brx * 0.48, 0, "hind"), (brx * 0.68, 0, "fore")]
-    hoof = "#3a2a22" if not a.get("paws") else None
 
     def leg(dx, kind, colour):
         top = (fx(dx), by + bry * 0.2)
@@ -2689,7 +2688,6 @@ def animal_body(pen, name, x, y, f, o):
         pen.fill(ellipse_d(fx(brx * 0.82), y - lw * 0.9, lw * 0.8, lw * 0.7), "#3a2a22", shade=False)
         pen.fill(ellipse_d(fx(-brx * 0.7), y - lw * 0.9, lw * 1.2, lw * 0.8), leg_c)
     elif lying:   # front paws stretched out under the chin, the haunch's paw tucked in
-        paw = a.get("face", col) if not woolly else face
         pen.fill(capsule((fx(brx * 0.5), y - lw * 1.1), (fx(brx * 1.25), y - lw * 0.9), lw * 1.1, lw * 1.0), col)
         pen.fill(ellipse_d(fx(-brx * 0.55), y - lw * 1.0, lw * 1.6, lw * 1.0), darker(col, 0.05))
         del paw

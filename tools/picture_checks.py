@@ -242,7 +242,6 @@ def check_picture(label, paint, records):
     near = [r for r in people if not r.get("far")]
     if near:
         base = near[0]["scale"] / near[0].get("size", 1.0)
-        people_scale = base
         for r in near[1:]:
             k = r["scale"] / r.get("size", 1.0)
             if abs(k - base) > 0.02 * base:

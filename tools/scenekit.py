@@ -459,7 +459,6 @@ def rug(pen, o):
     w, d = o.get("w", 120), o.get("d", 26)
     col, border = o.get("colour", "#8a2a2a"), o.get("border", "#d8a840")
     far = w * 0.8
-    quad = lambda a, b: (f"M{_n(-w / 2 * a)} {_n(-d * (1 - a) / 0.2 if False else 0)} ")
     def at(u, v):       # u across (-1..1), v from the near edge (0) to the far edge (1)
         half = (w / 2) * (1 - v) + (far / 2) * v
         return (u * half, -d * v)

@@ -5,7 +5,7 @@ import math
 import random
 
 import scenekit
-from figurekit import INK, capsule, darker, ellipse_d, lighter, rounded_poly
+from figurekit import INK, darker, ellipse_d, lighter, rounded_poly
 from svgkit import num, smooth
 
 
