@@ -259,6 +259,15 @@ def rounded_poly(points, r):
     return d + " Z"
 
 
+
+def _crossing(poly, y):
+    """Where the horizontal line at y crosses a convex polygon: its leftmost and rightmost x."""
+    xs = []
+    for (ax, ay), (bx, by) in zip(poly, poly[1:] + poly[:1]):
+        if (ay - y) * (by - y) <= 0 and ay != by:
+            xs.append(ax + (bx - ax) * (y - ay) / (by - ay))
+    return (min(xs), max(xs)) if xs else (0.0, 0.0)
+
 def hull(points):
     """Convex hull (clockwise on screen)."""
     pts = sorted(set((round(x, 2), round(y, 2)) for x, y in points))
@@ -2349,18 +2358,21 @@ def person(doc, opts, scale):
             pen.fill(rounded_poly(a, 2.5), metal)
             lo = min(p[1] for p in a)
             hi = max(p[1] for p in a)
-            xs = [p[0] for p in a]
             for i in range(1, 6):
                 y = lo + (hi - lo) * i / 6
+                # Each row spans the plate where it crosses the row, not its bounding box, so a
+                # plate leaning with the body keeps its rows inside it.
+                x0, x1 = _crossing(a, y)
                 if outfit == "armour":      # scales
-                    x = min(xs) + 2
+                    x = x0 + 2
                     row = ""
-                    while x < max(xs) - 3:
+                    while x < x1 - 3:
                         row += f"M{num(x)} {num(y)} q1.5 2 3 0 "
                         x += 3
-                    pen.line(row, darker(metal, 0.3), w=pen.lw * 0.6)
-                else:
-                    pen.line(f"M{num(min(xs) + 1)} {num(y)} L{num(max(xs) - 1)} {num(y)}", darker(metal, 0.3), w=pen.lw * 0.7)
+                    if row:
+                        pen.line(row, darker(metal, 0.3), w=pen.lw * 0.6)
+                elif x1 - x0 > 2:
+                    pen.line(f"M{num(x0 + 1)} {num(y)} L{num(x1 - 1)} {num(y)}", darker(metal, 0.3), w=pen.lw * 0.7)
         elif outfit not in ("loincloth", "grave"):
             if outfit == "camel":
                 camel_hair(pen, sk, main, length, od["flare"])
